@@ -1,0 +1,38 @@
+// The program context: everything procedures share, passed by reference.
+// It holds the platform, the five record buffers, the working storage (its
+// variables are members: ctx.REQUEST_MODE), the record files, the screen
+// services and the procedures' static locals. Nothing is global, so each
+// test starts from a fresh context.
+#pragma once
+
+#include <string>
+
+#include "app/locals.h"
+#include "data/record_file.h"
+#include "data/records.h"
+#include "data/working_storage.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+
+namespace tolva {
+
+struct Context : WorkingStorage {
+  // `directory` holds the data files ("." in the program).
+  explicit Context(Platform& platform, std::string directory = ".");
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  Platform& platform;
+
+  RecRecord REC;
+  DesRecord DES;
+  CusRecord CUS;
+  PayRecord PAY;
+  ConRecord CON;
+
+  Screen screen;
+  DataStore files;
+  Locals locals;
+};
+
+}  // namespace tolva

@@ -1,0 +1,167 @@
+// The record files: five indexed files in the current directory, each bound
+// to its record buffer in the program context, with the record operations
+// every procedure uses.
+//
+// Every operation sets the store's last error code (0 on success) and its
+// text; procedures test them right after the operation. The codes handed
+// back are 2 (open of a missing file), 3-18 (the operating system refused to
+// open an existing file), 33 (no record to read next/previous), 35 (no such
+// record for a get) and 40 (a unique key would be duplicated; nothing
+// written). Any other failure (a damaged or foreign file, a layout that
+// differs from the declaration, disk full, a read-only directory) is not
+// handed back: it goes to the fatal hook, which reports it and ends the
+// program; the files stay as they were.
+//
+// Every add, rewrite and delete is durable when it returns, unless it is
+// inside a unit (BeginUnit .. CommitUnit), which is durable as a whole at
+// CommitUnit and leaves no trace if the program dies before.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/records.h"
+
+namespace tolva {
+
+enum class FileId { REC, DES, CUS, PAY, CON };
+
+// The seven keys. Text components compare as blank-padded characters in code
+// order; numbers numerically.
+enum class KeyId {
+  REC_TRANDATNDX,  // REC:DATE, REC:CUSNO; duplicates allowed
+  REC_TRANACTNDX,  // REC:CUSNO, REC:DATE; duplicates allowed
+  DES_DESCNDX,     // DES:DSCRPT; unique
+  CUS_CUSNAMNDX,   // CUS:CUSNO; unique
+  CUS_NAMNDX,      // CUS:NAME; unique
+  PAY_PYACCTNDX,   // PAY:CUSNO, PAY:DATE; duplicates allowed
+  CON_CONAM,       // CON:CONO; unique
+};
+
+inline constexpr int kErrFileNotFound = 2;
+inline constexpr int kErrNotAvailable = 33;
+inline constexpr int kErrNotFound = 35;
+inline constexpr int kErrDuplicateKey = 40;
+
+// What the fatal error report shows of a failure that is not handed back.
+struct FatalInfo {
+  std::string message;   // the failed operation, e.g. "ERROR IN ADD"
+  int code = 0;          // our error code
+  std::string text;      // its text, e.g. "INVALID DATA FILE"
+  int os_code = 0;       // errno or the SQLite result code behind it
+  std::string os_text;   // the operating system's (or SQLite's) text
+  std::string file;      // the file involved, e.g. "RECVABLE.DAT"
+};
+
+// Called for failures that are not handed back. Must not return.
+using FatalHook = std::function<void(const FatalInfo&)>;
+
+class DataStore;
+
+// One of the five files. The buffer it reads into and writes from is the
+// context's buffer of that file (bound at construction). A failed operation
+// leaves the buffer as it was unless the operation says otherwise.
+class RecordFile {
+ public:
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();
+
+  FileId id() const;
+  const char* name() const;  // "RECVABLE.DAT" ...
+
+  // Opens the file: 2 if missing; 3-18 if the system refuses. A file that
+  // is not ours or whose layout differs is fatal (never converted).
+  void Open();
+  // Creates the file with its keys, empty, and leaves it open.
+  void Create();
+  // Blanks the buffer; the position is unchanged.
+  void Clear();
+  // Reads record `recno` and makes it current; 35 when there is none.
+  void Get(int32_t recno);
+  // Reads the record whose key `key` equals the key fields in the buffer
+  // and makes it current; 35 when there is none.
+  void GetByKey(KeyId key);
+  // The record number of the current record (last read or written); 0 if
+  // there is none.
+  int32_t Pointer() const;
+  // The number of records in the file (counted through `key`).
+  int32_t Records(KeyId key);
+  // Adds the buffer as a new record; it becomes current. 40 on a duplicate
+  // unique key, nothing written. A closed file is opened first.
+  void Add();
+  // Rewrites the current record from the buffer; 40 as for Add.
+  void Put();
+  // Deletes the current record; the position stays at its place, so a skip
+  // backwards counts from there.
+  void Delete();
+  // Selects `key`'s order, unpositioned.
+  void SetOrder(KeyId key);
+  // Selects `key`'s order and positions at the first record whose key is
+  // >= the key fields in the buffer; next read-next reads it. With none,
+  // end-of-file at once, read-next gives 33 and read-previous the last.
+  void SetOrderPosition(KeyId key);
+  // Selects record-number order, unpositioned.
+  void SetRecordOrder();
+  // Reads the next (previous) record in the selected order; 33 when there
+  // is none (buffer unchanged). Reading the last (first) record sets
+  // end-of-file (beginning-of-file).
+  void Next();
+  void Previous();
+  // Moves n records without reading (negative = backwards), stopping at the
+  // first or last record; see the record-operations contract for the flags.
+  void Skip(int n);
+  bool Eof() const;
+  bool Bof() const;
+  // A performance request for a long sequential pass; no effect on results.
+  void Buffer(double fraction);
+  void EndBuffer();
+
+ private:
+  friend class DataStore;
+  struct Impl;
+  explicit RecordFile(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// The five files, the last error and the all-or-nothing units.
+class DataStore {
+ public:
+  // Binds the files to the buffers; opens nothing. `directory` is where the
+  // files live ("." for the current directory).
+  DataStore(std::string directory, RecRecord* rec, DesRecord* des,
+            CusRecord* cus, PayRecord* pay, ConRecord* con, FatalHook fatal);
+  ~DataStore();
+  DataStore(const DataStore&) = delete;
+  DataStore& operator=(const DataStore&) = delete;
+
+  RecordFile& REC();
+  RecordFile& DES();
+  RecordFile& CUS();
+  RecordFile& PAY();
+  RecordFile& CON();
+  RecordFile& file(FileId id);
+
+  // The code of the last operation on any file, and its text ("" for 0,
+  // "UNKNOWN ERROR" above 64).
+  int ErrorCode() const;
+  std::string ErrorText() const;
+
+  // Groups every write until CommitUnit into one all-or-nothing unit over
+  // all files. RollbackUnit undoes them (the buffers are not touched).
+  void BeginUnit();
+  void CommitUnit();
+  void RollbackUnit();
+
+  // Text of an error code as the error-text query gives it.
+  static std::string TextOfCode(int code);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tolva
