@@ -38,7 +38,9 @@ class Screen {
   std::string Line(int row) const;  // row 1..25
   Cell At(int row, int col) const;  // 1-based
   CursorState cursor() const;
-  // Hands the buffer to the console (done before every wait for a key).
+  // Hands the buffer to the console. Done by the screen before every wait
+  // for a key; a procedure that works a long time without waiting (the
+  // posting run, printing) calls it after drawing its window.
   void Present();
 
   // --- windows ---------------------------------------------------------
@@ -106,6 +108,10 @@ class Screen {
   // The fatal error report: the "Program Halt" box, the report appended to
   // the diagnostic file, exit status 255.
   [[noreturn]] void Fatal(const FatalInfo& info);
+  // The device-error prompt for a printer that cannot be written: a box
+  // naming `device` and `reason`. True when the operator asks to retry,
+  // false when the output is given up.
+  bool DeviceError(std::string_view device, std::string_view reason);
 
   struct Impl;
 
