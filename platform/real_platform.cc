@@ -1,0 +1,1 @@
+// The real devices are put together here.
