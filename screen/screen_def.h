@@ -56,6 +56,13 @@ inline constexpr uint8_t kWrap = 16;      // wrapping menu
 inline constexpr int kRelative = -16384;
 inline constexpr int kPrevField = kRelative - 1;
 
+// Colour numbers of the console.
+enum Colour : int {
+  kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kWhite,
+  kGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kBrightWhite,
+};
+
+// A foreground colour on a background colour (yellow on blue = 0x1e).
 constexpr int Attr(int fg, int bg) { return (bg << 4) | fg; }
 
 struct Elem {

@@ -1,0 +1,114 @@
+// The main menu and the title screen shown over it at start.
+#include "app/context.h"
+#include "app/procedures.h"
+#include "menus/menu.h"
+#include "platform/key_codes.h"
+#include "screen/input_loop.h"
+
+namespace tolva {
+namespace {
+
+constexpr int kOnBlue = Attr(kYellow, kBlue);
+constexpr int kBlackOnWhite = Attr(kBlack, kWhite);
+
+inline constexpr Elem kMainMenuElems[] = {
+    {.kind = Kind::kArea, .row = 4, .col = 17, .rows = 1, .cols = 13, .color = kOnBlue},
+    {.kind = Kind::kArea, .row = 3, .col = 19, .rows = 1, .cols = 9,
+     .color = Attr(kLightCyan, kBlue)},
+    {.kind = Kind::kArea, .row = 6, .col = 1, .rows = 11, .cols = 44, .color = kBlackOnWhite},
+    {.kind = Kind::kArea, .row = 6, .col = 2, .rows = 10, .cols = 2, .color = kOnBlue},
+    {.kind = Kind::kArea, .row = 6, .col = 42, .rows = 10, .cols = 2, .color = kOnBlue},
+    {.kind = Kind::kArea, .row = 16, .col = 2, .rows = 1, .cols = 42, .color = kOnBlue},
+    {.kind = Kind::kArea, .row = 5, .col = 4, .rows = 15, .cols = 38, .color = kBlackOnWhite},
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 20, .cols = 44, .color = kOnBlue,
+     .dividers = {4, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 20, .text = "TOL-VA"},
+    {.kind = Kind::kText, .row = 3, .col = 19, .text = "MAIN MENU"},
+    {.kind = Kind::kEntry, .row = 3, .col = 28},
+    {.kind = Kind::kMenu, .row = 3, .col = 28, .flags = kWrap},
+    {.kind = Kind::kItem, .row = 6, .col = 14, .text = " Charges by Date "},
+    {.kind = Kind::kItem, .row = 7, .col = 13, .text = " Charges by Account "},
+    {.kind = Kind::kItem, .row = 8, .col = 18, .color = kBlackOnWhite, .text = " Payments "},
+    {.kind = Kind::kItem, .row = 9, .col = 18, .text = " Reports "},
+    {.kind = Kind::kItem, .row = 10, .col = 17, .text = " Statements "},
+    {.kind = Kind::kItem, .row = 12, .col = 15, .text = " Single Account "},
+    {.kind = Kind::kItem, .row = 13, .col = 18, .text = " Accounts "},
+    {.kind = Kind::kItem, .row = 14, .col = 13, .text = " Customer Listings "},
+    {.kind = Kind::kItem, .row = 15, .col = 16, .text = " Descriptions "},
+    {.kind = Kind::kItem, .row = 16, .col = 16, .color = kBlackOnWhite, .text = " Company Name "},
+    {.kind = Kind::kItem, .row = 18, .col = 20, .text = " Quit "},
+};
+
+inline constexpr ScreenDef kMainMenu{
+    .rows = 20, .cols = 44, .attr = Attr(kWhite, kBlue), .at_row = 4, .at_col = 19,
+    .elems = kMainMenuElems};
+
+inline constexpr Procedure kMainMenuItems[] = {
+    CHGES, CHGACCT, PMTMENU, RPTMENU, STMTMENU, SNGLACCT,
+    MMACTS, LISTMENU, DESCRFIL, CONAMS, nullptr,
+};
+
+// The logo: "TOL-VA" in full, upper-half and lower-half blocks.
+#define F "\xDB"
+#define U "\xDF"
+#define L "\xDC"
+inline constexpr const char kLogo3[] =
+    U U F U U " " F U U U F " " F "     " "     " " " F "   " F " " L U U U L;
+inline constexpr const char kLogo4[] =
+    "  " F "   " " " F "   " F " " F "     " " " U U U " " " " U L " " L U " " F U U U F;
+inline constexpr const char kLogo5[] =
+    "  " U "   " " " U U U U U " " U U U U U " " "     " " " "  " U "  " " " U "   " U;
+#undef F
+#undef U
+#undef L
+
+inline constexpr Elem kTitleElems[] = {
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 23, .cols = 78,
+     .color = Attr(kBlack, kBlue)},
+    {.kind = Kind::kArea, .row = 3, .col = 23, .rows = 3, .cols = 1,
+     .color = Attr(kYellow, kBlue) | 0x80},
+    {.kind = Kind::kText, .row = 3, .col = 22, .text = kLogo3},
+    {.kind = Kind::kText, .row = 4, .col = 22, .text = kLogo4},
+    {.kind = Kind::kText, .row = 5, .col = 22, .text = kLogo5},
+    {.kind = Kind::kText, .row = 6, .col = 28, .text = "ACCOUNTS RECEIVABLE PROGRAM"},
+    {.kind = Kind::kText, .row = 8, .col = 36, .text = "Version 1.1"},
+    {.kind = Kind::kText, .row = 21, .col = 27, .color = kOnBlue,
+     .text = "Press ENTER to continue..."},
+    {.kind = Kind::kEntry, .row = 21, .col = 53},
+    {.kind = Kind::kEntry, .row = 21, .col = 53, .color = kOnBlue, .sel = kOnBlue,
+     .pic = Picture::String(1), .var = [](Context& c) { return Var(c.REPLY); },
+     .flags = kLeft},
+    {.kind = Kind::kEntry, .row = 21, .col = 54},
+};
+
+inline constexpr ScreenDef kTitle{.rows = 23, .cols = 78, .attr = kOnBlue,
+                                  .elems = kTitleElems};
+
+}  // namespace
+
+void MAIN_MENU(Context& ctx) {
+  RunMenu(ctx, MenuDef{.screen = &kMainMenu, .items = kMainMenuItems, .on_open = TITLE});
+}
+
+void TITLE(Context& ctx) {
+  Screen& s = ctx.screen;
+  WindowScope window(s, kTitle);
+  s.CursorOff();
+  ctx.LAST_DATE = s.Today();
+  s.DisplayFields();
+  InputLoopSpec spec;
+  spec.action = [&](int field) {
+    switch (field) {
+      case 1:
+        return s.LastKey() == kKeyEsc ? Flow::kLeave : Flow::kNext;
+      case 3:
+        ctx.REQUEST_MODE = kRequestDone;
+        return Flow::kLeave;
+      default:
+        return Flow::kNext;
+    }
+  };
+  RunInputLoop(s, spec);
+}
+
+}  // namespace tolva

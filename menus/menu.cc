@@ -1,0 +1,32 @@
+#include "menus/menu.h"
+
+#include "app/context.h"
+#include "platform/key_codes.h"
+#include "screen/input_loop.h"
+
+namespace tolva {
+
+void RunMenu(Context& ctx, const MenuDef& menu) {
+  Screen& s = ctx.screen;
+  WindowScope window(s, *menu.screen);
+  s.CursorOff();
+  if (menu.on_open) menu.on_open(ctx);
+
+  InputLoopSpec spec;
+  // Ctrl-Enter copies the fields, enters the menu again and chooses nothing.
+  spec.ctrl_enter_upper = 1;
+  spec.ctrl_enter_select = 2;
+  spec.action = [&](int field) {
+    if (field == 1) return s.LastKey() == kKeyEsc ? Flow::kLeave : Flow::kNext;
+    if (field != 2) return Flow::kNext;
+    int item = s.ChosenItem();
+    if (item < 1 || item > static_cast<int>(menu.items.size())) return Flow::kNext;
+    Procedure proc = menu.items[item - 1];
+    if (!proc) return Flow::kLeave;
+    proc(ctx);
+    return Flow::kNext;
+  };
+  RunInputLoop(s, spec);
+}
+
+}  // namespace tolva

@@ -1,0 +1,22 @@
+// Program start: a white-on-black screen, the five files opened (a missing
+// one created empty), then the main menu until the operator leaves it.
+#include "app/context.h"
+#include "app/procedures.h"
+
+namespace tolva {
+
+int TOLVA(Context& ctx) {
+  Screen& s = ctx.screen;
+  s.SetDefaultColor(kWhite, kBlack);
+  s.BlankScreen();  // also makes the whole screen the last active field area
+  s.CancelDefaultColor();
+  for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
+    RecordFile& file = ctx.files.file(id);
+    file.Open();
+    if (ctx.files.ErrorCode() == kErrFileNotFound) file.Create();
+  }
+  MAIN_MENU(ctx);
+  return 0;
+}
+
+}  // namespace tolva
