@@ -9,8 +9,6 @@ namespace {
 void NotYetAvailable(Context& ctx) { ctx.screen.Beep(); }
 }  // namespace
 
-void CHGES(Context& ctx) { NotYetAvailable(ctx); }
-void UPDCHGES(Context& ctx) { NotYetAvailable(ctx); }
 void MMACTS(Context& ctx) { NotYetAvailable(ctx); }
 void UPDACCTS(Context& ctx) { NotYetAvailable(ctx); }
 void DESCRFIL(Context& ctx) { NotYetAvailable(ctx); }

@@ -1,0 +1,301 @@
+#include "maintenance/browse_table.h"
+
+#include <algorithm>
+
+#include "app/context.h"
+#include "platform/key_codes.h"
+#include "screen/input_loop.h"
+
+namespace tolva {
+namespace {
+
+// One call of a table: the definition, its locals and its file.
+class Table {
+ public:
+  Table(Context& ctx, const TableDef& def)
+      : ctx_(ctx),
+        s_(ctx.screen),
+        def_(def),
+        L_(def.locals(ctx)),
+        f_(ctx.files.file(def.file)),
+        bar_field_(def.locator_max > 0 ? 3 : 2) {}
+
+  void Run();
+
+ private:
+  int Size() const { return def_.PAGE_SIZE; }
+  Flow BeforePass();
+  Flow Action(int field);
+  Flow LocatorPlaceholder();
+  Flow BarField();
+  bool LocatorStep();  // false: stop, a typed-ahead key is waiting
+  Flow Dispatch(int key);
+  void CallForm(int16_t request) {
+    ctx_.REQUEST_MODE = request;
+    def_.update_form(ctx_);
+  }
+  void FILL_PAGE();
+  void SHOW_ROW() { s_.ShowTag(kRowTag); }
+  void READ_SELECTED() {
+    f_.Skip(-(L_.PAGE_COUNT - L_.BAR_INDEX + 1));
+    f_.Next();
+  }
+  void LOCATE();
+  // Rebuilds the page around the current record (after a write).
+  void RefillAroundCurrent() {
+    L_.TARGET_POINTER = f_.Pointer();
+    f_.SetOrderPosition(def_.key);
+    f_.Skip(-1);
+    FILL_PAGE();
+  }
+  void ShowLocator(std::string_view text) {
+    L_.LOCATOR = text;
+    s_.ShowTag(kLocatorTag);
+  }
+  void PlaceLocatorCursor() {
+    s_.PlaceCursor(s_.WindowRow() + def_.locator_row - 1,
+                   s_.WindowCol() + def_.locator_col - 1 + L_.LOCATOR_LENGTH);
+  }
+
+  Context& ctx_;
+  Screen& s_;
+  const TableDef& def_;
+  TableLocals& L_;
+  RecordFile& f_;
+  const int bar_field_;
+};
+
+void Table::Run() {
+  L_.ENTRY_REQUEST = ctx_.REQUEST_MODE;
+  WindowScope window(s_, *def_.screen);
+  s_.CursorOff();
+  L_.BAR_INDEX = 1;
+  L_.AREA_TOP = static_cast<uint8_t>(s_.FieldRow(bar_field_));
+  L_.AREA_LEFT = static_cast<uint8_t>(s_.FieldCol(bar_field_));
+  if (ctx_.REQUEST_MODE == kRequestSelect) {
+    f_.SetOrderPosition(def_.key);
+    f_.Next();
+    L_.TARGET_POINTER = ctx_.files.ErrorCode() == 0 ? f_.Pointer() : 0;
+    f_.Skip(-1);
+    FILL_PAGE();
+    f_.Get(L_.TARGET_POINTER);  // the record found, back in the buffer
+  } else {
+    f_.SetOrder(def_.key);
+    FILL_PAGE();
+  }
+
+  InputLoopSpec spec;
+  spec.ctrl_enter_upper = bar_field_ - 1;
+  spec.ctrl_enter_select = bar_field_;
+  spec.ctrl_enter_exempt = bar_field_;
+  spec.before_pass = [this] { return BeforePass(); };
+  spec.action = [this](int field) { return Action(field); };
+  RunInputLoop(s_, spec);
+  L_.TARGET_POINTER = 0;
+}
+
+Flow Table::BeforePass() {
+  int32_t records = f_.Records(def_.key);
+  L_.PAGE_COUNT = std::min<int32_t>(records, Size());
+  ctx_.REQUEST_MODE = static_cast<int16_t>(L_.ENTRY_REQUEST);
+  L_.TARGET_POINTER = 0;
+  if (records == 0) {
+    // An empty file offers the add form at once; nothing added, leave.
+    f_.Clear();
+    CallForm(kRequestAdd);
+    if (f_.Records(def_.key) == 0) return Flow::kLeave;
+    f_.SetOrder(def_.key);
+    FILL_PAGE();
+    L_.BAR_INDEX = 1;
+    L_.PAGE_COUNT = 1;
+  }
+  return Flow::kNext;
+}
+
+Flow Table::Action(int field) {
+  if (field == 1) return s_.LastKey() == kKeyEsc ? Flow::kLeave : Flow::kNext;
+  if (field == bar_field_) return BarField();
+  if (field == 2 && def_.locator_max > 0) return LocatorPlaceholder();
+  return Flow::kNext;
+}
+
+Flow Table::LocatorPlaceholder() {
+  int key = s_.LastKey();
+  if (key == kKeyEsc || key == kKeyUp) {
+    ShowLocator("");
+    s_.SelectField(1);
+    s_.CursorOff();
+  } else {
+    L_.LOCATOR_LENGTH = 0;
+    PlaceLocatorCursor();
+  }
+  return Flow::kNext;
+}
+
+Flow Table::BarField() {
+  if (def_.locator_max > 0 && !LocatorStep()) return Flow::kNext;
+  return Dispatch(s_.LastKey());
+}
+
+bool Table::LocatorStep() {
+  int key = s_.LastKey();
+  std::string text(L_.LOCATOR.view().substr(0, L_.LOCATOR_LENGTH));
+  if (IsCharKey(key)) {
+    if (L_.LOCATOR_LENGTH < def_.locator_max) {
+      text.push_back(static_cast<char>(key));
+      ++L_.LOCATOR_LENGTH;
+    }
+  } else if (key == kKeyBackspace) {
+    if (L_.LOCATOR_LENGTH > 0) text.resize(--L_.LOCATOR_LENGTH);
+  } else {
+    L_.LOCATOR_LENGTH = 0;
+    text.clear();
+  }
+  ShowLocator(text);
+  PlaceLocatorCursor();
+  def_.store_locator(ctx_, text);
+  // Typed-ahead characters are collected first and searched for once.
+  int waiting = s_.KeyWaiting();
+  if (IsCharKey(waiting) || waiting == kKeyBackspace) return false;
+  if (L_.LOCATOR_LENGTH > 0) LOCATE();
+  return true;
+}
+
+Flow Table::Dispatch(int key) {
+  const int size = Size();
+  switch (key) {
+    case kKeyIns:
+      f_.Clear();
+      CallForm(kRequestAdd);
+      if (ctx_.REQUEST_MODE == kRequestDone) RefillAroundCurrent();
+      break;
+    case kKeyEnter:
+    case kKeyCtrlEnter:
+      READ_SELECTED();
+      if (ctx_.REQUEST_MODE == kRequestSelect && key == kKeyEnter) {
+        ctx_.REQUEST_MODE = kRequestDone;
+        return Flow::kLeave;
+      }
+      CallForm(kRequestChange);
+      if (ctx_.REQUEST_MODE == kRequestDone) {
+        RefillAroundCurrent();
+      } else {
+        f_.Skip(L_.PAGE_COUNT - L_.BAR_INDEX);
+      }
+      break;
+    case kKeyDel:
+      READ_SELECTED();
+      CallForm(kRequestDelete);
+      if (ctx_.REQUEST_MODE == kRequestDone) {
+        f_.Skip(-L_.BAR_INDEX);
+        FILL_PAGE();
+      } else {
+        f_.Skip(L_.PAGE_COUNT - L_.BAR_INDEX);
+      }
+      break;
+    case kKeyDown:
+      if (L_.BAR_INDEX == size && !f_.Eof()) {
+        s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, def_.AREA_HEIGHT, def_.AREA_WIDTH, 1);
+        f_.Next();
+        SHOW_ROW();
+      }
+      break;
+    case kKeyUp:
+      if (L_.BAR_INDEX != 1) break;
+      f_.Skip(-(size - 1));
+      if (!f_.Bof()) {
+        f_.Previous();
+        if (ctx_.files.ErrorCode() == 0) {
+          s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, def_.AREA_HEIGHT, def_.AREA_WIDTH, -1);
+          SHOW_ROW();
+        } else if (ctx_.files.ErrorCode() == kErrNotAvailable) {
+          f_.Next();
+        }
+      }
+      f_.Skip(size - 1);
+      break;
+    case kKeyPgDn:
+      if (f_.Eof()) {
+        L_.BAR_INDEX = static_cast<uint8_t>(L_.PAGE_COUNT);
+      } else {
+        FILL_PAGE();
+      }
+      break;
+    case kKeyPgUp:
+      f_.Skip(-(size - 1));
+      if (f_.Bof()) {
+        L_.BAR_INDEX = 1;
+        f_.Skip(size - 1);
+      } else {
+        f_.Skip(-(size + 1));
+        FILL_PAGE();
+      }
+      break;
+    case kKeyCtrlPgUp:
+      f_.SetOrder(def_.key);
+      L_.BAR_INDEX = 1;
+      FILL_PAGE();
+      break;
+    case kKeyCtrlPgDn:
+      L_.BAR_INDEX = static_cast<uint8_t>(L_.PAGE_COUNT);
+      if (!f_.Eof()) {
+        f_.SetOrder(def_.key);
+        f_.Skip(-size);
+        FILL_PAGE();
+      }
+      break;
+    default:
+      break;
+  }
+  return Flow::kNext;
+}
+
+void Table::FILL_PAGE() {
+  const int size = Size();
+  f_.Skip(size - 1);
+  if (f_.Eof()) {
+    f_.SetOrder(def_.key);
+    f_.Skip(-size);
+  } else {
+    f_.Skip(-(size - 1));
+  }
+  L_.SAVED_BAR = L_.BAR_INDEX;
+  for (L_.BAR_INDEX = 1; L_.BAR_INDEX <= size; ++L_.BAR_INDEX) {
+    if (f_.Eof()) break;
+    f_.Next();
+    SHOW_ROW();
+    if (f_.Pointer() == L_.TARGET_POINTER) L_.SAVED_BAR = L_.BAR_INDEX;
+  }
+  L_.BAR_INDEX = static_cast<uint8_t>(L_.SAVED_BAR);
+  f_.Clear();
+  // A file shorter than a page leaves lines unused: blank them.
+  int32_t records = f_.Records(def_.key);
+  if (records < size) {
+    s_.BlankArea(L_.AREA_TOP + records, L_.AREA_LEFT, def_.AREA_HEIGHT - records,
+                 def_.AREA_WIDTH);
+  }
+}
+
+void Table::LOCATE() {
+  f_.SetOrderPosition(def_.key);
+  if (f_.Eof()) {
+    f_.Previous();
+  } else {
+    f_.Next();
+  }
+  L_.TARGET_POINTER = f_.Pointer();
+  f_.Skip(-1);
+  FILL_PAGE();
+}
+
+}  // namespace
+
+void RunTable(Context& ctx, const TableDef& table) { Table(ctx, table).Run(); }
+
+void StoreLocatorText(Str<5>& field, std::string_view text) { field = TrimRight(text); }
+
+void StoreLocatorDate(Context& ctx, int32_t& field, std::string_view text) {
+  field = ReadLocatorDate(text, ctx.screen.CurrentYear());
+}
+
+}  // namespace tolva

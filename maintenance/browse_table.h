@@ -1,0 +1,80 @@
+// The browse table: one design for every table of the system, instantiated
+// by a TableDef.
+//
+// A table shows the records of one file in the order of one key, a page of
+// PAGE_SIZE lines at a time, with a highlight bar. Ins adds, Enter (and
+// Ctrl-Enter) changes, Del deletes the highlighted record through the
+// instance's update form, called with REQUEST_MODE 1, 2 or 3; the arrow and
+// page keys scroll and page. Tables with a locator narrow the position as
+// the operator types the leading part of the key.
+//
+// Called with REQUEST_MODE 4 the table is a pick list: it opens on the
+// record nearest the key fields the caller left in the buffer, and Enter
+// returns that record in the buffer with REQUEST_MODE 0. Otherwise it
+// returns with the caller's REQUEST_MODE (or 1 when the file stayed empty
+// after an offered add).
+//
+// Between keystrokes the file's current record is the one on the last used
+// line of the page (line PAGE_COUNT) and the page shows consecutive records
+// of the key order; every handler restores this. A page fill reads at most
+// PAGE_SIZE records and a one-line scroll reads one.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "data/fixed_string.h"
+#include "data/record_file.h"
+#include "screen/screen_def.h"
+
+namespace tolva {
+
+struct Context;
+
+// The static locals of one table instance.
+struct TableLocals {
+  uint8_t BAR_INDEX = 0;
+  uint8_t AREA_TOP = 0;
+  uint8_t AREA_LEFT = 0;
+  int32_t PAGE_COUNT = 0;
+  int32_t ENTRY_REQUEST = 0;
+  int32_t TARGET_POINTER = 0;
+  int32_t LOCATOR_LENGTH = 0;
+  int32_t SAVED_BAR = 0;
+  Str<8> LOCATOR;  // the locator text as typed
+};
+
+// Display-field tags the table screens use.
+inline constexpr int kRowTag = 1;      // the line fields of the repeat group
+inline constexpr int kLocatorTag = 2;  // the locator display field
+
+struct TableDef {
+  const ScreenDef* screen = nullptr;
+  FileId file = FileId::REC;
+  KeyId key = KeyId::REC_TRANDATNDX;
+  uint8_t PAGE_SIZE = 18;
+  uint8_t AREA_HEIGHT = 18;
+  uint8_t AREA_WIDTH = 75;
+  // The instance's locals (one struct per instance, kept in ctx.locals).
+  TableLocals& (*locals)(Context&) = nullptr;
+  // The update form called with REQUEST_MODE 1, 2 or 3.
+  void (*update_form)(Context&) = nullptr;
+  // Locator: at most `locator_max` characters (0 = no locator), shown at
+  // window position (locator_row, locator_col); `store_locator` puts the
+  // typed text into the key's first field in the buffer.
+  int locator_max = 0;
+  int locator_row = 0;
+  int locator_col = 0;
+  void (*store_locator)(Context&, std::string_view text) = nullptr;
+};
+
+// Runs the table until the operator leaves it (or chooses a record).
+void RunTable(Context& ctx, const TableDef& table);
+
+// Locator stores shared by the instances.
+// The text without trailing blanks into a text key field.
+void StoreLocatorText(Str<5>& field, std::string_view text);
+// The text read as a date (runs of digits month/day/year) into a date field.
+void StoreLocatorDate(Context& ctx, int32_t& field, std::string_view text);
+
+}  // namespace tolva

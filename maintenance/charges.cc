@@ -1,0 +1,147 @@
+// Charges by date: the table CHGES over RECVABLE.DAT in date order, and the
+// charge form UPDCHGES behind it (also behind the charges-by-account table
+// and the single-account list).
+#include "app/context.h"
+#include "app/procedures.h"
+#include "maintenance/browse_table.h"
+#include "maintenance/update_form.h"
+
+namespace tolva {
+namespace {
+
+struct ChgesLocals : TableLocals {};
+struct UpdchgesLocals : FormLocals {};
+
+TableLocals& ChgesState(Context& c) { return c.locals.Get<ChgesLocals>(); }
+Var ChgesBar(Context& c) { return Var(ChgesState(c).BAR_INDEX); }
+
+constexpr int kBlackOnWhite = Attr(kBlack, kWhite);
+
+inline constexpr Elem kChgesElems[] = {
+    {.kind = Kind::kArea, .row = 5, .col = 3, .rows = 18, .cols = 76, .color = kBlackOnWhite},
+    {.kind = Kind::kArea, .row = 2, .col = 30, .rows = 1, .cols = 22,
+     .color = Attr(kLightCyan, kMagenta)},
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 23, .cols = 80,
+     .color = Attr(kBrightWhite, kMagenta), .dividers = {4, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 33, .text = "CHARGES BY DATE"},
+    {.kind = Kind::kText, .row = 3, .col = 4, .text = "DATE"},
+    {.kind = Kind::kText, .row = 3, .col = 13, .text = "NO."},
+    {.kind = Kind::kText, .row = 3, .col = 19, .text = "NAME"},
+    {.kind = Kind::kText, .row = 3, .col = 45, .text = "REF"},
+    {.kind = Kind::kText, .row = 3, .col = 54, .text = "DESC"},
+    {.kind = Kind::kText, .row = 3, .col = 72, .text = "AMOUNT"},
+    {.kind = Kind::kDisplay, .row = 2, .col = 4, .color = kBlackOnWhite,
+     .pic = Picture::String(8), .var = [](Context& c) { return Var(ChgesState(c).LOCATOR); },
+     .tag = kLocatorTag},
+    {.kind = Kind::kEntry, .row = 2, .col = 12},
+    {.kind = Kind::kEntry, .row = 2, .col = 12},
+    {.kind = Kind::kRepeat, .var = ChgesBar, .down = 18, .count = 7},
+    {.kind = Kind::kBar, .row = 5, .col = 4, .rows = 1, .cols = 75, .var = ChgesBar},
+    {.kind = Kind::kDisplay, .row = 5, .col = 4, .pic = kPicDate,
+     .var = [](Context& c) { return Var(c.REC.DATE); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 13, .pic = Picture::String(5),
+     .var = [](Context& c) { return Var(c.REC.CUSNO); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 19, .pic = Picture::String(25),
+     .var = [](Context& c) { return Var(c.REC.ACCT); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 45, .pic = Picture::String(8),
+     .var = [](Context& c) { return Var(c.REC.REF); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 54, .pic = Picture::String(14),
+     .var = [](Context& c) { return Var(c.REC.DESC); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 68, .pic = kPicAmount,
+     .var = [](Context& c) { return Var(c.REC.AMOUNT); }, .tag = kRowTag},
+};
+
+inline constexpr ScreenDef kChgesScreen{.rows = 23, .cols = 80, .attr = Attr(kYellow, kMagenta),
+                                        .elems = kChgesElems};
+
+inline constexpr TableDef kChges{
+    .screen = &kChgesScreen,
+    .file = FileId::REC,
+    .key = KeyId::REC_TRANDATNDX,
+    .PAGE_SIZE = 18,
+    .AREA_HEIGHT = 18,
+    .AREA_WIDTH = 75,
+    .locals = ChgesState,
+    .update_form = UPDCHGES,
+    .locator_max = 8,
+    .locator_row = 2,
+    .locator_col = 4,
+    .store_locator = [](Context& c, std::string_view text) {
+      StoreLocatorDate(c, c.REC.DATE, text);
+    },
+};
+
+constexpr int kDescTag = 11;
+constexpr int kEditing = Attr(kBlack, kWhite);
+
+inline constexpr Elem kUpdchgesElems[] = {
+    {.kind = Kind::kArea, .row = 2, .col = 16, .rows = 1, .cols = 15,
+     .color = Attr(kLightGreen, kRed)},
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 11, .cols = 42, .color = Attr(kBlack, kRed),
+     .dividers = {4, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 19, .text = "CHARGES"},
+    {.kind = Kind::kDisplay, .row = 3, .col = 7, .mods = kBright, .pic = Picture::String(30),
+     .var = [](Context& c) { return Var(c.MESSAGE); }, .tag = kMessageTag},
+    {.kind = Kind::kText, .row = 5, .col = 4, .text = "Date"},
+    {.kind = Kind::kText, .row = 6, .col = 4, .text = "Acct No."},
+    {.kind = Kind::kText, .row = 7, .col = 4, .text = "Ref"},
+    {.kind = Kind::kText, .row = 8, .col = 4, .text = "Desc"},
+    {.kind = Kind::kText, .row = 9, .col = 4, .text = "Amount"},
+    {.kind = Kind::kDisplay, .row = 8, .col = 14, .pic = Picture::String(14),
+     .var = [](Context& c) { return Var(c.REC.DESC); }, .tag = kDescTag},
+    // 1: the placeholder on the message line
+    {.kind = Kind::kEntry, .row = 3, .col = 37},
+    // 2..6: the record
+    {.kind = Kind::kEntry, .row = 5, .col = 14, .sel = kEditing, .pic = kPicDate,
+     .var = [](Context& c) { return Var(c.REC.DATE); }},
+    {.kind = Kind::kEntry, .row = 6, .col = 14, .sel = kEditing, .pic = Picture::String(5),
+     .var = [](Context& c) { return Var(c.REC.CUSNO); }, .flags = kUpper | kLeft},
+    {.kind = Kind::kEntry, .row = 7, .col = 14, .color = Attr(kLightCyan, kRed), .sel = kEditing,
+     .pic = Picture::String(8), .var = [](Context& c) { return Var(c.REC.REF); },
+     .flags = kLeft},
+    {.kind = Kind::kEntry, .row = 8, .col = 14,
+     .var = [](Context& c) { return Var(c.REC.DESC); }},
+    {.kind = Kind::kEntry, .row = 9, .col = 14, .sel = kEditing, .pic = kPicAmount,
+     .var = [](Context& c) { return Var(c.REC.AMOUNT); }, .flags = kInsert, .back = kPrevField},
+    // 7: the write step; 8: the delete confirmation
+    {.kind = Kind::kEntry, .row = 9, .col = 25},
+    {.kind = Kind::kPause, .row = 9, .col = 25},
+};
+
+inline constexpr ScreenDef kUpdchgesScreen{.rows = 11, .cols = 42, .attr = Attr(kLightCyan, kRed),
+                                           .elems = kUpdchgesElems};
+
+Flow UpdchgesField(Context& ctx, FormLocals& L, int field) {
+  switch (field) {
+    case 2:
+      return ctx.REC.DATE == 0 ? Reject(ctx.screen, 2) : Flow::kNext;
+    case 3:
+      return CustomerLookup(ctx, L, ctx.REC.CUSNO, ctx.REC.ACCT, 3);
+    case 5:
+      return DescriptionLookup(ctx, L, ctx.REC.DESC, 5, 4, kDescTag);
+    case 6:
+      return ctx.REC.AMOUNT == 0 ? Reject(ctx.screen, 6) : Flow::kNext;
+    default:
+      return Flow::kNext;
+  }
+}
+
+inline constexpr FormDef kUpdchges{
+    .screen = &kUpdchgesScreen,
+    .file = FileId::REC,
+    .write_field = 7,
+    .confirm_field = 8,
+    .locals = [](Context& c) -> FormLocals& { return c.locals.Get<UpdchgesLocals>(); },
+    .defaults = [](Context& c) {
+      if (c.REQUEST_MODE == kRequestAdd) c.REC.DATE = c.screen.Today();
+    },
+    .before_pass = [](Context& c) { c.screen.ShowTag(kDescTag); },
+    .handler = UpdchgesField,
+};
+
+}  // namespace
+
+void CHGES(Context& ctx) { RunTable(ctx, kChges); }
+void UPDCHGES(Context& ctx) { RunForm(ctx, kUpdchges); }
+
+}  // namespace tolva

@@ -1,0 +1,135 @@
+#include "maintenance/update_form.h"
+
+#include "app/context.h"
+#include "app/procedures.h"
+#include "platform/key_codes.h"
+
+namespace tolva {
+namespace {
+
+const char* RequestText(int request) {
+  switch (request) {
+    case kRequestAdd: return "Record will be Added";
+    case kRequestChange: return "Record will be Changed";
+    case kRequestDelete: return "Press Enter to Delete";
+    default: return nullptr;
+  }
+}
+
+void ShowMessage(Context& ctx) {
+  std::string_view text = ctx.MESSAGE.trimmed();
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  ctx.MESSAGE = Centre(text, 30);
+  ctx.screen.ShowTag(kMessageTag);
+}
+
+Flow WriteStep(Context& ctx, RecordFile& file) {
+  switch (ctx.REQUEST_MODE) {
+    case kRequestAdd: file.Add(); break;
+    case kRequestChange: file.Put(); break;
+    case kRequestDelete: file.Delete(); break;
+    default: break;
+  }
+  std::string error = ctx.files.ErrorText();
+  if (!error.empty()) ctx.screen.Stop(error);
+  ctx.REQUEST_MODE = kRequestDone;
+  return Flow::kLeave;
+}
+
+}  // namespace
+
+void RunForm(Context& ctx, const FormDef& form) {
+  Screen& s = ctx.screen;
+  RecordFile& file = ctx.files.file(form.file);
+  FormLocals& L = form.locals(ctx);
+  WindowScope window(s, *form.screen);
+  s.CursorOff();
+  if (form.defaults) form.defaults(ctx);
+  s.DisplayFields();
+  if (ctx.REQUEST_MODE == kRequestAdd) L.SAVED_POINTER = 0;
+  if (ctx.REQUEST_MODE == kRequestChange) L.SAVED_POINTER = file.Pointer();
+
+  InputLoopSpec spec;
+  spec.before_pass = [&] {
+    ShowMessage(ctx);
+    if (form.before_pass) form.before_pass(ctx);
+    return Flow::kNext;
+  };
+  spec.after_input = [&] {
+    if (const char* text = RequestText(ctx.REQUEST_MODE)) ctx.MESSAGE = text;
+  };
+  spec.action = [&](int field) {
+    if (field == 1) {
+      if (s.LastKey() == kKeyEsc) return Flow::kLeave;
+      if (ctx.REQUEST_MODE == kRequestDelete) s.SelectField(form.confirm_field);
+      return Flow::kNext;
+    }
+    if (field == form.write_field) return WriteStep(ctx, file);
+    if (field == form.confirm_field) {
+      int key = s.LastKey();
+      if (key == kKeyEnter || key == kKeyCtrlEnter) {
+        s.SelectField(form.write_field);
+      } else {
+        s.Beep();
+      }
+      return Flow::kNext;
+    }
+    return form.handler ? form.handler(ctx, L, field) : Flow::kNext;
+  };
+  RunInputLoop(s, spec);
+}
+
+Flow UniqueCheck(Context& ctx, FormLocals& L, RecordFile& file, KeyId key, int field,
+                 bool blank) {
+  Screen& s = ctx.screen;
+  if (blank) return Reject(s, field);
+  file.GetByKey(key);
+  if (ctx.files.ErrorCode() == 0 && file.Pointer() != L.SAVED_POINTER) {
+    file.Clear();
+    file.Get(L.SAVED_POINTER);
+    s.UpdateVariables();
+    ctx.MESSAGE = "DUPLICATE NOT ALLOWED";
+    return Reject(s, field);
+  }
+  // Make the record being changed current again, so the rewrite writes it.
+  file.Get(L.SAVED_POINTER);
+  s.UpdateVariables();
+  return Flow::kNext;
+}
+
+Flow CustomerLookup(Context& ctx, FormLocals& L, Str<5>& cusno, Str<25>& acct, int field) {
+  Screen& s = ctx.screen;
+  ctx.CUS.CUSNO = cusno;
+  ctx.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+  if (ctx.files.ErrorCode() != 0) {
+    L.SAVED_REQUEST = ctx.REQUEST_MODE;
+    ctx.REQUEST_MODE = kRequestSelect;
+    MMACTS(ctx);
+    cusno = ctx.CUS.CUSNO;
+    acct = ctx.CUS.NAME;
+    s.DisplayFields(field);
+    if (ctx.REQUEST_MODE != kRequestDone) s.SelectField(field);
+    ctx.REQUEST_MODE = static_cast<int16_t>(L.SAVED_REQUEST);
+  } else if (ctx.REQUEST_MODE == kRequestAdd) {
+    acct = ctx.CUS.NAME;
+  }
+  return Flow::kNext;
+}
+
+Flow DescriptionLookup(Context& ctx, FormLocals& L, Str<14>& desc, int field, int back_field,
+                       int tag) {
+  Screen& s = ctx.screen;
+  ctx.DES.DSCRPT = desc;
+  ctx.files.DES().GetByKey(KeyId::DES_DESCNDX);  // only places the table
+  L.SAVED_REQUEST = ctx.REQUEST_MODE;
+  ctx.REQUEST_MODE = kRequestSelect;
+  DESCRFIL(ctx);
+  desc = ctx.DES.DSCRPT;
+  s.ShowTag(tag);
+  s.DisplayFields(field);
+  if (ctx.REQUEST_MODE != kRequestDone) s.SelectField(back_field);
+  ctx.REQUEST_MODE = static_cast<int16_t>(L.SAVED_REQUEST);
+  return Flow::kNext;
+}
+
+}  // namespace tolva

@@ -1,0 +1,71 @@
+// The update form: one design for every form that adds, changes or deletes
+// one record, instantiated by a FormDef.
+//
+// Called by a table with REQUEST_MODE 1 (add; the buffer cleared), 2
+// (change) or 3 (delete; the record in the buffer and current). The form
+// edits the buffer through its entry fields, runs the instance's field
+// handlers as fields are completed (all of them from the current one to the
+// last after Ctrl-Enter), and writes at its write step. It returns with
+// REQUEST_MODE 0 after writing, unchanged when the operator left it (Esc on
+// the first field or the confirmation, Ctrl-Esc anywhere).
+//
+// Every form screen has: field 1, a placeholder on the message line; the
+// record's fields; a write-step placeholder; a pause field for the delete
+// confirmation (the last field). The message line is a 30-character display
+// field tagged kMessageTag showing MESSAGE.
+#pragma once
+
+#include <cstdint>
+
+#include "data/record_file.h"
+#include "screen/input_loop.h"
+#include "screen/screen_def.h"
+
+namespace tolva {
+
+struct Context;
+
+struct FormLocals {
+  int32_t SAVED_POINTER = 0;
+  int32_t SAVED_REQUEST = 0;
+};
+
+inline constexpr int kMessageTag = 10;
+
+struct FormDef {
+  const ScreenDef* screen = nullptr;
+  FileId file = FileId::REC;
+  int write_field = 0;    // the write-step placeholder
+  int confirm_field = 0;  // the delete confirmation (the last field)
+  FormLocals& (*locals)(Context&) = nullptr;
+  // Instance defaults set on opening (before the fields are shown).
+  void (*defaults)(Context&) = nullptr;
+  // Runs at the top of every pass, after the message is shown.
+  void (*before_pass)(Context&) = nullptr;
+  // The handlers of the record's fields (2 .. write_field - 1).
+  Flow (*handler)(Context&, FormLocals&, int field) = nullptr;
+};
+
+// Runs the form for the request in REQUEST_MODE.
+void RunForm(Context& ctx, const FormDef& form);
+
+// Shared handlers.
+
+// The uniqueness check of a field bound to a key that allows no duplicates:
+// rejects a blank value; when another record holds the value, shows
+// "DUPLICATE NOT ALLOWED" and sends the operator back to the field.
+Flow UniqueCheck(Context& ctx, FormLocals& L, RecordFile& file, KeyId key, int field,
+                 bool blank);
+
+// The customer lookup of the charge and payment forms: `cusno` is looked up
+// by CUS:CUSNAMNDX; an unknown number opens MMACTS as a pick list, whose
+// choice fills `cusno` and `acct`; a known one fills `acct` in add mode.
+Flow CustomerLookup(Context& ctx, FormLocals& L, Str<5>& cusno, Str<25>& acct, int field);
+
+// The description lookup: DESCRFIL opens as a pick list on `desc` every time;
+// the choice fills `desc` (shown through the display field tagged `tag`).
+// Without a choice the operator goes back to `back_field`.
+Flow DescriptionLookup(Context& ctx, FormLocals& L, Str<14>& desc, int field, int back_field,
+                       int tag);
+
+}  // namespace tolva
