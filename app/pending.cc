@@ -9,15 +9,6 @@ namespace {
 void NotYetAvailable(Context& ctx) { ctx.screen.Beep(); }
 }  // namespace
 
-void MMACTS(Context& ctx) { NotYetAvailable(ctx); }
-void UPDACCTS(Context& ctx) { NotYetAvailable(ctx); }
-void DESCRFIL(Context& ctx) { NotYetAvailable(ctx); }
-void UPDDESCR(Context& ctx) { NotYetAvailable(ctx); }
-void PAYMTS(Context& ctx) { NotYetAvailable(ctx); }
-void UPDPMTS(Context& ctx) { NotYetAvailable(ctx); }
-void CONAMTABL(Context& ctx) { NotYetAvailable(ctx); }
-void UPDCONAM(Context& ctx) { NotYetAvailable(ctx); }
-void CHGACCT(Context& ctx) { NotYetAvailable(ctx); }
 void SNGLACCT(Context& ctx) { NotYetAvailable(ctx); }
 void SGLACTABL(Context& ctx) { NotYetAvailable(ctx); }
 void APLYPMT(Context& ctx) { NotYetAvailable(ctx); }

@@ -4,6 +4,7 @@
 #include "app/context.h"
 #include "app/procedures.h"
 #include "maintenance/browse_table.h"
+#include "maintenance/screens.h"
 #include "maintenance/update_form.h"
 
 namespace tolva {
@@ -139,9 +140,16 @@ inline constexpr FormDef kUpdchges{
     .handler = UpdchgesField,
 };
 
+inline constexpr NamedScreen kScreens[] = {
+    {.name = "CHGES", .screen = &kChgesScreen, .table = &kChges},
+    {.name = "UPDCHGES", .screen = &kUpdchgesScreen, .form = &kUpdchges},
+};
+
 }  // namespace
 
 void CHGES(Context& ctx) { RunTable(ctx, kChges); }
 void UPDCHGES(Context& ctx) { RunForm(ctx, kUpdchges); }
+
+std::span<const NamedScreen> ChargesScreens() { return kScreens; }
 
 }  // namespace tolva

@@ -1,6 +1,7 @@
 // The main menu and the title screen shown over it at start.
 #include "app/context.h"
 #include "app/procedures.h"
+#include "maintenance/screens.h"
 #include "menus/menu.h"
 #include "platform/key_codes.h"
 #include "screen/input_loop.h"
@@ -84,7 +85,14 @@ inline constexpr Elem kTitleElems[] = {
 inline constexpr ScreenDef kTitle{.rows = 23, .cols = 78, .attr = kOnBlue,
                                   .elems = kTitleElems};
 
+inline constexpr NamedScreen kScreens[] = {
+    {.name = "MAIN_MENU", .screen = &kMainMenu},
+    {.name = "TITLE", .screen = &kTitle},
+};
+
 }  // namespace
+
+std::span<const NamedScreen> MainMenuScreens() { return kScreens; }
 
 void MAIN_MENU(Context& ctx) {
   RunMenu(ctx, MenuDef{.screen = &kMainMenu, .items = kMainMenuItems, .on_open = TITLE});

@@ -3,6 +3,7 @@
 // them.
 #include "app/context.h"
 #include "app/procedures.h"
+#include "maintenance/screens.h"
 #include "menus/menu.h"
 
 namespace tolva {
@@ -96,7 +97,15 @@ inline constexpr ScreenDef kConams{.rows = 10, .cols = 30, .attr = Attr(kBrightW
                                    .elems = kConamsElems};
 inline constexpr Procedure kConamsItems[] = {CONAMTABL, CONAMLIST, nullptr};
 
+inline constexpr NamedScreen kScreens[] = {
+    {.name = "PMTMENU", .screen = &kPmtMenu},   {.name = "RPTMENU", .screen = &kRptMenu},
+    {.name = "STMTMENU", .screen = &kStmtMenu}, {.name = "LISTMENU", .screen = &kListMenu},
+    {.name = "CONAMS", .screen = &kConams},
+};
+
 }  // namespace
+
+std::span<const NamedScreen> SubMenuScreens() { return kScreens; }
 
 void PMTMENU(Context& ctx) { RunMenu(ctx, {.screen = &kPmtMenu, .items = kPmtMenuItems}); }
 void RPTMENU(Context& ctx) { RunMenu(ctx, {.screen = &kRptMenu, .items = kRptMenuItems}); }

@@ -1,0 +1,82 @@
+// Charges by account: the table CHGACCT over RECVABLE.DAT in customer-number
+// order, each customer's transactions oldest first. The twin of CHGES with
+// a customer-number locator; the charge form UPDCHGES adds, changes and
+// deletes. No totals, no balance.
+#include "app/context.h"
+#include "app/procedures.h"
+#include "maintenance/browse_table.h"
+#include "maintenance/screens.h"
+
+namespace tolva {
+namespace {
+
+struct ChgacctLocals : TableLocals {};
+
+TableLocals& ChgacctState(Context& c) { return c.locals.Get<ChgacctLocals>(); }
+Var ChgacctBar(Context& c) { return Var(ChgacctState(c).BAR_INDEX); }
+
+constexpr int kBlackOnWhite = Attr(kBlack, kWhite);
+
+inline constexpr Elem kChgacctElems[] = {
+    {.kind = Kind::kArea, .row = 5, .col = 3, .rows = 18, .cols = 76, .color = kBlackOnWhite},
+    {.kind = Kind::kArea, .row = 2, .col = 29, .rows = 1, .cols = 24,
+     .color = Attr(kYellow, kGreen)},
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 23, .cols = 80,
+     .color = Attr(kBlack, kGreen), .dividers = {4, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 32, .text = "CHARGES BY ACCOUNT"},
+    {.kind = Kind::kText, .row = 3, .col = 4,
+     .text = "NO.   NAME                        DATE   REF      DESC              AMOUNT"},
+    {.kind = Kind::kDisplay, .row = 2, .col = 4, .color = kBlackOnWhite,
+     .pic = Picture::String(5), .var = [](Context& c) { return Var(ChgacctState(c).LOCATOR); },
+     .tag = kLocatorTag},
+    {.kind = Kind::kEntry, .row = 2, .col = 9},
+    {.kind = Kind::kEntry, .row = 2, .col = 9},
+    {.kind = Kind::kRepeat, .var = ChgacctBar, .down = 18, .count = 7},
+    {.kind = Kind::kBar, .row = 5, .col = 4, .rows = 1, .cols = 75, .var = ChgacctBar},
+    {.kind = Kind::kDisplay, .row = 5, .col = 4, .pic = Picture::String(5),
+     .var = [](Context& c) { return Var(c.REC.CUSNO); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 10, .pic = Picture::String(25),
+     .var = [](Context& c) { return Var(c.REC.ACCT); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 36, .pic = kPicDate,
+     .var = [](Context& c) { return Var(c.REC.DATE); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 45, .pic = Picture::String(8),
+     .var = [](Context& c) { return Var(c.REC.REF); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 54, .pic = Picture::String(14),
+     .var = [](Context& c) { return Var(c.REC.DESC); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 68, .pic = kPicAmount,
+     .var = [](Context& c) { return Var(c.REC.AMOUNT); }, .tag = kRowTag},
+};
+
+inline constexpr ScreenDef kChgacctScreen{.rows = 23, .cols = 80, .attr = Attr(kLightCyan, kGreen),
+                                          .elems = kChgacctElems};
+
+// The date part of the key keeps what the buffer holds: zero after a page
+// fill, the transaction just shown after a one-line scroll.
+inline constexpr TableDef kChgacct{
+    .screen = &kChgacctScreen,
+    .file = FileId::REC,
+    .key = KeyId::REC_TRANACTNDX,
+    .PAGE_SIZE = 18,
+    .AREA_HEIGHT = 18,
+    .AREA_WIDTH = 75,
+    .locals = ChgacctState,
+    .update_form = UPDCHGES,
+    .locator_max = 5,
+    .locator_row = 2,
+    .locator_col = 4,
+    .store_locator = [](Context& c, std::string_view text) {
+      StoreLocatorText(c.REC.CUSNO, text);
+    },
+};
+
+inline constexpr NamedScreen kScreens[] = {
+    {.name = "CHGACCT", .screen = &kChgacctScreen, .table = &kChgacct},
+};
+
+}  // namespace
+
+void CHGACCT(Context& ctx) { RunTable(ctx, kChgacct); }
+
+std::span<const NamedScreen> ChargesByAccountScreens() { return kScreens; }
+
+}  // namespace tolva

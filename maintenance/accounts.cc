@@ -1,0 +1,147 @@
+// Customer accounts: the table MMACTS over CUSTMERS.DAT in customer-number
+// order (also the pick list of the charge and payment forms and of the
+// single-account inquiry), and the account form UPDACCTS behind it.
+#include "app/context.h"
+#include "app/procedures.h"
+#include "maintenance/browse_table.h"
+#include "maintenance/screens.h"
+#include "maintenance/update_form.h"
+
+namespace tolva {
+namespace {
+
+struct MmactsLocals : TableLocals {};
+struct UpdacctsLocals : FormLocals {};
+
+TableLocals& MmactsState(Context& c) { return c.locals.Get<MmactsLocals>(); }
+Var MmactsBar(Context& c) { return Var(MmactsState(c).BAR_INDEX); }
+
+constexpr int kBlackOnWhite = Attr(kBlack, kWhite);
+constexpr int kOnGreen = Attr(kLightCyan, kGreen);
+constexpr int kRedOnGreen = Attr(kRed, kGreen);
+
+inline constexpr Elem kMmactsElems[] = {
+    {.kind = Kind::kArea, .row = 4, .col = 4, .rows = 17, .cols = 36, .color = kBlackOnWhite},
+    {.kind = Kind::kArea, .row = 2, .col = 11, .rows = 1, .cols = 29, .color = kOnGreen},
+    {.kind = Kind::kArea, .row = 2, .col = 5, .rows = 1, .cols = 4, .color = kOnGreen},
+    {.kind = Kind::kArea, .row = 4, .col = 37, .rows = 17, .cols = 2, .color = kRedOnGreen},
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 21, .cols = 39, .color = kRedOnGreen,
+     .dividers = {3, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 17, .text = "CUSTOMERS"},
+    {.kind = Kind::kDisplay, .row = 2, .col = 5, .color = kBlackOnWhite,
+     .pic = Picture::String(5), .var = [](Context& c) { return Var(MmactsState(c).LOCATOR); },
+     .tag = kLocatorTag},
+    {.kind = Kind::kEntry, .row = 2, .col = 10},
+    {.kind = Kind::kEntry, .row = 2, .col = 10},
+    {.kind = Kind::kRepeat, .var = MmactsBar, .down = 17, .count = 3},
+    {.kind = Kind::kBar, .row = 4, .col = 4, .rows = 1, .cols = 33, .var = MmactsBar},
+    {.kind = Kind::kDisplay, .row = 4, .col = 5, .pic = Picture::String(5),
+     .var = [](Context& c) { return Var(c.CUS.CUSNO); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 4, .col = 11, .pic = Picture::String(25),
+     .var = [](Context& c) { return Var(c.CUS.NAME); }, .tag = kRowTag},
+};
+
+inline constexpr ScreenDef kMmactsScreen{.rows = 21, .cols = 39, .attr = Attr(kBlack, kGreen),
+                                         .elems = kMmactsElems};
+
+inline constexpr TableDef kMmacts{
+    .screen = &kMmactsScreen,
+    .file = FileId::CUS,
+    .key = KeyId::CUS_CUSNAMNDX,
+    .PAGE_SIZE = 17,
+    .AREA_HEIGHT = 17,
+    .AREA_WIDTH = 33,
+    .locals = MmactsState,
+    .update_form = UPDACCTS,
+    .locator_max = 5,
+    .locator_row = 2,
+    .locator_col = 5,
+    .store_locator = [](Context& c, std::string_view text) {
+      StoreLocatorText(c.CUS.CUSNO, text);
+    },
+};
+
+constexpr int kEditing = Attr(kBlack, kWhite);
+
+inline constexpr Elem kUpdacctsElems[] = {
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 13, .cols = 53,
+     .color = Attr(kBrightWhite, kBlue), .dividers = {4, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 20, .text = "CUSTOMER ACCOUNTS"},
+    {.kind = Kind::kDisplay, .row = 3, .col = 13, .mods = kBright, .pic = Picture::String(30),
+     .var = [](Context& c) { return Var(c.MESSAGE); }, .tag = kMessageTag},
+    {.kind = Kind::kText, .row = 5, .col = 4, .text = "Number"},
+    {.kind = Kind::kText, .row = 6, .col = 4, .text = "Name"},
+    {.kind = Kind::kText, .row = 7, .col = 4, .text = "Address"},
+    {.kind = Kind::kText, .row = 8, .col = 4, .text = "Address"},
+    {.kind = Kind::kText, .row = 9, .col = 4, .text = "Phone"},
+    {.kind = Kind::kText, .row = 10, .col = 4, .text = "Contacts"},
+    {.kind = Kind::kText, .row = 11, .col = 4, .text = "Labels"},
+    // 1: the placeholder on the message line
+    {.kind = Kind::kEntry, .row = 3, .col = 43},
+    // 2..8: the record
+    {.kind = Kind::kEntry, .row = 5, .col = 15, .sel = kEditing, .pic = Picture::String(5),
+     .var = [](Context& c) { return Var(c.CUS.CUSNO); }, .flags = kUpper | kLeft},
+    {.kind = Kind::kEntry, .row = 6, .col = 15, .sel = kEditing, .pic = Picture::String(25),
+     .var = [](Context& c) { return Var(c.CUS.NAME); }, .flags = kLeft},
+    {.kind = Kind::kEntry, .row = 7, .col = 15, .sel = kEditing, .pic = Picture::String(25),
+     .var = [](Context& c) { return Var(c.CUS.ADDR1); }, .flags = kLeft},
+    {.kind = Kind::kEntry, .row = 8, .col = 15, .sel = kEditing, .pic = Picture::String(35),
+     .var = [](Context& c) { return Var(c.CUS.ADDR2); }, .flags = kLeft},
+    {.kind = Kind::kEntry, .row = 9, .col = 15, .sel = kEditing, .pic = kPicPhone,
+     .var = [](Context& c) { return Var(c.CUS.PHONE); }},
+    {.kind = Kind::kEntry, .row = 10, .col = 15, .sel = kEditing, .pic = Picture::String(25),
+     .var = [](Context& c) { return Var(c.CUS.CONTACTS); }, .flags = kLeft},
+    // The labels choice: a menu that does not wrap, its variable taking the
+    // chosen item's text.
+    {.kind = Kind::kMenu, .row = 11, .col = 15,
+     .var = [](Context& c) { return Var(c.CUS.LABELS); }},
+    {.kind = Kind::kItem, .row = 11, .col = 18, .text = "Y"},
+    {.kind = Kind::kItem, .row = 11, .col = 20, .text = "N"},
+    // 9: the write step; 10: the delete confirmation
+    {.kind = Kind::kEntry, .row = 11, .col = 21},
+    {.kind = Kind::kPause, .row = 11, .col = 21},
+};
+
+inline constexpr ScreenDef kUpdacctsScreen{.rows = 13, .cols = 53, .attr = Attr(kYellow, kBlue),
+                                           .elems = kUpdacctsElems};
+
+Flow UpdacctsField(Context& ctx, FormLocals& L, int field) {
+  RecordFile& cus = ctx.files.CUS();
+  switch (field) {
+    case 2:
+      return UniqueCheck(ctx, L, cus, KeyId::CUS_CUSNAMNDX, 2, ctx.CUS.CUSNO.blank());
+    case 3:
+      return UniqueCheck(ctx, L, cus, KeyId::CUS_NAMNDX, 3, ctx.CUS.NAME.blank());
+    case 8:
+      // Blank only when the menu was never passed (Ctrl-Enter earlier).
+      return ctx.CUS.LABELS.blank() ? Reject(ctx.screen, 8) : Flow::kNext;
+    default:
+      return Flow::kNext;
+  }
+}
+
+inline constexpr FormDef kUpdaccts{
+    .screen = &kUpdacctsScreen,
+    .file = FileId::CUS,
+    .write_field = 9,
+    .confirm_field = 10,
+    .locals = [](Context& c) -> FormLocals& { return c.locals.Get<UpdacctsLocals>(); },
+    // In every mode; a change writes back the stored value, since the
+    // uniqueness checks re-read the record.
+    .defaults = [](Context& c) { c.CUS.INTEREST = "N"; },
+    .handler = UpdacctsField,
+};
+
+inline constexpr NamedScreen kScreens[] = {
+    {.name = "MMACTS", .screen = &kMmactsScreen, .table = &kMmacts},
+    {.name = "UPDACCTS", .screen = &kUpdacctsScreen, .form = &kUpdaccts},
+};
+
+}  // namespace
+
+void MMACTS(Context& ctx) { RunTable(ctx, kMmacts); }
+void UPDACCTS(Context& ctx) { RunForm(ctx, kUpdaccts); }
+
+std::span<const NamedScreen> AccountsScreens() { return kScreens; }
+
+}  // namespace tolva

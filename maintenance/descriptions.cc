@@ -1,0 +1,100 @@
+// Descriptions: the table DESCRFIL over DESCRPTS.DAT (also the pick list
+// from which every charge and payment takes its description), and the
+// description form UPDDESCR behind it.
+#include "app/context.h"
+#include "app/procedures.h"
+#include "maintenance/browse_table.h"
+#include "maintenance/screens.h"
+#include "maintenance/update_form.h"
+
+namespace tolva {
+namespace {
+
+struct DescrfilLocals : TableLocals {};
+struct UpddescrLocals : FormLocals {};
+
+TableLocals& DescrfilState(Context& c) { return c.locals.Get<DescrfilLocals>(); }
+Var DescrfilBar(Context& c) { return Var(DescrfilState(c).BAR_INDEX); }
+
+constexpr int kOnCyan = Attr(kLightCyan, kCyan);
+
+inline constexpr Elem kDescrfilElems[] = {
+    {.kind = Kind::kArea, .row = 4, .col = 4, .rows = 17, .cols = 25,
+     .color = Attr(kBlack, kWhite)},
+    {.kind = Kind::kArea, .row = 4, .col = 26, .rows = 17, .cols = 2, .color = kOnCyan},
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 21, .cols = 28, .color = kOnCyan,
+     .dividers = {3, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 9, .text = "DESCRIPTIONS"},
+    // 1: the placeholder; 2: the bar (no locator)
+    {.kind = Kind::kEntry, .row = 2, .col = 21},
+    {.kind = Kind::kRepeat, .var = DescrfilBar, .down = 17, .count = 2},
+    {.kind = Kind::kBar, .row = 4, .col = 7, .rows = 1, .cols = 16, .var = DescrfilBar},
+    {.kind = Kind::kDisplay, .row = 4, .col = 8, .pic = Picture::String(14),
+     .var = [](Context& c) { return Var(c.DES.DSCRPT); }, .tag = kRowTag},
+};
+
+inline constexpr ScreenDef kDescrfilScreen{.rows = 21, .cols = 28, .attr = Attr(kYellow, kCyan),
+                                           .elems = kDescrfilElems};
+
+inline constexpr TableDef kDescrfil{
+    .screen = &kDescrfilScreen,
+    .file = FileId::DES,
+    .key = KeyId::DES_DESCNDX,
+    .PAGE_SIZE = 17,
+    .AREA_HEIGHT = 17,
+    .AREA_WIDTH = 16,
+    .locals = DescrfilState,
+    .update_form = UPDDESCR,
+};
+
+inline constexpr Elem kUpddescrElems[] = {
+    // The dot gives the description field its colour (the field takes the
+    // colour under it).
+    {.kind = Kind::kArea, .row = 5, .col = 18, .rows = 1, .cols = 1,
+     .color = Attr(kBrightWhite, kRed)},
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 6, .cols = 41, .color = Attr(kBlack, kRed),
+     .dividers = {4, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 16, .text = "DESCRIPTIONS"},
+    {.kind = Kind::kDisplay, .row = 3, .col = 7, .mods = kBright, .pic = Picture::String(30),
+     .var = [](Context& c) { return Var(c.MESSAGE); }, .tag = kMessageTag},
+    {.kind = Kind::kText, .row = 5, .col = 11, .text = "Desc:"},
+    // 1: the placeholder on the message line; 2: the description
+    {.kind = Kind::kEntry, .row = 3, .col = 37},
+    {.kind = Kind::kEntry, .row = 5, .col = 18, .sel = Attr(kBlack, kWhite),
+     .pic = Picture::String(14), .var = [](Context& c) { return Var(c.DES.DSCRPT); },
+     .flags = kLeft},
+    // 3: the write step; 4: the delete confirmation
+    {.kind = Kind::kEntry, .row = 5, .col = 32},
+    {.kind = Kind::kPause, .row = 5, .col = 32},
+};
+
+inline constexpr ScreenDef kUpddescrScreen{.rows = 6, .cols = 41, .attr = Attr(kYellow, kRed),
+                                           .elems = kUpddescrElems};
+
+Flow UpddescrField(Context& ctx, FormLocals& L, int field) {
+  if (field != 2) return Flow::kNext;
+  return UniqueCheck(ctx, L, ctx.files.DES(), KeyId::DES_DESCNDX, 2, ctx.DES.DSCRPT.blank());
+}
+
+inline constexpr FormDef kUpddescr{
+    .screen = &kUpddescrScreen,
+    .file = FileId::DES,
+    .write_field = 3,
+    .confirm_field = 4,
+    .locals = [](Context& c) -> FormLocals& { return c.locals.Get<UpddescrLocals>(); },
+    .handler = UpddescrField,
+};
+
+inline constexpr NamedScreen kScreens[] = {
+    {.name = "DESCRFIL", .screen = &kDescrfilScreen, .table = &kDescrfil},
+    {.name = "UPDDESCR", .screen = &kUpddescrScreen, .form = &kUpddescr},
+};
+
+}  // namespace
+
+void DESCRFIL(Context& ctx) { RunTable(ctx, kDescrfil); }
+void UPDDESCR(Context& ctx) { RunForm(ctx, kUpddescr); }
+
+std::span<const NamedScreen> DescriptionsScreens() { return kScreens; }
+
+}  // namespace tolva

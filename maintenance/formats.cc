@@ -1,0 +1,120 @@
+// Company formats: the table CONAMTABL over CONAME.DAT by format number
+// (also the pick list of the letter-size statements), and the format form
+// UPDCONAM behind it. A format is the letterhead those statements print.
+#include "app/context.h"
+#include "app/procedures.h"
+#include "maintenance/browse_table.h"
+#include "maintenance/screens.h"
+#include "maintenance/update_form.h"
+
+namespace tolva {
+namespace {
+
+struct ConamtablLocals : TableLocals {};
+struct UpdconamLocals : FormLocals {};
+
+TableLocals& ConamtablState(Context& c) { return c.locals.Get<ConamtablLocals>(); }
+Var ConamtablBar(Context& c) { return Var(ConamtablState(c).BAR_INDEX); }
+
+inline constexpr Elem kConamtablElems[] = {
+    {.kind = Kind::kArea, .row = 4, .col = 3, .rows = 18, .cols = 43,
+     .color = Attr(kBlack, kWhite)},
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 22, .cols = 47, .color = Attr(kGrey, kCyan),
+     .dividers = {3, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 18, .text = "COMPANY FORMATS"},
+    // 1: the placeholder; 2: the bar (no locator)
+    {.kind = Kind::kEntry, .row = 2, .col = 33},
+    {.kind = Kind::kRepeat, .var = ConamtablBar, .down = 18, .count = 3},
+    {.kind = Kind::kBar, .row = 4, .col = 3, .rows = 1, .cols = 43, .var = ConamtablBar},
+    {.kind = Kind::kDisplay, .row = 4, .col = 3, .pic = Picture::String(2),
+     .var = [](Context& c) { return Var(c.CON.CONO); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 4, .col = 6, .pic = Picture::String(40),
+     .var = [](Context& c) { return Var(c.CON.NAME); }, .tag = kRowTag},
+};
+
+inline constexpr ScreenDef kConamtablScreen{
+    .rows = 22, .cols = 47, .attr = Attr(kLightRed, kCyan), .elems = kConamtablElems};
+
+inline constexpr TableDef kConamtabl{
+    .screen = &kConamtablScreen,
+    .file = FileId::CON,
+    .key = KeyId::CON_CONAM,
+    .PAGE_SIZE = 18,
+    .AREA_HEIGHT = 18,
+    .AREA_WIDTH = 43,
+    .locals = ConamtablState,
+    .update_form = UPDCONAM,
+};
+
+constexpr int kEditing = Attr(kBlack, kWhite);
+constexpr int kOnBrown = Attr(kBrightWhite, kBrown);
+
+inline constexpr Elem kUpdconamElems[] = {
+    {.kind = Kind::kArea, .row = 2, .col = 24, .rows = 2, .cols = 30,
+     .color = Attr(kLightGreen, kRed)},
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 16, .cols = 76, .color = Attr(kGrey, kRed),
+     .dividers = {4, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 33, .text = "FORMAT RECORD"},
+    {.kind = Kind::kDisplay, .row = 3, .col = 24, .mods = kBright, .pic = Picture::String(30),
+     .var = [](Context& c) { return Var(c.MESSAGE); }, .tag = kMessageTag},
+    {.kind = Kind::kText, .row = 5, .col = 4, .text = "Number:"},
+    {.kind = Kind::kText, .row = 6, .col = 4, .text = "Form Desc."},
+    {.kind = Kind::kText, .row = 8, .col = 4, .text = "Name"},
+    {.kind = Kind::kText, .row = 9, .col = 4, .text = "Address"},
+    {.kind = Kind::kText, .row = 10, .col = 4, .text = "City, State"},
+    {.kind = Kind::kText, .row = 11, .col = 4, .text = "Phone"},
+    // 1: the placeholder on the message line
+    {.kind = Kind::kEntry, .row = 3, .col = 54},
+    // 2..9: the record; the telephone is free text here
+    {.kind = Kind::kEntry, .row = 5, .col = 13, .color = Attr(kBrightWhite, kRed),
+     .sel = kEditing, .pic = Picture::String(2), .var = [](Context& c) { return Var(c.CON.CONO); },
+     .flags = kUpper | kLeft},
+    {.kind = Kind::kEntry, .row = 6, .col = 29, .color = kOnBrown, .sel = kEditing,
+     .pic = Picture::String(20), .var = [](Context& c) { return Var(c.CON.FORMDSC); }},
+    {.kind = Kind::kEntry, .row = 8, .col = 19, .color = kOnBrown, .sel = kEditing,
+     .pic = Picture::String(40), .var = [](Context& c) { return Var(c.CON.NAME); }},
+    {.kind = Kind::kEntry, .row = 9, .col = 19, .color = kOnBrown, .sel = kEditing,
+     .pic = Picture::String(40), .var = [](Context& c) { return Var(c.CON.ADDR1); }},
+    {.kind = Kind::kEntry, .row = 10, .col = 19, .color = kOnBrown, .sel = kEditing,
+     .pic = Picture::String(40), .var = [](Context& c) { return Var(c.CON.ADDR2); }},
+    {.kind = Kind::kEntry, .row = 11, .col = 29, .color = kOnBrown, .sel = kEditing,
+     .pic = Picture::String(20), .var = [](Context& c) { return Var(c.CON.PHON); }},
+    {.kind = Kind::kEntry, .row = 13, .col = 4, .color = kOnBrown, .sel = kEditing,
+     .pic = Picture::String(70), .var = [](Context& c) { return Var(c.CON.TOPCOMNT); }},
+    {.kind = Kind::kEntry, .row = 15, .col = 4, .color = kOnBrown, .sel = kEditing,
+     .pic = Picture::String(70), .var = [](Context& c) { return Var(c.CON.BOTCOMNT); }},
+    // 10: the write step; 11: the delete confirmation
+    {.kind = Kind::kEntry, .row = 15, .col = 74},
+    {.kind = Kind::kPause, .row = 15, .col = 74},
+};
+
+inline constexpr ScreenDef kUpdconamScreen{.rows = 16, .cols = 76, .attr = Attr(kYellow, kRed),
+                                           .elems = kUpdconamElems};
+
+Flow UpdconamField(Context& ctx, FormLocals& L, int field) {
+  if (field != 2) return Flow::kNext;
+  return UniqueCheck(ctx, L, ctx.files.CON(), KeyId::CON_CONAM, 2, ctx.CON.CONO.blank());
+}
+
+inline constexpr FormDef kUpdconam{
+    .screen = &kUpdconamScreen,
+    .file = FileId::CON,
+    .write_field = 10,
+    .confirm_field = 11,
+    .locals = [](Context& c) -> FormLocals& { return c.locals.Get<UpdconamLocals>(); },
+    .handler = UpdconamField,
+};
+
+inline constexpr NamedScreen kScreens[] = {
+    {.name = "CONAMTABL", .screen = &kConamtablScreen, .table = &kConamtabl},
+    {.name = "UPDCONAM", .screen = &kUpdconamScreen, .form = &kUpdconam},
+};
+
+}  // namespace
+
+void CONAMTABL(Context& ctx) { RunTable(ctx, kConamtabl); }
+void UPDCONAM(Context& ctx) { RunForm(ctx, kUpdconam); }
+
+std::span<const NamedScreen> FormatsScreens() { return kScreens; }
+
+}  // namespace tolva

@@ -1,0 +1,149 @@
+// Payment entries: the table PAYMTS over PAYMNTS.DAT by customer number and
+// date, and the payment form UPDPMTS behind it. Entering a payment changes
+// no receivable; the posting run applies the entries later.
+#include "app/context.h"
+#include "app/procedures.h"
+#include "maintenance/browse_table.h"
+#include "maintenance/screens.h"
+#include "maintenance/update_form.h"
+
+namespace tolva {
+namespace {
+
+struct PaymtsLocals : TableLocals {};
+struct UpdpmtsLocals : FormLocals {};
+
+TableLocals& PaymtsState(Context& c) { return c.locals.Get<PaymtsLocals>(); }
+Var PaymtsBar(Context& c) { return Var(PaymtsState(c).BAR_INDEX); }
+
+constexpr int kBlackOnWhite = Attr(kBlack, kWhite);
+
+inline constexpr Elem kPaymtsElems[] = {
+    {.kind = Kind::kArea, .row = 2, .col = 26, .rows = 1, .cols = 24,
+     .color = Attr(kYellow, kRed)},
+    {.kind = Kind::kArea, .row = 5, .col = 3, .rows = 18, .cols = 68, .color = kBlackOnWhite},
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 23, .cols = 72, .color = Attr(kBlack, kRed),
+     .dividers = {4, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 29, .text = "ACCOUNT PAYMENTS"},
+    {.kind = Kind::kText, .row = 3, .col = 4, .text = "NO."},
+    {.kind = Kind::kText, .row = 3, .col = 12, .text = "DATE"},
+    {.kind = Kind::kText, .row = 3, .col = 19, .text = "NAME"},
+    {.kind = Kind::kText, .row = 3, .col = 45, .text = "DESC"},
+    {.kind = Kind::kText, .row = 3, .col = 64, .text = "AMOUNT"},
+    {.kind = Kind::kDisplay, .row = 2, .col = 4, .color = kBlackOnWhite,
+     .pic = Picture::String(5), .var = [](Context& c) { return Var(PaymtsState(c).LOCATOR); },
+     .tag = kLocatorTag},
+    {.kind = Kind::kEntry, .row = 2, .col = 9},
+    {.kind = Kind::kEntry, .row = 2, .col = 9},
+    {.kind = Kind::kRepeat, .var = PaymtsBar, .down = 18, .count = 6},
+    {.kind = Kind::kBar, .row = 5, .col = 4, .rows = 1, .cols = 67, .var = PaymtsBar},
+    {.kind = Kind::kDisplay, .row = 5, .col = 4, .pic = Picture::String(5),
+     .var = [](Context& c) { return Var(c.PAY.CUSNO); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 10, .pic = kPicDate,
+     .var = [](Context& c) { return Var(c.PAY.DATE); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 19, .pic = Picture::String(25),
+     .var = [](Context& c) { return Var(c.PAY.PMTACCT); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 45, .pic = Picture::String(14),
+     .var = [](Context& c) { return Var(c.PAY.DESC); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 5, .col = 60, .pic = kPicAmount,
+     .var = [](Context& c) { return Var(c.PAY.PMTAMT); }, .tag = kRowTag},
+};
+
+inline constexpr ScreenDef kPaymtsScreen{.rows = 23, .cols = 72, .attr = Attr(kLightCyan, kRed),
+                                         .elems = kPaymtsElems};
+
+inline constexpr TableDef kPaymts{
+    .screen = &kPaymtsScreen,
+    .file = FileId::PAY,
+    .key = KeyId::PAY_PYACCTNDX,
+    .PAGE_SIZE = 18,
+    .AREA_HEIGHT = 18,
+    .AREA_WIDTH = 67,
+    .locals = PaymtsState,
+    .update_form = UPDPMTS,
+    .locator_max = 5,
+    .locator_row = 2,
+    .locator_col = 4,
+    .store_locator = [](Context& c, std::string_view text) {
+      StoreLocatorText(c.PAY.CUSNO, text);
+    },
+};
+
+constexpr int kDescTag = 11;
+constexpr int kEditing = Attr(kBlack, kWhite);
+
+inline constexpr Elem kUpdpmtsElems[] = {
+    {.kind = Kind::kArea, .row = 2, .col = 11, .rows = 1, .cols = 21,
+     .color = Attr(kYellow, kBrown)},
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 10, .cols = 39,
+     .color = Attr(kBlack, kBrown), .dividers = {4, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 12, .text = "CUSTOMER PAYMENTS"},
+    {.kind = Kind::kDisplay, .row = 3, .col = 6, .mods = kBright, .pic = Picture::String(30),
+     .var = [](Context& c) { return Var(c.MESSAGE); }, .tag = kMessageTag},
+    {.kind = Kind::kText, .row = 5, .col = 4, .text = "Date"},
+    {.kind = Kind::kText, .row = 6, .col = 4, .text = "Acct No."},
+    {.kind = Kind::kText, .row = 7, .col = 4, .text = "Desc"},
+    {.kind = Kind::kText, .row = 8, .col = 4, .text = "Amount"},
+    {.kind = Kind::kDisplay, .row = 7, .col = 13, .pic = Picture::String(14),
+     .var = [](Context& c) { return Var(c.PAY.DESC); }, .tag = kDescTag},
+    // 1: the placeholder on the message line
+    {.kind = Kind::kEntry, .row = 3, .col = 36},
+    // 2..5: the record
+    {.kind = Kind::kEntry, .row = 5, .col = 13, .sel = kEditing, .pic = kPicDate,
+     .var = [](Context& c) { return Var(c.PAY.DATE); }},
+    {.kind = Kind::kEntry, .row = 6, .col = 13, .sel = kEditing, .pic = Picture::String(5),
+     .var = [](Context& c) { return Var(c.PAY.CUSNO); }, .flags = kUpper | kLeft},
+    {.kind = Kind::kEntry, .row = 7, .col = 13,
+     .var = [](Context& c) { return Var(c.PAY.DESC); }},
+    {.kind = Kind::kEntry, .row = 8, .col = 13, .sel = kEditing, .pic = kPicAmount,
+     .var = [](Context& c) { return Var(c.PAY.PMTAMT); }, .flags = kInsert, .back = kPrevField},
+    // 6: the write step; 7: the delete confirmation
+    {.kind = Kind::kEntry, .row = 8, .col = 24},
+    {.kind = Kind::kPause, .row = 8, .col = 24},
+};
+
+inline constexpr ScreenDef kUpdpmtsScreen{.rows = 10, .cols = 39, .attr = Attr(kLightCyan, kBrown),
+                                          .elems = kUpdpmtsElems};
+
+Flow UpdpmtsField(Context& ctx, FormLocals& L, int field) {
+  switch (field) {
+    case 2:
+      return ctx.PAY.DATE == 0 ? Reject(ctx.screen, 2) : Flow::kNext;
+    case 3:
+      return CustomerLookup(ctx, L, ctx.PAY.CUSNO, ctx.PAY.PMTACCT, 3);
+    case 4:
+      // Without a choice, back to the customer number.
+      return DescriptionLookup(ctx, L, ctx.PAY.DESC, 4, 3, kDescTag);
+    case 5:
+      return ctx.PAY.PMTAMT == 0 ? Reject(ctx.screen, 5) : Flow::kNext;
+    default:
+      return Flow::kNext;
+  }
+}
+
+inline constexpr FormDef kUpdpmts{
+    .screen = &kUpdpmtsScreen,
+    .file = FileId::PAY,
+    .write_field = 6,
+    .confirm_field = 7,
+    .locals = [](Context& c) -> FormLocals& { return c.locals.Get<UpdpmtsLocals>(); },
+    .defaults = [](Context& c) {
+      if (c.REQUEST_MODE == kRequestAdd) c.PAY.DATE = c.screen.Today();
+    },
+    .before_pass = [](Context& c) { c.screen.ShowTag(kDescTag); },
+    .handler = UpdpmtsField,
+};
+
+inline constexpr NamedScreen kScreens[] = {
+    {.name = "PAYMTS", .screen = &kPaymtsScreen, .table = &kPaymts},
+    {.name = "UPDPMTS", .screen = &kUpdpmtsScreen, .form = &kUpdpmts},
+};
+
+}  // namespace
+
+void PAYMTS(Context& ctx) { RunTable(ctx, kPaymts); }
+void UPDPMTS(Context& ctx) { RunForm(ctx, kUpdpmts); }
+
+std::span<const NamedScreen> PaymentsScreens() { return kScreens; }
+
+}  // namespace tolva

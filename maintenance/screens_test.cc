@@ -1,0 +1,265 @@
+// Walks every screen definition for layout faults: an element outside its
+// window or on its frame, two fields (or a field and a text) on the same
+// cells, and tables and forms whose field numbers do not match what their
+// procedures rely on.
+#include "maintenance/screens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tolva {
+namespace {
+
+// The cells an element covers in one repetition (width 0: a position only).
+struct Extent {
+  int row, col, rows, cols;
+};
+
+bool IsField(Kind k) {
+  return k == Kind::kEntry || k == Kind::kMenu || k == Kind::kPause || k == Kind::kBar;
+}
+
+Extent ExtentOf(const Elem& e) {
+  switch (e.kind) {
+    case Kind::kArea:
+    case Kind::kBox:
+    case Kind::kBar:
+      return {e.row, e.col, e.rows, e.cols};
+    case Kind::kText:
+    case Kind::kItem:
+      return {e.row, e.col, 1, static_cast<int>(e.text.size())};
+    case Kind::kDisplay:
+    case Kind::kEntry:
+      return {e.row, e.col, 1, e.pic.width};
+    default:
+      return {e.row, e.col, 1, 0};
+  }
+}
+
+// Elements that put characters on the screen and must not share cells.
+bool Occupies(const Elem& e) {
+  return e.kind == Kind::kText || e.kind == Kind::kItem || e.kind == Kind::kDisplay ||
+         (e.kind == Kind::kEntry && !e.pic.none());
+}
+
+struct Placed {
+  size_t index;  // element index in the definition
+  int rep;       // repetition, 0-based
+  Extent at;
+};
+
+// Every element with each of its repetitions (elements outside a repeat
+// group have one).
+std::vector<Placed> PlaceAll(const ScreenDef& def) {
+  std::vector<Placed> out;
+  const auto& el = def.elems;
+  for (size_t i = 0; i < el.size(); ++i) {
+    if (el[i].kind != Kind::kRepeat) {
+      out.push_back({i, 0, ExtentOf(el[i])});
+      continue;
+    }
+    const Elem& g = el[i];
+    for (size_t j = i + 1; j <= i + g.count && j < el.size(); ++j) {
+      for (int k = 0; k < g.down * g.across; ++k) {
+        Extent x = ExtentOf(el[j]);
+        x.row += (k % g.down) * g.row_step;
+        x.col += (k / g.down) * g.col_step;
+        out.push_back({j, k, x});
+      }
+    }
+    i += g.count;
+  }
+  return out;
+}
+
+std::string Where(const ScreenDef& def, const Placed& p) {
+  const Elem& e = def.elems[p.index];
+  std::string s = "element " + std::to_string(p.index);
+  if (!e.text.empty()) s += " \"" + std::string(e.text) + "\"";
+  if (p.rep > 0) s += " repetition " + std::to_string(p.rep + 1);
+  return s + " at " + std::to_string(p.at.row) + "," + std::to_string(p.at.col);
+}
+
+// The field numbers in definition order: fields[n - 1] is field n.
+std::vector<const Elem*> Fields(const ScreenDef& def) {
+  std::vector<const Elem*> fields;
+  for (const Elem& e : def.elems) {
+    if (IsField(e.kind)) fields.push_back(&e);
+  }
+  return fields;
+}
+
+const Elem* TaggedDisplay(const ScreenDef& def, int tag) {
+  for (const Elem& e : def.elems) {
+    if (e.kind == Kind::kDisplay && e.tag == tag) return &e;
+  }
+  return nullptr;
+}
+
+bool IsPlaceholder(const Elem* e) { return e && e->kind == Kind::kEntry && e->pic.none(); }
+
+void CheckTable(const ScreenDef& def, const TableDef& t, std::vector<std::string>& out) {
+  auto fields = Fields(def);
+  size_t bar = t.locator_max > 0 ? 3 : 2;
+  if (fields.size() != bar) {
+    out.push_back("table has " + std::to_string(fields.size()) + " fields, wants " +
+                  std::to_string(bar));
+    return;
+  }
+  for (size_t n = 1; n < bar; ++n) {
+    if (!IsPlaceholder(fields[n - 1]))
+      out.push_back("field " + std::to_string(n) + " is not a placeholder");
+  }
+  const Elem& b = *fields[bar - 1];
+  if (b.kind != Kind::kBar) {
+    out.push_back("the last field is not the bar");
+    return;
+  }
+  if (b.cols != t.AREA_WIDTH) out.push_back("bar width differs from AREA_WIDTH");
+  if (t.AREA_HEIGHT != t.PAGE_SIZE) out.push_back("AREA_HEIGHT differs from PAGE_SIZE");
+  const Elem* group = nullptr;
+  for (const Elem& e : def.elems) {
+    if (e.kind == Kind::kRepeat) group = &e;
+  }
+  if (!group || group->down != t.PAGE_SIZE || group->across != 1) {
+    out.push_back("the repeat group does not hold PAGE_SIZE lines");
+  } else if (group->var != b.var) {
+    out.push_back("the bar and its group have different index variables");
+  }
+  if (b.col + t.AREA_WIDTH - 1 > def.cols) out.push_back("the list area leaves the window");
+  const Elem* loc = TaggedDisplay(def, kLocatorTag);
+  if (t.locator_max > 0) {
+    if (!loc || loc->row != t.locator_row || loc->col != t.locator_col ||
+        loc->pic.width != t.locator_max || t.locator_max > 8 || !t.store_locator) {
+      out.push_back("the locator field does not match the table's locator");
+    }
+  } else if (loc) {
+    out.push_back("a locator field in a table without a locator");
+  }
+}
+
+void CheckForm(const ScreenDef& def, const FormDef& f, std::vector<std::string>& out) {
+  auto fields = Fields(def);
+  auto field = [&](int n) {
+    return n >= 1 && n <= static_cast<int>(fields.size()) ? fields[n - 1] : nullptr;
+  };
+  if (!IsPlaceholder(field(1))) out.push_back("field 1 is not a placeholder");
+  if (!IsPlaceholder(field(f.write_field))) out.push_back("the write step is not a placeholder");
+  const Elem* confirm = field(f.confirm_field);
+  if (!confirm || confirm->kind != Kind::kPause ||
+      f.confirm_field != static_cast<int>(fields.size())) {
+    out.push_back("the confirmation is not the last field, a pause field");
+  }
+  if (f.write_field + 1 != f.confirm_field)
+    out.push_back("the write step is not before the confirmation");
+  const Elem* msg = TaggedDisplay(def, kMessageTag);
+  if (!msg || msg->pic.width != 30) out.push_back("no 30-character message field");
+  for (int n = 2; n < f.write_field; ++n) {
+    const Elem* e = field(n);
+    if (e && e->kind == Kind::kEntry && !e->pic.none() && e->sel != Attr(kBlack, kWhite)) {
+      out.push_back("field " + std::to_string(n) + " is not black on white while edited");
+    }
+  }
+}
+
+std::vector<std::string> Problems(const NamedScreen& ns) {
+  std::vector<std::string> out;
+  const ScreenDef& def = *ns.screen;
+  if (def.rows < 1 || def.rows > 25 || def.cols < 1 || def.cols > 80 ||
+      (def.at_row > 0 && (def.at_row + def.rows - 1 > 25 || def.at_col + def.cols - 1 > 80))) {
+    out.push_back("the window does not fit the console");
+  }
+  // A frame round the whole window keeps texts and fields off its lines.
+  const Elem* frame = nullptr;
+  for (const Elem& e : def.elems) {
+    if (e.kind == Kind::kBox && e.row == 1 && e.col == 1 && e.rows == def.rows &&
+        e.cols == def.cols) {
+      frame = &e;
+    }
+  }
+  auto placed = PlaceAll(def);
+  for (const Placed& p : placed) {
+    const Elem& e = def.elems[p.index];
+    const Extent& x = p.at;
+    int last_row = x.row + std::max(x.rows, 1) - 1;
+    int last_col = x.col + std::max(x.cols, 1) - 1;
+    if (x.row < 1 || x.col < 1 || last_row > def.rows || last_col > def.cols) {
+      out.push_back(Where(def, p) + " leaves the window");
+    } else if (frame && e.kind != Kind::kArea && e.kind != Kind::kBox) {
+      bool on_frame = x.row == 1 || last_row == def.rows || x.col == 1 || last_col == def.cols;
+      for (int d : frame->dividers) on_frame |= d != 0 && x.row <= d && d <= last_row;
+      if (on_frame) out.push_back(Where(def, p) + " lies on the frame");
+    }
+  }
+  for (size_t a = 0; a < placed.size(); ++a) {
+    const Placed& p = placed[a];
+    if (!Occupies(def.elems[p.index])) continue;
+    for (size_t b = a + 1; b < placed.size(); ++b) {
+      const Placed& q = placed[b];
+      if (!Occupies(def.elems[q.index]) || p.at.row != q.at.row) continue;
+      if (p.at.col < q.at.col + q.at.cols && q.at.col < p.at.col + p.at.cols) {
+        out.push_back(Where(def, p) + " overlaps " + Where(def, q));
+      }
+    }
+  }
+  if (ns.table) CheckTable(def, *ns.table, out);
+  if (ns.form) CheckForm(def, *ns.form, out);
+  return out;
+}
+
+std::vector<NamedScreen> AllScreens() {
+  std::vector<NamedScreen> all;
+  for (auto list :
+       {ChargesScreens(), AccountsScreens(), DescriptionsScreens(), PaymentsScreens(),
+        FormatsScreens(), ChargesByAccountScreens(), MainMenuScreens(), SubMenuScreens()}) {
+    all.insert(all.end(), list.begin(), list.end());
+  }
+  return all;
+}
+
+TEST(ScreenDefinitions, EveryScreenIsSound) {
+  auto all = AllScreens();
+  EXPECT_EQ(all.size(), 18u);
+  for (const NamedScreen& ns : all) {
+    std::string joined;
+    for (const std::string& p : Problems(ns)) joined += "\n  " + p;
+    EXPECT_EQ(joined, "") << ns.name;
+  }
+}
+
+// The walk must find what it looks for: each fixture has one fault.
+constexpr Elem kOutside[] = {{.kind = Kind::kText, .row = 2, .col = 8, .text = "TOO LONG"}};
+constexpr Elem kOnFrame[] = {
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 6, .cols = 20, .dividers = {3, 0}},
+    {.kind = Kind::kText, .row = 3, .col = 4, .text = "TITLE"}};
+constexpr Elem kOverlap[] = {{.kind = Kind::kEntry, .row = 2, .col = 2, .pic = Picture::String(5)},
+                             {.kind = Kind::kEntry, .row = 2, .col = 6, .pic = Picture::String(5)}};
+constexpr Elem kGroupTooLong[] = {
+    {.kind = Kind::kEntry, .row = 1, .col = 1},
+    {.kind = Kind::kRepeat, .down = 5, .count = 2},
+    {.kind = Kind::kBar, .row = 3, .col = 2, .rows = 1, .cols = 10},
+    {.kind = Kind::kDisplay, .row = 3, .col = 2, .pic = Picture::String(10)}};
+constexpr ScreenDef kFaulty[] = {
+    {.rows = 6, .cols = 14, .elems = kOutside},
+    {.rows = 6, .cols = 20, .elems = kOnFrame},
+    {.rows = 6, .cols = 20, .elems = kOverlap},
+    {.rows = 6, .cols = 20, .elems = kGroupTooLong},
+};
+
+TEST(ScreenDefinitions, FaultsAreFound) {
+  for (const ScreenDef& def : kFaulty) {
+    EXPECT_FALSE(Problems({.name = "faulty", .screen = &def}).empty())
+        << "fixture " << (&def - kFaulty);
+  }
+  // A table whose page differs from its group, and a form without its
+  // confirmation as the last field.
+  TableDef table{.screen = &kFaulty[3], .PAGE_SIZE = 4, .AREA_HEIGHT = 4, .AREA_WIDTH = 10};
+  EXPECT_FALSE(Problems({.name = "t", .screen = &kFaulty[3], .table = &table}).empty());
+  FormDef form{.screen = &kFaulty[2], .write_field = 3, .confirm_field = 4};
+  EXPECT_FALSE(Problems({.name = "f", .screen = &kFaulty[2], .form = &form}).empty());
+}
+
+}  // namespace
+}  // namespace tolva
