@@ -1,0 +1,66 @@
+#include "accounts/statements.h"
+
+#include "app/context.h"
+#include "reports/listing.h"
+#include "reports/printer_output.h"
+#include "reports/report.h"
+
+namespace tolva {
+namespace {
+
+bool DatedByLastDate(Context& ctx) { return ctx.REC.DATE <= ctx.LAST_DATE; }
+
+void FindCustomer(Context& ctx, const Str<5>& cusno) {
+  RecordFile& cus = ctx.files.CUS();
+  ctx.CUS.NAME = ctx.REC.ACCT.view();
+  cus.GetByKey(KeyId::CUS_NAMNDX);
+  if (ctx.files.ErrorCode() == 0) return;
+  // The account was renamed after its charges were entered; its number
+  // still finds the address to mail the statement to.
+  ctx.CUS.CUSNO = cusno.view();
+  cus.GetByKey(KeyId::CUS_CUSNAMNDX);
+  if (ctx.files.ErrorCode() == 0) return;
+  cus.Clear();
+}
+
+}  // namespace
+
+Var GroupCusno(Context& ctx) { return ctx.locals.Get<StatementLocals>().GROUP_CUSNO; }
+
+void PrintStatements(Context& ctx, const StatementForm& form) {
+  auto& l = ctx.locals.Get<StatementLocals>();
+  Report report(ctx, *form.report);
+  const Section& header = *form.report->header;
+  const Section& footer = *form.report->footer;
+  RecordFile& rec = ctx.files.REC();
+
+  l.END_OF_DATA = 0;
+  SendInitialReturn(ctx);
+  rec.SetOrder(KeyId::REC_TRANACTNDX);
+  l.END_OF_DATA = ReadStep(ctx, rec, DatedByLastDate);
+  report.Open();
+  while (!l.END_OF_DATA) {
+    l.GROUP_CUSNO = ctx.REC.CUSNO;
+    report.Set(*form.total_field, 0);
+    FindCustomer(ctx, l.GROUP_CUSNO);
+    report.Print(header);
+    report.Print(*form.heading);
+    while (!l.END_OF_DATA) {
+      l.SAVED_LINE = ctx.REPORT_LINE;
+      report.Print(*form.line);
+      if (l.SAVED_LINE > form.line_limit) {
+        report.Print(footer);
+        report.Print(header);
+        report.Print(*form.heading);
+      }
+      report.Add(*form.total_field, ctx.REC.AMOUNT);
+      l.END_OF_DATA = ReadStep(ctx, rec, DatedByLastDate);
+      if (ctx.REC.CUSNO != l.GROUP_CUSNO) break;
+    }
+    report.Print(*form.total);
+    if (!l.END_OF_DATA) report.Print(footer);
+  }
+  report.Close();
+}
+
+}  // namespace tolva

@@ -1,0 +1,40 @@
+// PRTLABELS: one mailing label of six lines for every account marked "Y"
+// for labels, in customer-number order, on continuous label stock.
+#include "app/context.h"
+#include "app/procedures.h"
+#include "reports/listing.h"
+#include "reports/record_vars.h"
+
+namespace tolva {
+namespace {
+
+using enum FieldKind;
+using namespace print_vars;
+
+inline constexpr ReportField kLabelFields[] = {
+    {.kind = kText, .line = 1, .col = 3, .width = 25, .var = CusName},
+    {.kind = kText, .line = 2, .col = 3, .width = 25, .var = CusAddr1},
+    {.kind = kText, .line = 3, .col = 3, .width = 35, .var = CusAddr2},
+};
+inline constexpr Section kLabel{.text = "{27}\n\r{27}\n\r{37}\n\r\r", .fields = kLabelFields};
+
+// One page is one label: three printed lines and three blank ones.
+inline constexpr Section kLabelHeader{.text = "\r"};
+inline constexpr Section kLabelFooter{.text = "\n\n\n\r\r"};
+inline constexpr const Section* kBody[] = {&kCarriageReturn, &kLabel};
+inline constexpr ReportDef kLabels{
+    .page_length = 3, .header = &kLabelHeader, .footer = &kLabelFooter, .body = kBody};
+
+inline constexpr Listing kListing{
+    .report = &kLabels,
+    .file = FileId::CUS,
+    .key = KeyId::CUS_CUSNAMNDX,
+    .filter = [](Context& c) { return c.CUS.LABELS == "Y"; },
+    .detail = &kLabel,
+};
+
+}  // namespace
+
+void PRTLABELS(Context& ctx) { RunListing(ctx, kListing); }
+
+}  // namespace tolva

@@ -1,0 +1,218 @@
+#include "reports/report.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/context.h"
+#include "reports/printer_output.h"
+#include "reports/section_text.h"
+
+namespace tolva {
+
+// What a definition keeps between prints: its section texts (header,
+// footer, then the body sections, each once) and whether it is open.
+struct ReportState {
+  std::vector<const Section*> sections;
+  std::vector<SectionText> texts;
+  int header = -1;
+  int footer = -1;
+  bool open = false;
+  int body_lines = 0;  // printed since the header of the current page
+
+  int Find(const Section* s) const {
+    for (size_t i = 0; i < sections.size(); ++i) {
+      if (sections[i] == s) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  int Add(const Section* s) {
+    if (s == nullptr) return -1;
+    int i = Find(s);
+    if (i >= 0) return i;
+    std::string error;
+    texts.push_back(BuildSectionText(*s, &error));
+    if (!error.empty()) {
+      // A fault in static data: every test that prints the report shows it.
+      std::fprintf(stderr, "report definition fault: %s\n", error.c_str());
+      std::abort();
+    }
+    sections.push_back(s);
+    return static_cast<int>(sections.size()) - 1;
+  }
+};
+
+namespace {
+
+struct ReportStates {
+  std::unordered_map<const ReportDef*, std::unique_ptr<ReportState>> by_def;
+};
+
+ReportState& StateOf(Context& ctx, const ReportDef& def) {
+  auto& slot = ctx.locals.Get<ReportStates>().by_def[&def];
+  if (!slot) {
+    slot = std::make_unique<ReportState>();
+    slot->header = slot->Add(def.header);
+    slot->footer = slot->Add(def.footer);
+    for (const Section* s : def.body) {
+      if (s != nullptr && (s == def.header || s == def.footer)) {
+        std::fprintf(stderr, "report definition fault: header or footer used as a body section\n");
+        std::abort();
+      }
+      slot->Add(s);
+    }
+  }
+  return *slot;
+}
+
+struct FieldRef {
+  int section = -1;
+  size_t field = 0;
+};
+
+FieldRef Locate(const ReportState& st, const ReportField& f) {
+  for (size_t s = 0; s < st.sections.size(); ++s) {
+    const auto& fields = st.sections[s]->fields;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (&fields[i] == &f) return {static_cast<int>(s), i};
+    }
+  }
+  std::fprintf(stderr, "report field at line %d column %d is not in this report\n", f.line, f.col);
+  std::abort();
+}
+
+}  // namespace
+
+Report::Report(Context& ctx, const ReportDef& def)
+    : ctx_(ctx), def_(def), state_(StateOf(ctx, def)) {}
+
+void Report::Open() {
+  if (state_.open) return;
+  state_.open = true;
+  state_.body_lines = 0;
+  ctx_.REPORT_LINE = 1;
+  ctx_.REPORT_PAGE = 0;
+  StartPage();
+}
+
+void Report::Print(const Section& section) {
+  if (!state_.open) Open();
+  const int s = state_.Find(&section);
+  if (s < 0) {
+    std::fprintf(stderr, "section printed is not in this report\n");
+    std::abort();
+  }
+  if (s == state_.header) {
+    StartPage();
+    return;
+  }
+  if (s == state_.footer) {
+    EndPage();
+    return;
+  }
+  const int lines = state_.texts[s].lines;
+  if (def_.page_length > 0 && lines > 0 && state_.body_lines + lines > def_.page_length) {
+    const bool ended = EndPage();
+    const bool started = StartPage();
+    if (!ended || !started) return;
+  }
+  WriteBound(s);
+  SendToPrinter(ctx_, state_.texts[s].text);
+  ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + lines);
+  state_.body_lines += lines;
+}
+
+void Report::Close() {
+  if (!state_.open) return;
+  EndPage();
+  EndPrintRun(ctx_);
+  state_.open = false;
+}
+
+bool Report::StartPage() {
+  ++ctx_.REPORT_PAGE;
+  ctx_.REPORT_LINE = 1;
+  bool sent = true;
+  if (state_.header >= 0) {
+    WriteBound(state_.header);
+    sent = SendToPrinter(ctx_, state_.texts[state_.header].text);
+    ctx_.REPORT_LINE = static_cast<int16_t>(state_.texts[state_.header].lines + 1);
+  }
+  state_.body_lines = 0;
+  return sent;
+}
+
+bool Report::EndPage() {
+  if (state_.footer < 0) return true;
+  int fill = 0;
+  if (def_.page_length > 0 && state_.body_lines < def_.page_length) {
+    fill = def_.page_length - state_.body_lines;
+  }
+  ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + fill);
+  WriteBound(state_.footer);
+  const SectionText& footer = state_.texts[state_.footer];
+  std::string bytes = "\r";
+  bytes.append(fill, '\n');
+  bytes += footer.text;
+  const bool sent = SendToPrinter(ctx_, bytes);
+  ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + footer.lines);
+  state_.body_lines += footer.lines;
+  return sent;
+}
+
+void Report::WriteBound(int s) {
+  const Section& section = *state_.sections[s];
+  SectionText& st = state_.texts[s];
+  for (size_t i = 0; i < section.fields.size(); ++i) {
+    const ReportField& f = section.fields[i];
+    if (f.kind == FieldKind::kText) {
+      WriteField(st, section, i, f.var(ctx_).text());
+    } else if (f.kind == FieldKind::kPicture) {
+      WriteField(st, section, i, FormatVar(f.var(ctx_), f.pic));
+    }
+  }
+}
+
+void Report::Set(const ReportField& accumulator, double value) {
+  const FieldRef r = Locate(state_, accumulator);
+  SectionText& st = state_.texts[r.section];
+  st.values[r.field] = value;
+  WriteField(st, *state_.sections[r.section], r.field, FormatNumber(value, accumulator.pic.mask));
+}
+
+double Report::Value(const ReportField& accumulator) {
+  const FieldRef r = Locate(state_, accumulator);
+  const SectionText& st = state_.texts[r.section];
+  double value = 0;
+  if (!ParseNumber(FieldText(st, *state_.sections[r.section], r.field), accumulator.pic.mask,
+                   &value)) {
+    value = st.values[r.field];  // overflowed: the text shows asterisks
+  }
+  return value;
+}
+
+void Report::Add(const ReportField& accumulator, double value) {
+  Set(accumulator, Value(accumulator) + value);
+}
+
+void Report::StoreToday(const ReportField& accumulator) {
+  const FieldRef r = Locate(state_, accumulator);
+  const int32_t today = ctx_.platform.clock->Today();
+  state_.texts[r.section].values[r.field] = today;
+  WriteField(state_.texts[r.section], *state_.sections[r.section], r.field, FormatDate(today));
+}
+
+void Report::Assign(const ReportField& fixed, std::string_view text) {
+  const FieldRef r = Locate(state_, fixed);
+  WriteField(state_.texts[r.section], *state_.sections[r.section], r.field, text);
+}
+
+std::string_view Report::Text(const Section& section) {
+  const int s = state_.Find(&section);
+  return s < 0 ? std::string_view() : std::string_view(state_.texts[s].text);
+}
+
+}  // namespace tolva

@@ -1,0 +1,78 @@
+// The report service: prints the sections of a report definition
+// (reports/report_def.h) to the printer, counting lines and pages.
+//
+// The texts of a definition's sections, with the values last written into
+// them, and its open state live in the program context for the whole run,
+// keyed by the definition; a Report is only a handle on them, so a print
+// procedure makes one on entry and may drop it when it returns.
+//
+// Counters: ctx.REPORT_LINE is the physical line of the page on which the
+// next section starts (from 1), ctx.REPORT_PAGE the current page (from 1).
+// Every definition uses the same two; reports do not nest.
+//
+// Output failures are not handed to the print procedure: a section the
+// printer does not take opens the device-error prompt (retry, or give the
+// section up), and the procedure goes on with its next section; see
+// reports/printer_output.h.
+#pragma once
+
+#include <string_view>
+
+#include "reports/report_def.h"
+
+namespace tolva {
+
+struct Context;
+struct ReportState;
+
+class Report {
+ public:
+  Report(Context& ctx, const ReportDef& def);
+
+  // Starts the report when it is closed: REPORT_LINE 1, REPORT_PAGE 0,
+  // then a new page (its header). Does nothing when open.
+  void Open();
+
+  // Prints one section of the definition, opening a closed report first.
+  // The header starts a new page, the footer ends the page; any other
+  // section is a body section, which first ends the page and starts a new
+  // one when it does not fit on the rest of this one (never a section of no
+  // lines). Bound fields are written into the text before it is sent. When
+  // the output fails while the page is being changed for it, the body
+  // section itself is not printed.
+  void Print(const Section& section);
+
+  // Ends the last page (fill lines and footer) and finishes the print run
+  // on the printer. Does nothing when closed.
+  void Close();
+
+  // Accumulators (fields of kind kAccumulator of this definition). The
+  // value lives in the printed text: Add reads it back through the picture,
+  // so a running total is rounded to the picture's decimals at every
+  // addition. While the text shows asterisks the unrounded value is kept
+  // aside, so a total that overflowed and shrinks again still shows right.
+  void Set(const ReportField& accumulator, double value);
+  void Add(const ReportField& accumulator, double value);
+  void AddOne(const ReportField& accumulator) { Add(accumulator, 1); }
+  // Writes today's date (the system clock) through the field's picture.
+  void StoreToday(const ReportField& accumulator);
+  // The accumulator's value as read back from its text.
+  double Value(const ReportField& accumulator);
+
+  // Gives a fixed-text field a new text, cut or blank-padded to its width.
+  void Assign(const ReportField& fixed, std::string_view text);
+
+  // The current text of a section, with the values last written into it.
+  std::string_view Text(const Section& section);
+
+ private:
+  bool StartPage();
+  bool EndPage();
+  void WriteBound(int section);
+
+  Context& ctx_;
+  const ReportDef& def_;
+  ReportState& state_;
+};
+
+}  // namespace tolva

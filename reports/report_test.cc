@@ -1,0 +1,138 @@
+#include "reports/report.h"
+
+#include <gtest/gtest.h>
+
+#include "reports/print_test_fixture.h"
+
+namespace tolva {
+namespace {
+
+using enum FieldKind;
+using testing::PageEnd;
+using testing::SameStream;
+
+// A small report: header of two lines with the page number, body of four
+// lines, footer of two lines.
+inline constexpr ReportField kHeadFields[] = {
+    {.kind = kFixed, .line = 2, .col = 1, .text = "HEAD"},
+    {.kind = kPicture,
+     .line = 2,
+     .col = 6,
+     .pic = Picture::Number("z9"),
+     .var = [](Context& c) { return Var(c.REPORT_PAGE); }},
+};
+inline constexpr Section kHead{.text = "\n\r{7}\n\r\r", .fields = kHeadFields};
+inline constexpr ReportField kFootFields[] = {{.kind = kFixed, .line = 2, .col = 1, .text = "END"}};
+inline constexpr Section kFoot{.text = "\n\r{3}\n\r\r", .fields = kFootFields};
+inline constexpr ReportField kOneFields[] = {
+    {.kind = kText, .col = 1, .width = 4, .var = [](Context& c) { return Var(c.ACCOUNT_NUMBER); }},
+};
+inline constexpr Section kOne{.text = "{4}\n\r\r", .fields = kOneFields};
+inline constexpr ReportField kTwoFields[] = {
+    {.kind = kFixed, .line = 1, .col = 1, .text = "T1"},
+    {.kind = kAccumulator, .line = 2, .col = 1, .pic = Picture::Number("z9.99S")},
+    {.kind = kAccumulator, .line = 2, .col = 8, .pic = kPicDate},
+};
+inline constexpr const ReportField& kSum = kTwoFields[1];
+inline constexpr const ReportField& kDate = kTwoFields[2];
+inline constexpr Section kTwo{.text = "{2}\n\r{15}\n\r\r", .fields = kTwoFields};
+inline constexpr const Section* kBody[] = {&kOne, &kTwo, &kCarriageReturn};
+inline constexpr ReportDef kSmall{
+    .page_length = 4, .header = &kHead, .footer = &kFoot, .body = kBody};
+
+const std::string kFooter = "\n\rEND\n\r\r";
+std::string Head(int page) { return "\n\rHEAD  " + std::to_string(page) + "\n\r\r"; }
+
+class ReportTest : public testing::PrintTest {};
+
+TEST_F(ReportTest, PagesFillWithLineFeedsAndBreakBeforeASectionThatDoesNotFit) {
+  Report report(ctx_, kSmall);
+  ctx_.ACCOUNT_NUMBER = "ABCDE";
+  report.Print(kOne);  // opens the report first
+  EXPECT_EQ(ctx_.REPORT_LINE, 4);
+  ctx_.ACCOUNT_NUMBER = "XY";
+  report.Print(kOne);
+  report.Print(kOne);
+  report.Print(kCarriageReturn);
+  EXPECT_EQ(ctx_.REPORT_LINE, 6);
+  report.Print(kTwo);  // 3 + 2 > 4: the footer, then a new page
+  EXPECT_EQ(ctx_.REPORT_PAGE, 2);
+  EXPECT_EQ(ctx_.REPORT_LINE, 5);
+  EXPECT_EQ(fake_.printer.runs, 1);
+  report.Close();
+  report.Close();  // closing a closed report does nothing
+
+  const std::string expected = Head(1) + "ABCD\n\r\r" + "XY  \n\r\r" + "XY  \n\r\r" + "\r" +
+                               PageEnd(1, kFooter) + Head(2) + "T1\n\r" + std::string(15, ' ') +
+                               "\n\r\r" + PageEnd(2, kFooter);
+  EXPECT_TRUE(SameStream(expected, printed()));
+  EXPECT_EQ(ctx_.REPORT_LINE, 9);
+  // The run ended with the close: the next byte starts a second one.
+  fake_.printer.Write("\r", nullptr);
+  EXPECT_EQ(fake_.printer.runs, 2);
+}
+
+TEST_F(ReportTest, HeaderStartsAPageAndFooterEndsOneWhenPrintedOnTheirOwn) {
+  Report report(ctx_, kSmall);
+  report.Open();
+  report.Open();  // already open: nothing more
+  report.Print(kFoot);
+  report.Print(kCarriageReturn);  // no lines: never a new page, however full
+  report.Print(kHead);
+  report.Print(kOne);
+  report.Print(kOne);
+  report.Print(kOne);
+  report.Print(kOne);  // exactly fills the page
+  report.Close();
+  const std::string one = "    \n\r\r";
+  EXPECT_TRUE(SameStream(
+      Head(1) + PageEnd(4, kFooter) + "\r" + Head(2) + one + one + one + one + PageEnd(0, kFooter),
+      printed()));
+}
+
+TEST_F(ReportTest, EveryRunStartsOnAFreshFirstPage) {
+  for (int run = 0; run < 2; ++run) {
+    Report report(ctx_, kSmall);
+    report.Open();
+    report.Print(kTwo);
+    report.Print(kTwo);
+    report.Print(kTwo);
+    report.Close();
+    EXPECT_EQ(ctx_.REPORT_PAGE, 2);
+  }
+  EXPECT_EQ(fake_.printer.runs, 2);
+}
+
+TEST_F(ReportTest, AccumulatorsKeepTheirValueInThePrintedText) {
+  Report report(ctx_, kSmall);
+  report.Set(kSum, 0);
+  // Rounded at every addition: three half cents make three cents, where
+  // the exact sum would print 0.02.
+  for (int i = 0; i < 3; ++i) report.Add(kSum, 0.005);
+  EXPECT_DOUBLE_EQ(report.Value(kSum), 0.03);
+  report.Add(kSum, -5);
+  EXPECT_EQ(report.Text(kTwo).substr(4, 6), " 4.97-");
+  // Too large for the mask: asterisks, and the sum is kept aside so that it
+  // shows again once it fits.
+  report.Add(kSum, 150);
+  EXPECT_EQ(report.Text(kTwo).substr(4, 6), "******");
+  report.Add(kSum, -140);
+  EXPECT_EQ(report.Text(kTwo).substr(4, 6), " 5.03 ");
+  report.Set(kSum, 0);
+  report.AddOne(kSum);
+  report.AddOne(kSum);
+  EXPECT_EQ(report.Text(kTwo).substr(4, 6), " 2.00 ");
+
+  report.StoreToday(kDate);
+  EXPECT_EQ(report.Text(kTwo).substr(11, 8), " 1/01/90");
+  fake_.clock.Set(testing::kTestToday + 40);
+  report.StoreToday(kDate);
+  EXPECT_EQ(report.Text(kTwo).substr(11, 8), " 2/10/90");
+
+  report.Assign(kTwoFields[0], "NEW");
+  EXPECT_EQ(report.Text(kTwo).substr(0, 2), "NE");
+  EXPECT_EQ(printed(), "");  // none of this prints anything
+}
+
+}  // namespace
+}  // namespace tolva
