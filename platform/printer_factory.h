@@ -1,0 +1,28 @@
+// Choosing the printer from $TOLVA_PRINTER.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/printer.h"
+
+namespace tolva {
+
+// The file printed into when nothing else is said, in the current
+// directory beside the data files.
+inline constexpr const char* kDefaultPrinterFile = "PRINTER.TXT";
+
+// The printer for the value of $TOLVA_PRINTER:
+// - unset or empty: appends to PRINTER.TXT in the current directory;
+// - "|" and a command line: a CommandPrinter running it (the words split on
+//   blanks, no shell, no quoting or expansion);
+// - anything else: a FilePrinter appending to that path (a file or a
+//   device such as /dev/usb/lp0).
+std::unique_ptr<Printer> MakePrinter(const char* tolva_printer_env);
+
+// `line` split into words at blanks and tabs.
+std::vector<std::string> SplitCommandLine(std::string_view line);
+
+}  // namespace tolva

@@ -1,0 +1,120 @@
+#include "platform/printer_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/printer_factory.h"
+#include "platform/scratch_dir.h"
+
+namespace tolva {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterFileTest : public ::testing::Test {
+ protected:
+  std::string Path(const char* name) const { return dir_.Path(name); }
+  ScratchDir dir_;
+};
+
+TEST_F(PrinterFileTest, DefaultAppendsToPrinterTxtAcrossRuns) {
+  fs::path old_cwd = fs::current_path();
+  fs::current_path(dir_.path());
+  std::ofstream(dir_.path() / "PRINTER.TXT") << "earlier\n";
+  auto printer = MakePrinter(nullptr);
+  EXPECT_EQ(printer->Name(), "PRINTER.TXT");
+  std::string reason;
+  EXPECT_TRUE(printer->Write("one\n\r", &reason));
+  EXPECT_TRUE(printer->Write("two\n\r", &reason));
+  EXPECT_TRUE(printer->EndRun(&reason));
+  EXPECT_TRUE(printer->Write("three\n\r", &reason));
+  EXPECT_TRUE(printer->EndRun(&reason));
+  EXPECT_TRUE(printer->EndRun(&reason));  // a run without bytes
+  fs::current_path(old_cwd);
+  EXPECT_EQ(ReadWholeFile(dir_.path() / "PRINTER.TXT"), "earlier\none\n\rtwo\n\rthree\n\r");
+  EXPECT_EQ(MakePrinter("")->Name(), "PRINTER.TXT");
+}
+
+TEST_F(PrinterFileTest, PathIsAppendedToAndFoundAgainAfterRemoval) {
+  std::string path = Path("out.prn");
+  auto printer = MakePrinter(path.c_str());
+  EXPECT_EQ(printer->Name(), path);
+  std::string reason;
+  EXPECT_TRUE(printer->Write("a", &reason));
+  EXPECT_TRUE(printer->EndRun(&reason));
+  EXPECT_EQ(ReadWholeFile(path), "a");
+  fs::remove(path);
+  EXPECT_TRUE(printer->Write("b", &reason));
+  EXPECT_TRUE(printer->EndRun(&reason));
+  EXPECT_EQ(ReadWholeFile(path), "b");
+}
+
+TEST_F(PrinterFileTest, ReportsTheSystemsReason) {
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"/dev/tolva-no-such-lp0", "No such file or directory"},
+      {(dir_.path() / "missing-dir" / "out.prn").string(), "No such file or directory"},
+      {"/dev/full", "No space left on device"},
+      {dir_.path().string(), "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    FilePrinter printer(c.path);
+    std::string reason;
+    EXPECT_FALSE(printer.Write("x", &reason)) << c.path;
+    EXPECT_EQ(reason, c.reason) << c.path;
+    EXPECT_TRUE(printer.EndRun(&reason)) << c.path;
+  }
+  EXPECT_FALSE(fs::exists("/dev/tolva-no-such-lp0"));  // never created
+}
+
+// A device that stops taking bytes: a FIFO nobody reads for a while. The
+// retry of the same bytes sends only what had not gone out.
+TEST_F(PrinterFileTest, RetryAfterAStallPrintsNothingTwice) {
+  std::string path = Path("lp");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  FilePrinter printer(path, /*timeout_ms=*/100);
+  std::string page(300000, 'x');
+  for (size_t i = 0; i < page.size(); i += 61) page[i] = '\n';
+  std::string reason;
+  ASSERT_FALSE(printer.Write(page, &reason));
+  EXPECT_EQ(reason, "printer not responding");
+
+  std::string received;
+  std::thread drain([&] {
+    fcntl(reader, F_SETFL, 0);
+    char buf[8192];
+    ssize_t n;
+    while ((n = read(reader, buf, sizeof buf)) > 0) received.append(buf, n);
+  });
+  bool retried = printer.Write(page, &reason);
+  bool ended = printer.EndRun(&reason);
+  drain.join();
+  close(reader);
+  EXPECT_TRUE(retried) << reason;
+  EXPECT_TRUE(ended) << reason;
+  EXPECT_EQ(received.size(), page.size());
+  EXPECT_TRUE(received == page);
+}
+
+TEST(PrinterFactory, SplitsCommandLinesOnBlanks) {
+  EXPECT_EQ(SplitCommandLine("  lp -d  office\t-o raw "),
+            (std::vector<std::string>{"lp", "-d", "office", "-o", "raw"}));
+  EXPECT_TRUE(SplitCommandLine(" ").empty());
+  EXPECT_EQ(MakePrinter("|lp -o raw")->Name(), "lp -o raw");
+}
+
+}  // namespace
+}  // namespace tolva
