@@ -158,6 +158,11 @@ class DataStore {
   // Text of an error code as the error-text query gives it.
   static std::string TextOfCode(int code);
 
+  // For tests: the n-th following add, rewrite or delete (counting from 1)
+  // fails as an I/O error would, through the fatal path (the open unit is
+  // undone). 0 turns it off.
+  void SetFaultCountdown(int n);
+
   struct Impl;
 
  private:

@@ -1,0 +1,316 @@
+// The store: one SQLite connection holding all five files, so that a unit
+// over several files commits atomically (each file keeps a rollback journal;
+// a commit over several files goes through a super-journal). The first file
+// opened is the connection's main database, the others are attached.
+//
+// Durability: journal_mode=DELETE with synchronous=EXTRA, i.e. the journal
+// and the database are synced, and the directory is synced after the journal
+// is deleted, so a write that has returned survives a power loss.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "data/error_codes.h"
+#include "data/store_impl.h"
+
+namespace tolva {
+namespace {
+
+// A file name as an SQLite URI: every byte outside the unreserved set is
+// percent-encoded, so no character of the directory changes its meaning.
+std::string UriOf(const std::string& path, const char* mode) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  if (path.size() > 1 && path[0] == '/' && path[1] == '/') uri += "/";  // no authority
+  for (unsigned char c : path) {
+    if (isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri + "?mode=" + mode;
+}
+
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
+                           SQLITE_OPEN_EXRESCODE;
+
+}  // namespace
+
+int DataStore::Impl::Exec(Statement& s) {
+  int rc = sqlite3_step(s.get());
+  sqlite3_reset(s.get());
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+DataStore::Impl::~Impl() { Close(); }
+
+void DataStore::Impl::Close() {
+  for (auto* f : impls)
+    if (f) {
+      f->FinalizeStatements();
+      f->open = false;
+    }
+  begin.Finalize();
+  commit.Finalize();
+  rollback.Finalize();
+  if (db) sqlite3_close_v2(db);
+  db = nullptr;
+  in_unit = false;
+}
+
+void DataStore::Impl::DropAllCursors() {
+  for (auto* f : impls)
+    if (f) f->DropCursor();
+}
+
+void DataStore::Impl::OpenFile(RecordFile::Impl& f, const char* message) {
+  code = 0;
+  os_errno = 0;
+  if (f.open) return;
+  std::string path = PathOf(f.layout);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    os_errno = errno;
+    struct stat dir;
+    code = CodeOfErrno(os_errno, os_errno == ENOENT && ::stat(directory.c_str(), &dir) != 0);
+    return;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    os_errno = EISDIR;
+    code = CodeOfErrno(os_errno);
+    return;
+  }
+  if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) != 0) {
+    os_errno = errno;
+    code = CodeOfErrno(os_errno);
+    return;
+  }
+  if (!Attach(f, path, message)) return;
+  Validate(f, message);
+  Configure(f, message);
+  f.PrepareStatements();
+  f.open = true;
+  f.count = -1;
+  f.order = 0;
+  f.pos = RecordFile::Impl::Pos::kUnpositioned;
+  f.current = 0;
+  f.eof = f.bof = false;
+}
+
+// False (with the code handed back) when the system refuses to open the
+// file; any other failure is fatal.
+bool DataStore::Impl::Attach(RecordFile::Impl& f, const std::string& path, const char* message) {
+  std::string uri = UriOf(path, "rw");
+  int rc;
+  if (!db) {
+    rc = sqlite3_open_v2(uri.c_str(), &db, kOpenFlags, nullptr);
+    f.schema = "main";
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 5000);
+      for (auto [s, sql] : {std::pair{&begin, "BEGIN"}, {&commit, "COMMIT"},
+                            {&rollback, "ROLLBACK"}})
+        if (rc == SQLITE_OK) rc = s->Prepare(db, sql);
+    }
+  } else {
+    DropAllCursors();
+    f.schema = f.layout.schema;
+    Statement attach;
+    rc = attach.Prepare(db, "ATTACH DATABASE ? AS \"" + f.schema + "\"");
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(attach.get(), 1, uri.c_str(), -1, SQLITE_TRANSIENT);
+      rc = Exec(attach);
+    }
+  }
+  if (rc == SQLITE_OK) return true;
+  int sys = db ? sqlite3_system_errno(db) : 0;
+  if ((rc & 0xff) == SQLITE_CANTOPEN && sys != 0) {
+    if (f.schema == "main") Close();
+    os_errno = sys;
+    code = CodeOfErrno(sys);
+    return false;
+  }
+  std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if (f.schema == "main") Close();
+  Fail(message, CodeOfSqlite(rc, 0), rc, text, f.layout.file_name);
+}
+
+void DataStore::Impl::Detach(RecordFile::Impl& f) {
+  f.FinalizeStatements();
+  if (f.schema == "main") {
+    Close();
+    return;
+  }
+  Statement detach;
+  if (detach.Prepare(db, "DETACH DATABASE \"" + f.schema + "\"") == SQLITE_OK) Exec(detach);
+}
+
+void DataStore::Impl::Configure(RecordFile::Impl& f, const char* message) {
+  for (const char* pragma : {"journal_mode = DELETE", "synchronous = EXTRA"}) {
+    Statement s;
+    int rc = s.Prepare(db, "PRAGMA \"" + f.schema + "\"." + pragma);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(s.get());
+      if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+      std::string text = sqlite3_errmsg(db);
+      Detach(f);
+      Fail(message, CodeOfSqlite(rc, 0), rc, text, f.layout.file_name);
+    }
+  }
+}
+
+void DataStore::Impl::CreateFile(RecordFile::Impl& f) {
+  const char* message = "ERROR IN CREATE";
+  const char* name = f.layout.file_name;
+  code = 0;
+  std::string path = PathOf(f.layout);
+  if (f.open || ::access(path.c_str(), F_OK) == 0)
+    Fail(message, kErrAccessDenied, EEXIST, std::strerror(EEXIST), name);
+  // Built under another name and renamed into place, so the file is either
+  // missing or complete, whenever the program stops.
+  std::string tmp = path + ".new";
+  ::unlink(tmp.c_str());
+  ::unlink((tmp + "-journal").c_str());
+  sqlite3* t = nullptr;
+  int rc = sqlite3_open_v2(UriOf(tmp, "rwc").c_str(), &t, kOpenFlags | SQLITE_OPEN_CREATE,
+                           nullptr);
+  std::string sql = "PRAGMA journal_mode = OFF; PRAGMA application_id = " +
+                    std::to_string(kApplicationId) +
+                    "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; BEGIN;";
+  for (const auto& s : f.layout.CreateStatements()) sql += s + ";";
+  if (rc == SQLITE_OK) rc = sqlite3_exec(t, sql.c_str(), nullptr, nullptr, nullptr);
+  for (const auto& [item, value] : f.layout.LayoutRows()) {
+    if (rc != SQLITE_OK) break;
+    Statement ins;
+    rc = ins.Prepare(t, "INSERT INTO \"LAYOUT\" VALUES (?, ?)");
+    if (rc != SQLITE_OK) break;
+    sqlite3_bind_text(ins.get(), 1, item.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins.get(), 2, value.c_str(), -1, SQLITE_TRANSIENT);
+    rc = Exec(ins);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(t, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    int sys = t ? sqlite3_system_errno(t) : 0;
+    std::string text = sys ? std::strerror(sys) : t ? sqlite3_errmsg(t) : sqlite3_errstr(rc);
+    sqlite3_close_v2(t);
+    ::unlink(tmp.c_str());
+    Fail(message, CodeOfSqlite(rc, sys), sys ? sys : rc, text, name);
+  }
+  sqlite3_close_v2(t);
+  auto sync = [](const std::string& p, int flags) {
+    int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
+  };
+  int err = sync(tmp, O_RDONLY);
+  if (err == 0 && ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    err = errno;
+    if (err == EINVAL || err == ENOSYS) {  // no such rename here: a link never replaces either
+      err = ::link(tmp.c_str(), path.c_str()) == 0 ? 0 : errno;
+      ::unlink(tmp.c_str());
+    }
+  }
+  if (err == 0) err = sync(directory, O_RDONLY | O_DIRECTORY);
+  if (err != 0) {
+    ::unlink(tmp.c_str());
+    Fail(message, CodeOfErrno(err), err, std::strerror(err), name);
+  }
+  OpenFile(f, message);
+  if (code != 0)
+    Fail(message, code, os_errno, os_errno ? std::strerror(os_errno) : "", name);
+}
+
+void DataStore::Impl::Fail(const char* message, int fail_code, int os_code, std::string os_text,
+                           const char* file) {
+  // Leave the files as they were: the unit (or the failed write) is undone.
+  DropAllCursors();
+  if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  in_unit = false;
+  for (auto* f : impls)
+    if (f) f->count = -1;
+  code = fail_code;
+  FatalInfo info{message, fail_code, TextOfErrorCode(fail_code), os_code, std::move(os_text),
+                 file};
+  if (fatal) fatal(info);
+  std::fprintf(stderr, "%s: %s (%d %s) %s\n", message, info.text.c_str(), os_code,
+               info.os_text.c_str(), file);
+  std::_Exit(255);
+}
+
+void DataStore::Impl::FailSqlite(const char* message, int rc, const char* file) {
+  int primary = rc & 0xff;
+  bool system = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+                primary == SQLITE_FULL || primary == SQLITE_READONLY;
+  int sys = system && db ? sqlite3_system_errno(db) : 0;
+  std::string text = sys ? std::strerror(sys) : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  Fail(message, CodeOfSqlite(rc, sys), sys ? sys : rc, text, file);
+}
+
+// --- DataStore ------------------------------------------------------------
+
+DataStore::DataStore(std::string directory, RecRecord* rec, DesRecord* des, CusRecord* cus,
+                     PayRecord* pay, ConRecord* con, FatalHook fatal)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->directory = directory.empty() ? "." : std::move(directory);
+  impl_->fatal = std::move(fatal);
+  void* buffers[5] = {rec, des, cus, pay, con};
+  for (int i = 0; i < 5; ++i) {
+    auto f = std::make_unique<RecordFile::Impl>(impl_.get(), static_cast<FileId>(i), buffers[i]);
+    impl_->impls[i] = f.get();
+    impl_->files[i].reset(new RecordFile(std::move(f)));
+  }
+}
+
+DataStore::~DataStore() = default;
+
+RecordFile& DataStore::REC() { return *impl_->files[0]; }
+RecordFile& DataStore::DES() { return *impl_->files[1]; }
+RecordFile& DataStore::CUS() { return *impl_->files[2]; }
+RecordFile& DataStore::PAY() { return *impl_->files[3]; }
+RecordFile& DataStore::CON() { return *impl_->files[4]; }
+RecordFile& DataStore::file(FileId id) { return *impl_->files[static_cast<int>(id)]; }
+
+int DataStore::ErrorCode() const { return impl_->code; }
+std::string DataStore::ErrorText() const { return TextOfCode(impl_->code); }
+std::string DataStore::TextOfCode(int code) { return TextOfErrorCode(code); }
+
+void DataStore::BeginUnit() {
+  Impl& s = *impl_;
+  s.code = 0;
+  if (s.in_unit) s.Fail("ERROR IN BEGIN UNIT", kErrFileSystem, 0, "a unit is already open", "");
+  if (!s.db) return;
+  if (int rc = s.Exec(s.begin); rc != SQLITE_OK) s.FailSqlite("ERROR IN BEGIN UNIT", rc, "");
+  s.in_unit = true;
+}
+
+void DataStore::CommitUnit() {
+  Impl& s = *impl_;
+  s.code = 0;
+  if (!s.in_unit) return;
+  if (int rc = s.Exec(s.commit); rc != SQLITE_OK) s.FailSqlite("ERROR IN COMMIT", rc, "");
+  s.in_unit = false;
+}
+
+void DataStore::RollbackUnit() {
+  Impl& s = *impl_;
+  s.code = 0;
+  if (!s.in_unit) return;
+  s.DropAllCursors();
+  if (int rc = s.Exec(s.rollback); rc != SQLITE_OK) s.FailSqlite("ERROR IN ROLLBACK", rc, "");
+  s.in_unit = false;
+  for (auto* f : s.impls) f->count = -1;
+}
+
+void DataStore::SetFaultCountdown(int n) { impl_->fault_countdown = n; }
+
+}  // namespace tolva

@@ -1,0 +1,182 @@
+#include "data/file_layout.h"
+
+#include <cstring>
+
+#include "data/records.h"
+
+namespace tolva {
+namespace {
+
+template <size_t N>
+FieldDef Text(const char* name, size_t offset) {
+  return {name, FieldKind::kString, static_cast<int>(N), offset, static_cast<int>(N)};
+}
+// DECIMAL(d,0) counts as packed digits: d/2 + 1 bytes.
+FieldDef Decimal(const char* name, int digits, size_t offset) {
+  return {name, digits <= 9 ? FieldKind::kInt32 : FieldKind::kInt64, digits, offset,
+          digits / 2 + 1};
+}
+FieldDef Real(const char* name, size_t offset) {
+  return {name, FieldKind::kReal, 0, offset, 8};
+}
+
+#define TEXT_FIELD(S, F) Text<decltype(S::F)::size()>(#F, offsetof(S, F))
+
+std::vector<FileLayout> BuildLayouts() {
+  std::vector<FileLayout> all;
+  all.push_back({FileId::REC, "RECVABLE.DAT", "RECVABLE", "rec", sizeof(RecRecord),
+                 {Decimal("DATE", 9, offsetof(RecRecord, DATE)),
+                  TEXT_FIELD(RecRecord, ACCT), TEXT_FIELD(RecRecord, CUSNO),
+                  TEXT_FIELD(RecRecord, REF), TEXT_FIELD(RecRecord, DESC),
+                  Real("AMOUNT", offsetof(RecRecord, AMOUNT))},
+                 {{KeyId::REC_TRANDATNDX, "TRANDATNDX", {0, 2}, false},
+                  {KeyId::REC_TRANACTNDX, "TRANACTNDX", {2, 0}, false}}});
+  all.push_back({FileId::DES, "DESCRPTS.DAT", "DESCRPTS", "des", sizeof(DesRecord),
+                 {TEXT_FIELD(DesRecord, DSCRPT)},
+                 {{KeyId::DES_DESCNDX, "DESCNDX", {0}, true}}});
+  all.push_back({FileId::CUS, "CUSTMERS.DAT", "CUSTMERS", "cus", sizeof(CusRecord),
+                 {TEXT_FIELD(CusRecord, NAME), TEXT_FIELD(CusRecord, CUSNO),
+                  TEXT_FIELD(CusRecord, ADDR1), TEXT_FIELD(CusRecord, ADDR2),
+                  Decimal("PHONE", 13, offsetof(CusRecord, PHONE)),
+                  TEXT_FIELD(CusRecord, CONTACTS), TEXT_FIELD(CusRecord, LABELS),
+                  TEXT_FIELD(CusRecord, INTEREST)},
+                 {{KeyId::CUS_CUSNAMNDX, "CUSNAMNDX", {1}, true},
+                  {KeyId::CUS_NAMNDX, "NAMNDX", {0}, true}}});
+  all.push_back({FileId::PAY, "PAYMNTS.DAT", "PAYMNTS", "pay", sizeof(PayRecord),
+                 {Decimal("DATE", 9, offsetof(PayRecord, DATE)),
+                  TEXT_FIELD(PayRecord, PMTACCT), TEXT_FIELD(PayRecord, CUSNO),
+                  TEXT_FIELD(PayRecord, DESC), Real("PMTAMT", offsetof(PayRecord, PMTAMT))},
+                 {{KeyId::PAY_PYACCTNDX, "PYACCTNDX", {2, 0}, false}}});
+  all.push_back({FileId::CON, "CONAME.DAT", "CONAME", "con", sizeof(ConRecord),
+                 {TEXT_FIELD(ConRecord, CONO), TEXT_FIELD(ConRecord, FORMDSC),
+                  TEXT_FIELD(ConRecord, NAME), TEXT_FIELD(ConRecord, ADDR1),
+                  TEXT_FIELD(ConRecord, ADDR2), TEXT_FIELD(ConRecord, PHON),
+                  TEXT_FIELD(ConRecord, TOPCOMNT), TEXT_FIELD(ConRecord, BOTCOMNT),
+                  TEXT_FIELD(ConRecord, FUT)},
+                 {{KeyId::CON_CONAM, "CONAM", {0}, true}}});
+  return all;
+}
+
+#undef TEXT_FIELD
+
+std::string Quoted(const char* name) { return std::string("\"") + name + "\""; }
+
+const char* SqlType(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::kString: return "BLOB";
+    case FieldKind::kInt32:
+    case FieldKind::kInt64: return "INTEGER";
+    case FieldKind::kReal: return "REAL";
+  }
+  return "ANY";
+}
+
+std::string DeclaredType(const FieldDef& f) {
+  switch (f.kind) {
+    case FieldKind::kString: return "STRING(" + std::to_string(f.width) + ")";
+    case FieldKind::kInt32:
+    case FieldKind::kInt64: return "DECIMAL(" + std::to_string(f.width) + ",0)";
+    case FieldKind::kReal: return "REAL";
+  }
+  return "";
+}
+
+bool InKey(const KeyDef& k, int field) {
+  for (int f : k.fields)
+    if (f == field) return true;
+  return false;
+}
+
+// A unique key over every field needs no second index: its UNIQUE index
+// already holds the whole record (and the rowid).
+bool UniqueIndexCovers(const FileLayout& l, const KeyDef& k) {
+  return k.unique && k.fields.size() == l.fields.size();
+}
+
+}  // namespace
+
+const FileLayout& LayoutOf(FileId id) {
+  static const std::vector<FileLayout> layouts = BuildLayouts();
+  return layouts[static_cast<int>(id)];
+}
+
+int FileLayout::RecordSize() const {
+  int n = 0;
+  for (const auto& f : fields) n += f.bytes;
+  return n;
+}
+
+int FileLayout::KeyIndex(KeyId key) const {
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i].id == key) return static_cast<int>(i);
+  return -1;
+}
+
+std::string FileLayout::OrderIndexName(int key_index) const {
+  return keys[key_index].name;
+}
+
+std::vector<std::string> FileLayout::CreateStatements() const {
+  std::vector<std::string> out;
+  std::string t = "CREATE TABLE " + Quoted(table) + " (\"RECNO\" INTEGER PRIMARY KEY";
+  for (const auto& f : fields) t += ", " + Quoted(f.name) + " " + SqlType(f.kind);
+  t += ") STRICT";
+  out.push_back(t);
+  for (const auto& k : keys) {
+    std::string cols;
+    for (int f : k.fields) cols += (cols.empty() ? "" : ", ") + Quoted(fields[f].name);
+    if (UniqueIndexCovers(*this, k)) {
+      out.push_back("CREATE UNIQUE INDEX " + Quoted(k.name) + " ON " + Quoted(table) + " (" +
+                    cols + ")");
+      continue;
+    }
+    std::string order = cols + ", \"RECNO\"";
+    for (size_t i = 0; i < fields.size(); ++i)
+      if (!InKey(k, static_cast<int>(i))) order += ", " + Quoted(fields[i].name);
+    out.push_back("CREATE INDEX " + Quoted(k.name) + " ON " + Quoted(table) + " (" + order +
+                  ")");
+    if (k.unique)
+      out.push_back("CREATE UNIQUE INDEX " + Quoted((std::string(k.name) + "_UNIQUE").c_str()) +
+                    " ON " + Quoted(table) + " (" + cols + ")");
+  }
+  out.push_back(
+      "CREATE TABLE \"LAYOUT\" (\"ITEM\" TEXT PRIMARY KEY, \"VALUE\" TEXT NOT NULL) "
+      "STRICT, WITHOUT ROWID");
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> FileLayout::LayoutRows() const {
+  std::string fs, ks;
+  for (const auto& f : fields) fs += (fs.empty() ? "" : ", ") + std::string(f.name) + " " +
+                                     DeclaredType(f);
+  for (const auto& k : keys) {
+    std::string cols;
+    for (int f : k.fields) cols += (cols.empty() ? "" : ", ") + std::string(fields[f].name);
+    ks += (ks.empty() ? "" : "; ") + std::string(k.name) + " (" + cols + ") " +
+          (k.unique ? "UNIQUE" : "DUPLICATES");
+  }
+  // Sorted by item, as the check reads them back.
+  return {{"FIELDS", fs},
+          {"FILE", file_name},
+          {"KEYS", ks},
+          {"RECORD SIZE", std::to_string(RecordSize())}};
+}
+
+void ClearRecord(const FileLayout& layout, void* record) {
+  auto* bytes = static_cast<unsigned char*>(record);
+  for (const auto& f : layout.fields) {
+    unsigned char* p = bytes + f.offset;
+    switch (f.kind) {
+      case FieldKind::kString: std::memset(p, ' ', f.width); break;
+      case FieldKind::kInt32: std::memset(p, 0, sizeof(int32_t)); break;
+      case FieldKind::kInt64: std::memset(p, 0, sizeof(int64_t)); break;
+      case FieldKind::kReal: {
+        double zero = 0;
+        std::memcpy(p, &zero, sizeof zero);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace tolva

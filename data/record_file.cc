@@ -1,0 +1,343 @@
+// The record operations of one file: reads, the position and its flags,
+// writes. See store_impl.h for the position model.
+#include <climits>
+#include <cstring>
+
+#include "data/error_codes.h"
+#include "data/store_impl.h"
+
+namespace tolva {
+
+// Below every record number: set order and position puts the point here so
+// that records whose key equals the buffer's come after it.
+static constexpr int64_t kBeforeEveryRecno = INT64_MIN;
+
+void RecordFile::Impl::Start(const char* op) {
+  store->code = 0;
+  store->op = op;
+}
+
+void RecordFile::Impl::DropCursor() {
+  if (cursor) sqlite3_reset(cursor);
+  cursor = nullptr;
+  cursor_dir = 0;
+  cursor_row = false;
+}
+
+void RecordFile::Impl::Step() {
+  int rc = sqlite3_step(cursor);
+  if (rc == SQLITE_ROW) {
+    cursor_row = true;
+  } else if (rc == SQLITE_DONE) {
+    cursor_row = false;
+  } else {
+    DropCursor();
+    store->FailSqlite(store->op, rc, layout.file_name);
+  }
+}
+
+// Makes the cursor step from the position in direction `dir`, holding the
+// next record that way (if any).
+void RecordFile::Impl::Seek(int dir) {
+  if (cursor_dir == dir) return;
+  DropCursor();
+  OrderStatements& o = Order(order);
+  sqlite3_stmt* s = nullptr;
+  switch (pos) {
+    case Pos::kUnpositioned: s = dir > 0 ? o.first.get() : o.last.get(); break;
+    case Pos::kBeforeFirst: s = dir > 0 ? o.first.get() : nullptr; break;
+    case Pos::kAfterLast: s = dir > 0 ? nullptr : o.last.get(); break;
+    case Pos::kAt: {
+      s = dir > 0 ? o.after.get() : o.before.get();
+      int next = BindKey(s, order, pos_record.data(), 1);
+      sqlite3_bind_int64(s, next, pos_recno);
+      break;
+    }
+  }
+  cursor = s;
+  cursor_dir = dir;
+  if (s) Step();
+}
+
+// The cursor's record becomes the position; the cursor moves on to the
+// record after it.
+void RecordFile::Impl::TakeCursorRow() {
+  pos_recno = ReadRow(cursor, pos_record.data());
+  pos = Pos::kAt;
+  Step();
+}
+
+void RecordFile::Impl::RunPastFirst() {
+  DropCursor();
+  pos = Pos::kUnpositioned;
+  current = 0;
+  bof = true;
+}
+
+int64_t RecordFile::Impl::Count() {
+  if (!open) return 0;
+  if (count < 0) {
+    int rc = sqlite3_step(count_all.get());
+    if (rc != SQLITE_ROW) {
+      sqlite3_reset(count_all.get());
+      store->FailSqlite("ERROR IN RECORDS", rc, layout.file_name);
+    }
+    count = sqlite3_column_int64(count_all.get(), 0);
+    sqlite3_reset(count_all.get());
+  }
+  return count;
+}
+
+void RecordFile::Impl::BeforeWrite() {
+  DropCursor();
+  if (store->fault_countdown > 0 && --store->fault_countdown == 0)
+    store->Fail(store->op, kErrFileSystem, EIO, "injected write fault", layout.file_name);
+}
+
+// Runs a write; the result code, with unique-key refusals already turned
+// into code 40. Any other failure does not come back.
+int RecordFile::Impl::StepWrite(Statement& s) {
+  int rc = sqlite3_step(s.get());
+  sqlite3_reset(s.get());
+  if (rc == SQLITE_DONE) return rc;
+  if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+    store->code = kErrDuplicateKey;
+    return rc;
+  }
+  store->FailSqlite(store->op, rc, layout.file_name);
+}
+
+void RecordFile::Impl::TakeBufferAsCurrent(int64_t recno) {
+  std::memcpy(pos_record.data(), buffer, layout.buffer_size);
+  pos_recno = recno;
+  pos = Pos::kAt;
+  current = static_cast<int32_t>(recno);
+}
+
+// Read next (dir +1) or read previous (-1). With nothing that way: code 33,
+// the flag of that end, and the position past that end.
+void RecordFile::Impl::Read(int dir) {
+  Start(dir > 0 ? "ERROR IN NEXT" : "ERROR IN PREVIOUS");
+  eof = bof = false;
+  bool& end_flag = dir > 0 ? eof : bof;
+  if (open) Seek(dir);
+  if (!open || !cursor_row) {
+    store->code = kErrNotAvailable;
+    end_flag = true;
+    if (open) {
+      pos = dir > 0 ? Pos::kAfterLast : Pos::kBeforeFirst;  // the cursor, at its end, still fits
+      current = 0;
+    }
+    return;
+  }
+  int64_t recno = ReadRow(cursor, buffer);
+  std::memcpy(pos_record.data(), buffer, layout.buffer_size);
+  pos_recno = recno;
+  pos = Pos::kAt;
+  current = static_cast<int32_t>(recno);
+  Step();
+  end_flag = !cursor_row;
+}
+
+// --- The operations -------------------------------------------------------
+
+RecordFile::RecordFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+RecordFile::~RecordFile() = default;
+FileId RecordFile::id() const { return impl_->layout.id; }
+const char* RecordFile::name() const { return impl_->layout.file_name; }
+
+void RecordFile::Open() { impl_->store->OpenFile(*impl_, "ERROR IN OPEN"); }
+void RecordFile::Create() { impl_->store->CreateFile(*impl_); }
+
+void RecordFile::Clear() {
+  impl_->Start("ERROR IN CLEAR");
+  ClearRecord(impl_->layout, impl_->buffer);
+}
+
+void RecordFile::Get(int32_t recno) {
+  Impl& f = *impl_;
+  f.Start("ERROR IN GET");
+  if (!f.open || recno <= 0) {
+    f.store->code = kErrNotFound;
+    return;
+  }
+  sqlite3_stmt* s = f.by_recno.get();
+  sqlite3_bind_int64(s, 1, recno);
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) {
+    f.DropCursor();
+    f.ReadRow(s, f.buffer);
+    f.TakeBufferAsCurrent(recno);
+  } else if (rc == SQLITE_DONE) {
+    f.store->code = kErrNotFound;
+  }
+  sqlite3_reset(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) f.store->FailSqlite(f.store->op, rc, name());
+}
+
+void RecordFile::GetByKey(KeyId key) {
+  Impl& f = *impl_;
+  f.Start("ERROR IN GET");
+  int k = f.layout.KeyIndex(key);
+  if (!f.open || k < 0) {
+    f.store->code = kErrNotFound;
+    return;
+  }
+  sqlite3_stmt* s = f.ByKey(k).get();
+  f.BindKey(s, k + 1, f.buffer, 1);
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) {
+    f.DropCursor();
+    int64_t recno = f.ReadRow(s, f.buffer);
+    f.TakeBufferAsCurrent(recno);
+  } else if (rc == SQLITE_DONE) {
+    f.store->code = kErrNotFound;
+  }
+  sqlite3_reset(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) f.store->FailSqlite(f.store->op, rc, name());
+}
+
+int32_t RecordFile::Pointer() const { return impl_->current; }
+
+int32_t RecordFile::Records(KeyId) { return static_cast<int32_t>(impl_->Count()); }
+
+void RecordFile::Add() {
+  Impl& f = *impl_;
+  f.Start("ERROR IN ADD");
+  if (!f.open) {
+    f.store->OpenFile(f, "ERROR IN ADD");
+    if (!f.open) {
+      int code = f.store->code;
+      f.store->Fail("ERROR IN ADD", code, f.store->os_errno,
+                    f.store->os_errno ? std::strerror(f.store->os_errno) : "", name());
+    }
+    f.Start("ERROR IN ADD");
+  }
+  f.BeforeWrite();
+  f.BindFields(f.insert.get(), f.buffer, 1);
+  if (f.StepWrite(f.insert) != SQLITE_DONE) return;
+  if (f.count >= 0) ++f.count;
+  f.TakeBufferAsCurrent(sqlite3_last_insert_rowid(f.store->db));
+}
+
+void RecordFile::Put() {
+  Impl& f = *impl_;
+  f.Start("ERROR IN PUT");
+  if (!f.open || f.current == 0) {
+    f.store->code = kErrNotAvailable;
+    return;
+  }
+  f.BeforeWrite();
+  f.BindFields(f.update.get(), f.buffer, 1);
+  sqlite3_bind_int64(f.update.get(), static_cast<int>(f.layout.fields.size()) + 1, f.current);
+  if (f.StepWrite(f.update) != SQLITE_DONE) return;
+  if (sqlite3_changes(f.store->db) == 0) {  // gone with a unit rolled back
+    f.store->code = kErrNotAvailable;
+    return;
+  }
+  f.TakeBufferAsCurrent(f.current);
+}
+
+void RecordFile::Delete() {
+  Impl& f = *impl_;
+  f.Start("ERROR IN DELETE");
+  if (!f.open || f.current == 0) {
+    f.store->code = kErrNotAvailable;
+    return;
+  }
+  f.BeforeWrite();
+  sqlite3_bind_int64(f.remove.get(), 1, f.current);
+  f.StepWrite(f.remove);
+  if (sqlite3_changes(f.store->db) == 0) {
+    f.store->code = kErrNotAvailable;
+    return;
+  }
+  if (f.count >= 0) --f.count;
+  // The point stays where the record was.
+  f.current = 0;
+}
+
+void RecordFile::SetOrder(KeyId key) {
+  Impl& f = *impl_;
+  f.Start("ERROR IN SET");
+  int k = f.layout.KeyIndex(key);
+  if (k < 0) f.store->Fail(f.store->op, kErrFileSystem, 0, "key of another file", name());
+  f.DropCursor();
+  f.order = k + 1;
+  f.pos = Impl::Pos::kUnpositioned;
+  f.current = 0;
+  f.eof = f.bof = false;
+}
+
+void RecordFile::SetOrderPosition(KeyId key) {
+  SetOrder(key);
+  Impl& f = *impl_;
+  std::memcpy(f.pos_record.data(), f.buffer, f.layout.buffer_size);
+  f.pos_recno = kBeforeEveryRecno;
+  f.pos = Impl::Pos::kAt;
+  if (!f.open) return;
+  f.Seek(+1);
+  f.eof = !f.cursor_row;
+}
+
+void RecordFile::SetRecordOrder() {
+  Impl& f = *impl_;
+  f.Start("ERROR IN SET");
+  f.DropCursor();
+  f.order = 0;
+  f.pos = Impl::Pos::kUnpositioned;
+  f.current = 0;
+  f.eof = f.bof = false;
+}
+
+void RecordFile::Next() { impl_->Read(+1); }
+void RecordFile::Previous() { impl_->Read(-1); }
+
+void RecordFile::Skip(int n) {
+  Impl& f = *impl_;
+  f.Start("ERROR IN SKIP");
+  if (n == 0 || !f.open) return;
+  f.eof = f.bof = false;
+  if (n > 0) {
+    f.Seek(+1);
+    if (!f.cursor_row) {
+      // Nothing ahead: stop at the last record.
+      f.eof = true;
+      if (f.pos == Impl::Pos::kAt && f.current != 0) return;  // it is the last
+      f.DropCursor();
+      f.pos = Impl::Pos::kUnpositioned;
+      f.Seek(-1);
+      if (!f.cursor_row) return;  // no records at all
+      f.TakeCursorRow();
+      f.current = static_cast<int32_t>(f.pos_recno);
+      return;
+    }
+    for (int i = 0; i < n && f.cursor_row; ++i) f.TakeCursorRow();
+    f.current = static_cast<int32_t>(f.pos_recno);
+    f.eof = !f.cursor_row;
+    return;
+  }
+  long long steps = -static_cast<long long>(n);
+  if (f.pos == Impl::Pos::kBeforeFirst) return f.RunPastFirst();
+  f.Seek(-1);
+  if (f.pos == Impl::Pos::kUnpositioned) {
+    // Counted from the last record: n steps back, then n read-nexts read
+    // the last n records.
+    if (!f.cursor_row) return;
+    f.TakeCursorRow();
+  }
+  for (long long i = 0; i < steps; ++i) {
+    if (!f.cursor_row) return f.RunPastFirst();
+    f.TakeCursorRow();
+  }
+  f.current = static_cast<int32_t>(f.pos_recno);
+  f.bof = !f.cursor_row;
+}
+
+bool RecordFile::Eof() const { return impl_->Count() == 0 || impl_->eof; }
+bool RecordFile::Bof() const { return impl_->Count() == 0 || impl_->bof; }
+
+void RecordFile::Buffer(double) { impl_->Start("ERROR IN BUFFER"); }
+void RecordFile::EndBuffer() { impl_->Start("ERROR IN BUFFER"); }
+
+}  // namespace tolva

@@ -1,0 +1,474 @@
+#include "data/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "data/record_test_support.h"
+
+namespace tolva {
+namespace {
+
+using testing_records::Fatal;
+using testing_records::RecordFileTest;
+using testing_records::Store;
+
+constexpr FileId kFiles[] = {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON};
+
+// The record numbers read by read next (previous) until it fails.
+std::vector<int32_t> ReadAll(RecordFile& f, bool forward = true) {
+  std::vector<int32_t> out;
+  for (;;) {
+    if (forward) f.Next(); else f.Previous();
+    if (f.Pointer() == 0) return out;
+    out.push_back(f.Pointer());
+  }
+}
+
+TEST_F(RecordFileTest, FirstStartCreatesAllFiveEmptySecondOpensThem) {
+  for (const char* name : {"RECVABLE.DAT", "DESCRPTS.DAT", "CUSTMERS.DAT", "PAYMNTS.DAT",
+                           "CONAME.DAT"})
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/" + name)) << name;
+  AddRec(100, "A0001");
+  store_.reset();
+  Store again(dir_);
+  for (FileId id : kFiles) {
+    again.files.file(id).Open();
+    EXPECT_EQ(again.files.ErrorCode(), 0) << again.files.file(id).name();
+  }
+  EXPECT_EQ(again.files.REC().Records(KeyId::REC_TRANDATNDX), 1);
+  EXPECT_EQ(again.files.CUS().Records(KeyId::CUS_NAMNDX), 0);
+  // Nothing else was left beside the five files.
+  auto entries = std::distance(std::filesystem::directory_iterator(dir_),
+                               std::filesystem::directory_iterator());
+  EXPECT_EQ(entries, 5);
+}
+
+TEST_F(RecordFileTest, OpenOfMissingFileGivesTwoAndErrorTexts) {
+  Store fresh(testing_records::MakeTempDir());
+  fresh.files.REC().Open();
+  EXPECT_EQ(fresh.files.ErrorCode(), kErrFileNotFound);
+  EXPECT_EQ(fresh.files.ErrorText(), "FILE NOT FOUND");
+  Store nowhere("/nonexistent-directory-for-tolva");
+  nowhere.files.CUS().Open();
+  EXPECT_EQ(nowhere.files.ErrorCode(), 3);
+  EXPECT_EQ(nowhere.files.ErrorText(), "PATH NOT FOUND");
+  struct Case {
+    int code;
+    const char* text;
+  } cases[] = {{0, ""},
+               {5, "ACCESS DENIED"},
+               {4, "TOO MANY OPEN FILES"},
+               {33, "RECORD NOT AVAILABLE"},
+               {35, "RECORD NOT FOUND"},
+               {40, "CREATES DUPLICATE KEY"},
+               {65, "UNKNOWN ERROR"},
+               {1000, "UNKNOWN ERROR"}};
+  for (const auto& c : cases) EXPECT_EQ(DataStore::TextOfCode(c.code), c.text) << c.code;
+}
+
+TEST_F(RecordFileTest, EmptyFileFlagsAndReads) {
+  RecordFile& rec = files().REC();
+  EXPECT_TRUE(rec.Eof());
+  EXPECT_TRUE(rec.Bof());
+  rec.SetOrder(KeyId::REC_TRANDATNDX);
+  EXPECT_TRUE(rec.Eof() && rec.Bof());
+  rec.Next();
+  EXPECT_EQ(code(), kErrNotAvailable);
+  EXPECT_TRUE(rec.Eof());
+  rec.Previous();
+  EXPECT_EQ(code(), kErrNotAvailable);
+  rec.Skip(5);
+  rec.Skip(-5);
+  EXPECT_TRUE(rec.Eof() && rec.Bof());
+  rec.Get(1);
+  EXPECT_EQ(code(), kErrNotFound);
+  EXPECT_EQ(rec.Records(KeyId::REC_TRANACTNDX), 0);
+}
+
+TEST_F(RecordFileTest, KeyOrdersFollowFieldsThenRecordNumber) {
+  // date, customer
+  int32_t a = AddRec(300, "B");
+  int32_t b = AddRec(100, "C");
+  int32_t c = AddRec(100, "A");
+  int32_t d = AddRec(200, "A");
+  int32_t e = AddRec(100, "A");  // duplicate of c: after it
+  RecordFile& rec = files().REC();
+  rec.SetOrder(KeyId::REC_TRANDATNDX);
+  EXPECT_EQ(ReadAll(rec), (std::vector<int32_t>{c, e, b, d, a}));
+  rec.SetOrder(KeyId::REC_TRANACTNDX);
+  EXPECT_EQ(ReadAll(rec), (std::vector<int32_t>{c, e, d, a, b}));
+  rec.SetOrder(KeyId::REC_TRANACTNDX);
+  EXPECT_EQ(ReadAll(rec, false), (std::vector<int32_t>{b, a, d, e, c}));
+  rec.SetRecordOrder();
+  EXPECT_EQ(ReadAll(rec), (std::vector<int32_t>{a, b, c, d, e}));
+}
+
+TEST_F(RecordFileTest, TextComparesAsBlankPaddedCodeOrderCaseSensitive) {
+  // Blank below digits below upper case below lower case; bytes above 127
+  // last.
+  int32_t x12 = AddCus("12", "n1");
+  int32_t x12000 = AddCus("12000", "n2");
+  int32_t x2 = AddCus("2", "n3");
+  int32_t upper = AddCus("AB", "n4");
+  int32_t lower = AddCus("ab", "n5");
+  int32_t high = AddCus("\x82", "n6");
+  ASSERT_NE(lower, 0) << "ab and AB are different customers";
+  RecordFile& cus = files().CUS();
+  cus.SetOrder(KeyId::CUS_CUSNAMNDX);
+  EXPECT_EQ(ReadAll(cus), (std::vector<int32_t>{x12, x12000, x2, upper, lower, high}));
+}
+
+TEST_F(RecordFileTest, ReadNextAndPreviousFlagsAndEnds) {
+  int32_t a = AddRec(1, "A"), b = AddRec(2, "A"), c = AddRec(3, "A");
+  RecordFile& rec = files().REC();
+  rec.SetOrder(KeyId::REC_TRANDATNDX);
+  EXPECT_FALSE(rec.Eof() || rec.Bof());
+  rec.Next();
+  EXPECT_EQ(rec.Pointer(), a);
+  EXPECT_FALSE(rec.Bof()) << "only read-previous of the first sets it";
+  rec.Next();
+  rec.Next();
+  EXPECT_EQ(rec.Pointer(), c);
+  EXPECT_TRUE(rec.Eof());
+  RecRecord before = s().REC;
+  rec.Next();
+  EXPECT_EQ(code(), kErrNotAvailable);
+  EXPECT_TRUE(rec.Eof());
+  EXPECT_EQ(s().REC, before) << "a failed read leaves the buffer";
+  rec.Previous();  // from past the end: the last record
+  EXPECT_EQ(rec.Pointer(), c);
+  EXPECT_FALSE(rec.Eof());
+  rec.Previous();
+  rec.Previous();
+  EXPECT_EQ(rec.Pointer(), a);
+  EXPECT_TRUE(rec.Bof());
+  rec.Previous();
+  EXPECT_EQ(code(), kErrNotAvailable);
+  rec.Next();  // from before the start: the first record
+  EXPECT_EQ(rec.Pointer(), a);
+  EXPECT_EQ(code(), 0);
+  (void)b;
+}
+
+TEST_F(RecordFileTest, SetOrderPosition) {
+  int32_t a = AddRec(10, "A"), b = AddRec(20, "A"), b2 = AddRec(20, "A"), c = AddRec(30, "B");
+  RecordFile& rec = files().REC();
+  struct Case {
+    int32_t date;
+    const char* cusno;
+    int32_t next;      // 0: read next fails
+    int32_t previous;  // 0: read previous fails
+  } cases[] = {
+      {0, "", a, 0},      {10, "A", a, 0},   {15, "", b, a},
+      {20, "", b, a},     {20, "A", b, a},   {20, "B", c, b2},
+      {30, "B", c, b2},   {30, "C", 0, c},   {99999, "", 0, c},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.date << "/" << k.cusno);
+    for (bool forward : {true, false}) {
+      s().REC = RecRecord{};
+      s().REC.DATE = k.date;
+      s().REC.CUSNO = k.cusno;
+      rec.SetOrderPosition(KeyId::REC_TRANDATNDX);
+      EXPECT_EQ(rec.Pointer(), 0);
+      EXPECT_EQ(rec.Eof(), k.next == 0);
+      if (forward) rec.Next(); else rec.Previous();
+      int32_t want = forward ? k.next : k.previous;
+      EXPECT_EQ(code(), want ? 0 : kErrNotAvailable);
+      EXPECT_EQ(rec.Pointer(), want);
+    }
+  }
+}
+
+TEST_F(RecordFileTest, SkipFromUnpositionedAndFlags) {
+  std::vector<int32_t> r;
+  for (int i = 1; i <= 5; ++i) r.push_back(AddRec(i, "A"));
+  RecordFile& rec = files().REC();
+  struct Case {
+    int n;
+    int32_t current;  // index into r + 1; 0 = unpositioned
+    bool eof, bof;
+    int32_t next;  // what read next then reads (index + 1)
+  } cases[] = {
+      {1, 1, false, false, 2},  {3, 3, false, false, 4}, {5, 5, true, false, 0},
+      {9, 5, true, false, 0},   {-1, 4, false, false, 5}, {-3, 2, false, false, 3},
+      {-4, 1, false, true, 2},  {-5, 0, false, true, 1},  {-9, 0, false, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    rec.SetOrder(KeyId::REC_TRANDATNDX);
+    rec.Skip(c.n);
+    EXPECT_EQ(rec.Pointer(), c.current ? r[c.current - 1] : 0);
+    EXPECT_EQ(rec.Eof(), c.eof);
+    EXPECT_EQ(rec.Bof(), c.bof);
+    rec.Next();
+    EXPECT_EQ(rec.Pointer(), c.next ? r[c.next - 1] : 0);
+  }
+}
+
+TEST_F(RecordFileTest, SkipFromARecord) {
+  std::vector<int32_t> r;
+  for (int i = 1; i <= 6; ++i) r.push_back(AddRec(i, "A"));
+  RecordFile& rec = files().REC();
+  struct Case {
+    int from;  // index + 1 of the record read first
+    int n;
+    int current;  // 0 = unpositioned
+    bool eof, bof;
+  } cases[] = {
+      {3, 2, 5, false, false}, {3, 3, 6, true, false}, {3, 10, 6, true, false},
+      {6, 1, 6, true, false},  {3, -1, 2, false, false}, {3, -2, 1, false, true},
+      {3, -3, 0, false, true}, {1, -1, 0, false, true},  {4, 0, 4, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " skip " << c.n);
+    rec.Get(r[c.from - 1]);
+    rec.SetOrder(KeyId::REC_TRANACTNDX);
+    rec.Skip(c.from);  // the same record, reached by skipping
+    ASSERT_EQ(rec.Pointer(), r[c.from - 1]);
+    rec.Skip(c.n);
+    EXPECT_EQ(rec.Pointer(), c.current ? r[c.current - 1] : 0);
+    if (c.n != 0) {
+      EXPECT_EQ(rec.Eof(), c.eof);
+      EXPECT_EQ(rec.Bof(), c.bof);
+    }
+  }
+  // Backwards past the first, then read next: the first record.
+  rec.SetOrder(KeyId::REC_TRANDATNDX);
+  rec.Next();
+  rec.Next();
+  rec.Skip(-5);
+  EXPECT_TRUE(rec.Bof());
+  rec.Next();
+  EXPECT_EQ(rec.Pointer(), r[0]);
+}
+
+TEST_F(RecordFileTest, LastPageFromTheEndAsCtrlPgDnDoes) {
+  std::vector<int32_t> r;
+  for (int i = 1; i <= 40; ++i) r.push_back(AddRec(i, "A"));
+  RecordFile& rec = files().REC();
+  rec.SetOrder(KeyId::REC_TRANDATNDX);
+  rec.Skip(-18);
+  std::vector<int32_t> got;
+  for (int i = 0; i < 18; ++i) {
+    rec.Next();
+    got.push_back(rec.Pointer());
+  }
+  EXPECT_EQ(got, std::vector<int32_t>(r.end() - 18, r.end()));
+  EXPECT_TRUE(rec.Eof());
+}
+
+TEST_F(RecordFileTest, DeleteKeepsThePlace) {
+  std::vector<int32_t> r;
+  for (int i = 1; i <= 5; ++i) r.push_back(AddRec(i, "A"));
+  RecordFile& rec = files().REC();
+  rec.SetOrder(KeyId::REC_TRANDATNDX);
+  rec.Skip(3);
+  rec.Delete();
+  EXPECT_EQ(code(), 0);
+  EXPECT_EQ(rec.Records(KeyId::REC_TRANDATNDX), 4);
+  rec.Skip(-1);
+  EXPECT_EQ(rec.Pointer(), r[1]) << "the record before the deleted one";
+
+  rec.Get(r[3]);
+  rec.Delete();
+  rec.Next();
+  EXPECT_EQ(rec.Pointer(), r[4]) << "read next reads the one after";
+
+  rec.Delete();  // the last record: the place is past the end
+  rec.Next();
+  EXPECT_EQ(code(), kErrNotAvailable);
+  rec.Previous();
+  EXPECT_EQ(rec.Pointer(), r[1]);
+  rec.Delete();
+  rec.Delete();
+  EXPECT_EQ(code(), kErrNotAvailable) << "no current record";
+}
+
+TEST_F(RecordFileTest, GetByRecordNumber) {
+  int32_t a = AddRec(5, "A", 12.5, "REF1");
+  AddRec(6, "B");
+  RecordFile& rec = files().REC();
+  for (int32_t bad : {0, -1, 3, 1000000}) {
+    s().REC.REF = "KEEP";
+    rec.Get(bad);
+    EXPECT_EQ(code(), kErrNotFound) << bad;
+    EXPECT_EQ(s().REC.REF, "KEEP");
+  }
+  rec.Get(a);
+  EXPECT_EQ(code(), 0);
+  EXPECT_EQ(rec.Pointer(), a);
+  EXPECT_EQ(s().REC.REF, "REF1");
+  EXPECT_EQ(s().REC.AMOUNT, 12.5);
+  // The current record counts in the selected order.
+  rec.SetOrder(KeyId::REC_TRANDATNDX);
+  rec.Get(a);
+  rec.Next();
+  EXPECT_EQ(s().REC.CUSNO, "B");
+}
+
+TEST_F(RecordFileTest, GetByKeyOnEachUniqueKey) {
+  AddCus("C0001", "JONES");
+  int32_t smith = AddCus("C0002", "SMITH");
+  s().DES.DSCRPT = "FREIGHT";
+  files().DES().Add();
+  s().CON = ConRecord{};
+  s().CON.CONO = "01";
+  s().CON.NAME = "HEAD OFFICE";
+  files().CON().Add();
+
+  s().CUS = CusRecord{};
+  s().CUS.CUSNO = "C0002";
+  files().CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+  EXPECT_EQ(code(), 0);
+  EXPECT_EQ(files().CUS().Pointer(), smith);
+  EXPECT_EQ(s().CUS.NAME, "SMITH");
+
+  s().CUS = CusRecord{};
+  s().CUS.NAME = "JONES";
+  files().CUS().GetByKey(KeyId::CUS_NAMNDX);
+  EXPECT_EQ(s().CUS.CUSNO, "C0001");
+
+  s().CUS = CusRecord{};
+  s().CUS.NAME = "JONE";  // no partial matches
+  files().CUS().GetByKey(KeyId::CUS_NAMNDX);
+  EXPECT_EQ(code(), kErrNotFound);
+  EXPECT_EQ(s().CUS.NAME, "JONE");
+
+  s().DES.DSCRPT = "FREIGHT";
+  files().DES().GetByKey(KeyId::DES_DESCNDX);
+  EXPECT_EQ(code(), 0);
+  s().CON = ConRecord{};
+  s().CON.CONO = "01";
+  files().CON().GetByKey(KeyId::CON_CONAM);
+  EXPECT_EQ(s().CON.NAME, "HEAD OFFICE");
+  s().CON.CONO = "02";
+  files().CON().GetByKey(KeyId::CON_CONAM);
+  EXPECT_EQ(code(), kErrNotFound);
+}
+
+TEST_F(RecordFileTest, DuplicatesKeptOnDuplicateKeysRefusedOnUniqueOnes) {
+  int32_t a = AddRec(7, "A"), b = AddRec(7, "A");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(files().REC().Records(KeyId::REC_TRANDATNDX), 2);
+
+  int32_t jones = AddCus("C0001", "JONES");
+  int32_t smith = AddCus("C0002", "SMITH");
+  RecordFile& cus = files().CUS();
+  struct Case {
+    const char* cusno;
+    const char* name;
+  } taken[] = {{"C0001", "OTHER"}, {"C0003", "SMITH"}};
+  for (const auto& t : taken) {
+    // Add: refused, nothing written, buffer and position kept.
+    cus.Get(jones);
+    s().CUS = CusRecord{};
+    s().CUS.CUSNO = t.cusno;
+    s().CUS.NAME = t.name;
+    CusRecord typed = s().CUS;
+    cus.Add();
+    EXPECT_EQ(code(), kErrDuplicateKey) << t.cusno << t.name;
+    EXPECT_EQ(files().ErrorText(), "CREATES DUPLICATE KEY");
+    EXPECT_EQ(s().CUS, typed);
+    EXPECT_EQ(cus.Pointer(), jones);
+    EXPECT_EQ(cus.Records(KeyId::CUS_CUSNAMNDX), 2);
+  }
+  // Rewrite into a taken value: refused, the stored record unchanged.
+  cus.Get(smith);
+  s().CUS.CUSNO = "C0001";
+  cus.Put();
+  EXPECT_EQ(code(), kErrDuplicateKey);
+  cus.Get(smith);
+  EXPECT_EQ(s().CUS.CUSNO, "C0002");
+  // Rewriting a record with its own values is no duplicate.
+  s().CUS.ADDR1 = "1 MAIN ST";
+  cus.Put();
+  EXPECT_EQ(code(), 0);
+
+  s().DES.DSCRPT = "FREIGHT";
+  files().DES().Add();
+  files().DES().Add();
+  EXPECT_EQ(code(), kErrDuplicateKey);
+  s().CON.CONO = "01";
+  files().CON().Add();
+  files().CON().Add();
+  EXPECT_EQ(code(), kErrDuplicateKey);
+  Reopen();
+  EXPECT_EQ(files().DES().Records(KeyId::DES_DESCNDX), 1);
+  EXPECT_EQ(files().CUS().Records(KeyId::CUS_NAMNDX), 2);
+}
+
+TEST_F(RecordFileTest, RewriteMovesTheRecordInItsOrder) {
+  int32_t a = AddRec(1, "A"), b = AddRec(2, "A"), c = AddRec(3, "A");
+  RecordFile& rec = files().REC();
+  rec.SetOrder(KeyId::REC_TRANDATNDX);
+  rec.Next();  // a
+  s().REC.DATE = 9;
+  rec.Put();
+  EXPECT_EQ(rec.Pointer(), a);
+  rec.Previous();
+  EXPECT_EQ(rec.Pointer(), c) << "current sits at its new place";
+  rec.SetOrder(KeyId::REC_TRANDATNDX);
+  EXPECT_EQ(ReadAll(rec), (std::vector<int32_t>{b, c, a}));
+}
+
+TEST_F(RecordFileTest, AnyByteRoundTripsInStrings) {
+  RecordFile& con = files().CON();
+  std::vector<int32_t> recnos;
+  for (int start = 0; start < 256; start += 64) {
+    s().CON = ConRecord{};
+    std::string bytes;
+    for (int i = 0; i < 64; ++i) bytes += static_cast<char>(start + i);
+    s().CON.CONO = std::string{static_cast<char>(start), static_cast<char>(start + 1)};
+    s().CON.TOPCOMNT = bytes;
+    s().CON.FUT = std::string(1, static_cast<char>(start + 63));
+    con.Add();
+    ASSERT_EQ(code(), 0);
+    recnos.push_back(con.Pointer());
+  }
+  Reopen();
+  for (size_t i = 0; i < recnos.size(); ++i) {
+    int start = static_cast<int>(i) * 64;
+    files().CON().Get(recnos[i]);
+    for (int j = 0; j < 64; ++j)
+      ASSERT_EQ(static_cast<unsigned char>(s().CON.TOPCOMNT.c[j]), start + j);
+    EXPECT_EQ(static_cast<unsigned char>(s().CON.TOPCOMNT.c[69]), ' ');
+    EXPECT_EQ(static_cast<unsigned char>(s().CON.FUT.c[0]), start + 63);
+  }
+  // Keys order the bytes unsigned: 0x00 first, 0xC0 last.
+  files().CON().SetOrder(KeyId::CON_CONAM);
+  files().CON().Previous();
+  EXPECT_EQ(files().CON().Pointer(), recnos.back());
+}
+
+TEST_F(RecordFileTest, NumbersRoundTrip) {
+  s().CUS = CusRecord{};
+  s().CUS.CUSNO = "X";
+  s().CUS.PHONE = 9999999999999;
+  files().CUS().Add();
+  s().REC = RecRecord{};
+  s().REC.DATE = 109211;
+  s().REC.AMOUNT = -1234567.89;
+  files().REC().Add();
+  Reopen();
+  files().CUS().Get(1);
+  EXPECT_EQ(s().CUS.PHONE, 9999999999999);
+  files().REC().Get(1);
+  EXPECT_EQ(s().REC.DATE, 109211);
+  EXPECT_EQ(s().REC.AMOUNT, -1234567.89);
+}
+
+TEST_F(RecordFileTest, ClearBlanksBufferKeepsPosition) {
+  int32_t a = AddRec(1, "A", 5, "R");
+  AddRec(2, "B");
+  RecordFile& rec = files().REC();
+  rec.Get(a);
+  rec.Clear();
+  EXPECT_EQ(s().REC, RecRecord{});
+  EXPECT_EQ(rec.Pointer(), a);
+}
+
+}  // namespace
+}  // namespace tolva

@@ -1,0 +1,188 @@
+// The SQL of a file's statements and the moving of values between a record
+// buffer and a statement. Every value travels as a bound parameter; the only
+// names in the SQL text are our own (schema, table, columns, indexes).
+#include <cstring>
+
+#include "data/store_impl.h"
+
+namespace tolva {
+namespace {
+
+std::string Q(const std::string& name) { return "\"" + name + "\""; }
+
+}  // namespace
+
+int Statement::Prepare(sqlite3* db, const std::string& sql) {
+  Finalize();
+  return sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size() + 1),
+                            SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
+}
+
+RecordFile::Impl::Impl(DataStore::Impl* s, FileId id, void* buf)
+    : store(s), layout(LayoutOf(id)), buffer(buf) {
+  pos_record.assign(static_cast<unsigned char*>(buf),
+                    static_cast<unsigned char*>(buf) + layout.buffer_size);
+  by_key.resize(layout.keys.size());
+  orders.resize(layout.keys.size() + 1);
+}
+
+void RecordFile::Impl::Prepare(Statement& s, const std::string& sql) {
+  if (int rc = s.Prepare(store->db, sql); rc != SQLITE_OK)
+    store->FailSqlite(store->op, rc, layout.file_name);
+}
+
+std::string RecordFile::Impl::Columns() const {
+  std::string c = "\"RECNO\"";
+  for (const auto& f : layout.fields) c += ", " + Q(f.name);
+  return c;
+}
+
+// The table, and for a key order the index the pass must follow.
+std::string RecordFile::Impl::From(int o) const {
+  std::string from = " FROM " + Q(schema) + "." + Q(layout.table);
+  if (o > 0) from += " INDEXED BY " + Q(layout.OrderIndexName(o - 1));
+  return from;
+}
+
+void RecordFile::Impl::PrepareStatements() {
+  std::string names, marks, sets;
+  for (size_t i = 0; i < layout.fields.size(); ++i) {
+    names += (i ? ", " : "") + Q(layout.fields[i].name);
+    marks += i ? ", ?" : "?";
+    sets += (i ? ", " : "") + Q(layout.fields[i].name) + " = ?";
+  }
+  std::string table = Q(schema) + "." + Q(layout.table);
+  Prepare(insert, "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")");
+  Prepare(update, "UPDATE " + table + " SET " + sets + " WHERE \"RECNO\" = ?");
+  Prepare(remove, "DELETE FROM " + table + " WHERE \"RECNO\" = ?");
+  Prepare(by_recno, "SELECT " + Columns() + From(0) + " WHERE \"RECNO\" = ?");
+  Prepare(count_all, "SELECT count(*) FROM " + table);
+}
+
+void RecordFile::Impl::FinalizeStatements() {
+  DropCursor();
+  for (Statement* s : {&insert, &update, &remove, &by_recno, &count_all}) s->Finalize();
+  for (auto& s : by_key) s.Finalize();
+  for (auto& o : orders)
+    for (Statement* s : {&o.first, &o.last, &o.after, &o.before}) s->Finalize();
+}
+
+// The four statements of one order: from either end, and from a point in
+// either direction. The point compares as the row value (key fields, RECNO).
+RecordFile::Impl::OrderStatements& RecordFile::Impl::Order(int o) {
+  OrderStatements& s = orders[o];
+  if (s.first) return s;
+  std::string cols, marks, asc, desc;
+  auto add = [&](const std::string& c) {
+    bool first = cols.empty();
+    cols += (first ? "" : ", ") + c;
+    marks += first ? "?" : ", ?";
+    asc += (first ? "" : ", ") + c;
+    desc += (first ? "" : ", ") + c + " DESC";
+  };
+  if (o > 0)
+    for (int f : layout.keys[o - 1].fields) add(Q(layout.fields[f].name));
+  add("\"RECNO\"");
+  std::string select = "SELECT " + Columns() + From(o);
+  Prepare(s.first, select + " ORDER BY " + asc);
+  Prepare(s.last, select + " ORDER BY " + desc);
+  Prepare(s.after, select + " WHERE (" + cols + ") > (" + marks + ") ORDER BY " + asc);
+  Prepare(s.before, select + " WHERE (" + cols + ") < (" + marks + ") ORDER BY " + desc);
+  return s;
+}
+
+Statement& RecordFile::Impl::ByKey(int k) {
+  Statement& s = by_key[k];
+  if (s) return s;
+  std::string where, asc;
+  for (int f : layout.keys[k].fields) {
+    where += (where.empty() ? "" : " AND ") + Q(layout.fields[f].name) + " = ?";
+    asc += Q(layout.fields[f].name) + ", ";
+  }
+  Prepare(s, "SELECT " + Columns() + From(k + 1) + " WHERE " + where + " ORDER BY " + asc +
+                 "\"RECNO\" LIMIT 1");
+  return s;
+}
+
+namespace {
+
+void BindField(sqlite3_stmt* s, int i, const FieldDef& f, const unsigned char* p) {
+  switch (f.kind) {
+    case FieldKind::kString:
+      sqlite3_bind_blob(s, i, p, f.width, SQLITE_TRANSIENT);
+      break;
+    case FieldKind::kInt32: {
+      int32_t v;
+      std::memcpy(&v, p, sizeof v);
+      sqlite3_bind_int(s, i, v);
+      break;
+    }
+    case FieldKind::kInt64: {
+      int64_t v;
+      std::memcpy(&v, p, sizeof v);
+      sqlite3_bind_int64(s, i, v);
+      break;
+    }
+    case FieldKind::kReal: {
+      double v;
+      std::memcpy(&v, p, sizeof v);
+      sqlite3_bind_double(s, i, v);
+      break;
+    }
+  }
+}
+
+// A stored value that is shorter, longer or not a blob (edited by hand) is
+// cut or blank-padded; a missing number reads as 0.
+void ReadField(sqlite3_stmt* s, int i, const FieldDef& f, unsigned char* p) {
+  switch (f.kind) {
+    case FieldKind::kString: {
+      const void* b = sqlite3_column_blob(s, i);
+      int n = std::min(sqlite3_column_bytes(s, i), f.width);
+      if (n > 0) std::memcpy(p, b, n);
+      std::memset(p + n, ' ', f.width - n);
+      break;
+    }
+    case FieldKind::kInt32: {
+      int32_t v = sqlite3_column_int(s, i);
+      std::memcpy(p, &v, sizeof v);
+      break;
+    }
+    case FieldKind::kInt64: {
+      int64_t v = sqlite3_column_int64(s, i);
+      std::memcpy(p, &v, sizeof v);
+      break;
+    }
+    case FieldKind::kReal: {
+      double v = sqlite3_column_double(s, i);
+      std::memcpy(p, &v, sizeof v);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void RecordFile::Impl::BindFields(sqlite3_stmt* s, const void* record, int first) const {
+  auto* bytes = static_cast<const unsigned char*>(record);
+  for (size_t i = 0; i < layout.fields.size(); ++i)
+    BindField(s, first + static_cast<int>(i), layout.fields[i], bytes + layout.fields[i].offset);
+}
+
+int RecordFile::Impl::BindKey(sqlite3_stmt* s, int o, const void* record, int first) const {
+  auto* bytes = static_cast<const unsigned char*>(record);
+  int i = first;
+  if (o > 0)
+    for (int f : layout.keys[o - 1].fields)
+      BindField(s, i++, layout.fields[f], bytes + layout.fields[f].offset);
+  return i;
+}
+
+int64_t RecordFile::Impl::ReadRow(sqlite3_stmt* s, void* record) const {
+  auto* bytes = static_cast<unsigned char*>(record);
+  for (size_t i = 0; i < layout.fields.size(); ++i)
+    ReadField(s, static_cast<int>(i) + 1, layout.fields[i], bytes + layout.fields[i].offset);
+  return sqlite3_column_int64(s, 0);
+}
+
+}  // namespace tolva

@@ -1,0 +1,152 @@
+// Inside the record files: the SQLite connection that holds all five files,
+// and the state of each file (its statements, its position and the cursor
+// that steps from the position). Only data/*.cc include this.
+//
+// Position. A file's position in its selected order is one of:
+//   unpositioned  read-next reads the first record, read-previous the last;
+//   before-first  read-next reads the first, read-previous fails;
+//   after-last    read-next fails, read-previous reads the last;
+//   at (K, R)     a point in the order given by the key values K of a record
+//                 and its record number R: read-next reads the first record
+//                 after it, read-previous the last one before it.
+// The point need not be a record that exists: it is where a deleted record
+// was, or (with R below every record number) the place set order and
+// position asks for. Records with equal key values follow record-number
+// order, so the order is total and every point is well defined.
+//
+// Cursor. At most one prepared statement per file is kept stepping from the
+// position in one direction; it holds the next record in that direction (or
+// knows there is none), so a run of read-nexts or skips steps one statement
+// instead of seeking again. Anything that moves the position by other means,
+// and every write to the file, drops the cursor.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/file_layout.h"
+#include "data/record_file.h"
+
+namespace tolva {
+
+// A prepared statement kept for the life of the connection.
+class Statement {
+ public:
+  Statement() = default;
+  ~Statement() { sqlite3_finalize(s_); }
+  Statement(Statement&& o) noexcept : s_(o.s_) { o.s_ = nullptr; }
+  Statement& operator=(Statement&& o) noexcept {
+    std::swap(s_, o.s_);
+    return *this;
+  }
+
+  int Prepare(sqlite3* db, const std::string& sql);
+  void Finalize() {
+    sqlite3_finalize(s_);
+    s_ = nullptr;
+  }
+  sqlite3_stmt* get() const { return s_; }
+  explicit operator bool() const { return s_ != nullptr; }
+
+ private:
+  sqlite3_stmt* s_ = nullptr;
+};
+
+struct RecordFile::Impl {
+  enum class Pos { kUnpositioned, kBeforeFirst, kAfterLast, kAt };
+  struct OrderStatements {
+    Statement first, last, after, before;
+  };
+
+  Impl(DataStore::Impl* s, FileId id, void* buf);
+
+  DataStore::Impl* store;
+  const FileLayout& layout;
+  void* buffer;
+  bool open = false;
+  std::string schema;  // "main" or the name the file is attached as
+
+  Statement insert, update, remove, by_recno, count_all;
+  std::vector<Statement> by_key;          // one per key, prepared at first use
+  std::vector<OrderStatements> orders;    // [0] record order, [1 + i] key i
+
+  int order = 0;
+  Pos pos = Pos::kUnpositioned;
+  std::vector<unsigned char> pos_record;  // a record buffer holding K
+  int64_t pos_recno = 0;
+  int32_t current = 0;  // the current record, 0 if none
+  bool eof = false;
+  bool bof = false;
+  int64_t count = -1;   // kept once known; -1 = count at next need
+
+  sqlite3_stmt* cursor = nullptr;
+  int cursor_dir = 0;       // +1, -1, or 0 for no cursor
+  bool cursor_row = false;  // the cursor holds a row: the next record that way
+
+  // Operation steps.
+  void Start(const char* op);
+  void Read(int dir);
+  void Seek(int dir);
+  void Step();
+  void TakeCursorRow();
+  void DropCursor();
+  void RunPastFirst();
+  int64_t Count();
+  void BeforeWrite();
+  int StepWrite(Statement& s);
+  void TakeBufferAsCurrent(int64_t recno);
+
+  // Statements and values.
+  void PrepareStatements();
+  void FinalizeStatements();
+  OrderStatements& Order(int o);
+  Statement& ByKey(int key_index);
+  std::string Columns() const;
+  std::string From(int o) const;
+  void BindFields(sqlite3_stmt* s, const void* record, int first) const;
+  // Binds the key fields of order `o` from `record` from parameter `first`
+  // on; returns the next parameter's number.
+  int BindKey(sqlite3_stmt* s, int o, const void* record, int first) const;
+  int64_t ReadRow(sqlite3_stmt* s, void* record) const;
+  void Prepare(Statement& s, const std::string& sql);
+};
+
+struct DataStore::Impl {
+  std::string directory;
+  FatalHook fatal;
+  sqlite3* db = nullptr;
+  std::unique_ptr<RecordFile> files[5];
+  RecordFile::Impl* impls[5] = {};
+  int code = 0;
+  int os_errno = 0;  // behind the last code that open handed back
+  const char* op = "";
+  bool in_unit = false;
+  int fault_countdown = 0;
+  Statement begin, commit, rollback;
+
+  ~Impl();
+  RecordFile::Impl& F(FileId id) { return *impls[static_cast<int>(id)]; }
+  std::string PathOf(const FileLayout& l) const { return directory + "/" + l.file_name; }
+
+  void OpenFile(RecordFile::Impl& f, const char* message);
+  void CreateFile(RecordFile::Impl& f);
+  bool Attach(RecordFile::Impl& f, const std::string& path, const char* message);
+  void Detach(RecordFile::Impl& f);
+  void Validate(RecordFile::Impl& f, const char* message);
+  void Configure(RecordFile::Impl& f, const char* message);
+  void DropAllCursors();
+  void Close();
+  int Exec(Statement& s);
+
+  // Failures that are not handed back: undo the open unit, then the hook.
+  [[noreturn]] void Fail(const char* message, int code, int os_code, std::string os_text,
+                         const char* file);
+  [[noreturn]] void FailSqlite(const char* message, int rc, const char* file);
+};
+
+}  // namespace tolva
