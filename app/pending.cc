@@ -9,9 +9,6 @@ namespace {
 void NotYetAvailable(Context& ctx) { ctx.screen.Beep(); }
 }  // namespace
 
-void SNGLACCT(Context& ctx) { NotYetAvailable(ctx); }
-void SGLACTABL(Context& ctx) { NotYetAvailable(ctx); }
-void APLYPMT(Context& ctx) { NotYetAvailable(ctx); }
 void SMSTMT(Context& ctx) { NotYetAvailable(ctx); }
 void LTRSTMT(Context& ctx) { NotYetAvailable(ctx); }
 void DALYRPT(Context& ctx) { NotYetAvailable(ctx); }

@@ -1,0 +1,168 @@
+// Payment posting: APLYPMT applies every payment waiting in PAYMNTS.DAT to
+// the same customer's open items in RECVABLE.DAT, oldest first.
+//
+// Both files are read forward in step, like a merge on the customer number:
+// payments in PAY:PYACCTNDX order, open items in REC:TRANACTNDX order, and
+// the read position in RECVABLE.DAT carries over from one payment to the
+// next. A charge the payment covers in full is deleted, one it covers in
+// part is reduced, an older credit is merged into the payment, and what is
+// left of the payment once the customer's items are settled becomes a
+// credit record. A payment below 1.00 is left waiting.
+//
+// The whole run is one all-or-nothing unit over both files: a failure or a
+// crash in the middle leaves both exactly as before, so a payment can never
+// be applied and still be waiting.
+#include <cmath>
+#include <cstdint>
+
+#include "app/context.h"
+#include "app/procedures.h"
+
+namespace tolva {
+namespace {
+
+// Below this a payment, or what is left of one, is not posted against
+// further items.
+constexpr double kMinimumAmount = 1.0;
+
+constexpr int kOnRed = Attr(kYellow, kRed);
+
+inline constexpr Elem kPostingElems[] = {
+    {.kind = Kind::kArea, .row = 2, .col = 17, .rows = 1, .cols = 17,
+     .color = Attr(kBrightWhite, kRed)},
+    {.kind = Kind::kArea, .row = 5, .col = 7, .rows = 1, .cols = 34, .color = kOnRed | 0x80},
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 7, .cols = 46,
+     .color = Attr(kBrightWhite, kRed), .dividers = {3, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 21, .text = "PAYMENTS"},
+    {.kind = Kind::kText, .row = 5, .col = 8, .text = "POSTING PAYMENTS.  PLEASE WAIT..."},
+};
+
+inline constexpr ScreenDef kPostingScreen{.rows = 7, .cols = 46, .attr = kOnRed,
+                                          .elems = kPostingElems};
+
+// Rolls the unit back unless it was committed, so that a run cut short on
+// its way out leaves the files as they were.
+class PostingUnit {
+ public:
+  explicit PostingUnit(DataStore& files) : files_(files) { files_.BeginUnit(); }
+  ~PostingUnit() {
+    if (!committed_) files_.RollbackUnit();
+  }
+  PostingUnit(const PostingUnit&) = delete;
+  PostingUnit& operator=(const PostingUnit&) = delete;
+  void Commit() {
+    files_.CommitUnit();
+    committed_ = true;
+  }
+
+ private:
+  DataStore& files_;
+  bool committed_ = false;
+};
+
+class Posting {
+ public:
+  explicit Posting(Context& ctx)
+      : ctx_(ctx), rec_(ctx.files.REC()), pay_(ctx.files.PAY()), R_(ctx.PAY.PMTAMT) {}
+
+  void Run() {
+    pay_.SetOrder(KeyId::PAY_PYACCTNDX);
+    rec_.SetOrder(KeyId::REC_TRANACTNDX);
+    for (pay_.Next(); ctx_.files.ErrorCode() == 0; pay_.Next()) {
+      if (R_ < kMinimumAmount) continue;  // left waiting as entered
+      ApplyPayment();
+    }
+  }
+
+ private:
+  // Applies the payment in the PAY buffer; R_ is its working amount, which
+  // is lowered in memory only: the entry is deleted, never rewritten.
+  void ApplyPayment() {
+    while (R_ >= kMinimumAmount) {
+      rec_.Next();
+      if (ctx_.files.ErrorCode() != 0) {
+        // Past the last open item: the whole rest is a credit.
+        AddCredit();
+        pay_.Delete();
+        R_ = 0;
+        continue;
+      }
+      const RecRecord& T = ctx_.REC;
+      if (T.CUSNO < ctx_.PAY.CUSNO) continue;  // an earlier customer's item
+      if (T.CUSNO == ctx_.PAY.CUSNO) {
+        if (R_ >= T.AMOUNT) {
+          // Paid in full (or an older credit merged into the payment).
+          R_ -= T.AMOUNT;
+          rec_.Delete();
+          if (R_ < kMinimumAmount) {
+            KeepRest();
+            pay_.Delete();
+          }
+        } else {
+          ctx_.REC.AMOUNT -= R_;
+          rec_.Put();
+          pay_.Delete();
+          R_ = 0;
+        }
+        continue;
+      }
+      // A later customer's item: this customer has nothing more open. The
+      // backward read makes the next payment meet that item again.
+      AddCredit();
+      pay_.Delete();
+      R_ = 0;
+      rec_.Previous();
+    }
+  }
+
+  // Adds a credit record of -R_ built from the payment; it becomes the
+  // current record of RECVABLE.DAT.
+  void AddCredit() {
+    RecRecord& rec = ctx_.REC;
+    const PayRecord& pay = ctx_.PAY;
+    rec = RecRecord{};
+    rec.DATE = pay.DATE;
+    rec.ACCT = pay.PMTACCT;
+    rec.CUSNO = pay.CUSNO;
+    rec.DESC = pay.DESC;
+    rec.AMOUNT = 0 - R_;
+    rec_.Add();
+  }
+
+  // The rest below the minimum left after an item was paid in full is the
+  // customer's money too: it is kept as a credit unless it rounds to no
+  // cents. The next read must still start after the deleted item, so the
+  // position is put back there once the credit is added.
+  void KeepRest() {
+    if (std::round(R_ * 100) <= 0) return;
+    rec_.Next();
+    const bool at_end = ctx_.files.ErrorCode() != 0;
+    const int32_t next = at_end ? 0 : rec_.Pointer();
+    AddCredit();
+    if (at_end) {
+      rec_.SetOrder(KeyId::REC_TRANACTNDX);
+      rec_.Previous();  // the last record: the next read finds nothing
+    } else {
+      rec_.Get(next);
+      rec_.Skip(-1);  // the next read reads that record again
+    }
+  }
+
+  Context& ctx_;
+  RecordFile& rec_;
+  RecordFile& pay_;
+  double& R_;
+};
+
+}  // namespace
+
+void APLYPMT(Context& ctx) {
+  WindowScope window(ctx.screen, kPostingScreen);
+  ctx.screen.CursorOff();
+  ctx.screen.Present();  // nothing waits for a key while the run works
+  PostingUnit unit(ctx.files);
+  Posting(ctx).Run();
+  unit.Commit();
+}
+
+}  // namespace tolva

@@ -1,0 +1,72 @@
+// SNGLACCT: the account-number form in front of the single-account list.
+#include "accounts/single_account.h"
+
+#include "app/context.h"
+#include "app/procedures.h"
+#include "platform/key_codes.h"
+#include "screen/input_loop.h"
+
+namespace tolva {
+namespace {
+
+inline constexpr Elem kSnglacctElems[] = {
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 7, .cols = 44, .color = Attr(kBlack, kCyan),
+     .dividers = {3, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 16, .text = "SINGLE ACCOUNT"},
+    {.kind = Kind::kText, .row = 5, .col = 12, .text = "Account Number:"},
+    {.kind = Kind::kEntry, .row = 5, .col = 27},
+    {.kind = Kind::kEntry, .row = 5, .col = 29, .sel = Attr(kBlack, kWhite),
+     .pic = Picture::String(5), .var = [](Context& c) { return Var(c.ACCOUNT_NUMBER); },
+     .flags = kUpper | kLeft},
+    {.kind = Kind::kEntry, .row = 5, .col = 34},
+};
+
+inline constexpr ScreenDef kSnglacctScreen{.rows = 7, .cols = 44, .attr = Attr(kYellow, kCyan),
+                                           .elems = kSnglacctElems};
+
+constexpr int kAccountField = 2;
+
+// The account number typed: a known customer stays in the CUS buffer; an
+// unknown one opens the customer table to pick from, whose choice (or
+// whatever it left in the buffer) becomes the account number.
+void FindAccount(Context& ctx) {
+  ctx.CUS.CUSNO = ctx.ACCOUNT_NUMBER;
+  ctx.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+  if (ctx.files.ErrorCode() == 0) return;
+  const int16_t saved_request = ctx.REQUEST_MODE;
+  ctx.REQUEST_MODE = kRequestSelect;
+  MMACTS(ctx);
+  ctx.ACCOUNT_NUMBER = ctx.CUS.CUSNO;
+  ctx.screen.DisplayFields(kAccountField);
+  // Not a rejection: after Ctrl-Enter the list still opens.
+  if (ctx.REQUEST_MODE != kRequestDone) ctx.screen.SelectField(kAccountField);
+  ctx.REQUEST_MODE = saved_request;
+}
+
+}  // namespace
+
+void SNGLACCT(Context& ctx) {
+  Screen& s = ctx.screen;
+  WindowScope window(s, kSnglacctScreen);
+  s.CursorOff();
+  s.DisplayFields();
+  InputLoopSpec spec;
+  spec.action = [&](int field) {
+    switch (field) {
+      case 1:
+        return s.LastKey() == kKeyEsc ? Flow::kLeave : Flow::kNext;
+      case kAccountField:
+        FindAccount(ctx);
+        return Flow::kNext;
+      case 3:
+        ctx.REQUEST_MODE = kRequestChange;
+        SGLACTABL(ctx);
+        return Flow::kLeave;
+      default:
+        return Flow::kNext;
+    }
+  };
+  RunInputLoop(s, spec);
+}
+
+}  // namespace tolva

@@ -1,0 +1,353 @@
+// SGLACTABL: one customer's open items, a page of 18 lines over an
+// in-memory list of entries.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <new>
+
+#include "accounts/single_account.h"
+#include "app/context.h"
+#include "app/procedures.h"
+#include "platform/key_codes.h"
+#include "screen/input_loop.h"
+
+namespace tolva {
+namespace {
+
+constexpr int kRowTag = 1;
+constexpr int kHeadingTag = 2;
+constexpr int kBarField = 2;
+constexpr int kErrInsufficientMemory = 8;
+
+SglactablLocals& State(Context& c) { return c.locals.Get<SglactablLocals>(); }
+Var BarIndex(Context& c) { return Var(State(c).BAR_INDEX); }
+
+inline constexpr Elem kSglactablElems[] = {
+    {.kind = Kind::kArea, .row = 4, .col = 2, .rows = 1, .cols = 48,
+     .color = Attr(kLightGreen, kMagenta)},
+    {.kind = Kind::kArea, .row = 6, .col = 3, .rows = 18, .cols = 46,
+     .color = Attr(kBlack, kWhite)},
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 24, .cols = 50,
+     .color = Attr(kBrightWhite, kMagenta), .dividers = {5, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 6, .text = "SINGLE ACCOUNT"},
+    {.kind = Kind::kText, .row = 3, .col = 6, .text = "NO."},
+    {.kind = Kind::kDisplay, .row = 3, .col = 10, .pic = Picture::String(5),
+     .var = [](Context& c) { return Var(c.ACCOUNT_NUMBER); }, .tag = kHeadingTag},
+    {.kind = Kind::kText, .row = 3, .col = 17, .text = "NAME"},
+    {.kind = Kind::kDisplay, .row = 3, .col = 22, .pic = Picture::String(25),
+     .var = [](Context& c) { return Var(c.CUS.NAME); }, .tag = kHeadingTag},
+    {.kind = Kind::kText, .row = 4, .col = 6, .text = "DATE   REF      DESC               AMOUNT"},
+    // 1: the placeholder reached on entry and when the list is left
+    {.kind = Kind::kEntry, .row = 3, .col = 47},
+    // 2: the bar over the 18 lines
+    {.kind = Kind::kRepeat, .var = BarIndex, .down = 18, .count = 5},
+    {.kind = Kind::kBar, .row = 6, .col = 3, .rows = 1, .cols = 46, .var = BarIndex,
+     .back = kPrevField},
+    {.kind = Kind::kDisplay, .row = 6, .col = 4, .pic = kPicDate,
+     .var = [](Context& c) { return Var(c.REC.DATE); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 6, .col = 13, .pic = Picture::String(8),
+     .var = [](Context& c) { return Var(c.REC.REF); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 6, .col = 22, .pic = Picture::String(14),
+     .var = [](Context& c) { return Var(c.REC.DESC); }, .tag = kRowTag},
+    {.kind = Kind::kDisplay, .row = 6, .col = 37, .pic = kPicAmount,
+     .var = [](Context& c) { return Var(c.REC.AMOUNT); }, .tag = kRowTag},
+};
+
+inline constexpr ScreenDef kSglactablScreen{.rows = 24, .cols = 50,
+                                            .attr = Attr(kYellow, kMagenta),
+                                            .elems = kSglactablElems};
+
+// One call of the list.
+class AccountList {
+ public:
+  explicit AccountList(Context& ctx)
+      : ctx_(ctx), s_(ctx.screen), L_(State(ctx)), rec_(ctx.files.REC()) {}
+
+  void Run();
+
+ private:
+  using L = SglactablLocals;
+  int32_t Count() const { return static_cast<int32_t>(L_.LIST.size()); }
+  bool LastPageShown() const { return L_.TOP_INDEX + L::PAGE_SIZE - 1 >= Count(); }
+
+  Flow BeforePass();
+  Flow Action(int field);
+  Flow Dispatch(int key);
+  void BuildList();
+  void Append(int32_t record, const RecRecord& rec);
+  void Sort();
+  void DrawPage();
+  bool DrawLine(int line);
+  // The entry under the bar, read into the buffer; false (MESSAGE set)
+  // when it cannot be read.
+  bool ReadSelected(size_t* index);
+  void Find(int32_t record);
+  void CallForm(int16_t request) {
+    ctx_.REQUEST_MODE = request;
+    UPDCHGES(ctx_);
+  }
+  bool Belongs(const RecRecord& rec) const { return rec.CUSNO == ctx_.ACCOUNT_NUMBER; }
+
+  Context& ctx_;
+  Screen& s_;
+  SglactablLocals& L_;
+  RecordFile& rec_;
+  bool built_ = false;
+};
+
+void AccountList::Run() {
+  L_.ENTRY_REQUEST = ctx_.REQUEST_MODE;
+  WindowScope window(s_, kSglactablScreen);
+  s_.CursorOff();
+  L_.BAR_INDEX = 1;
+  L_.AREA_TOP = static_cast<uint8_t>(s_.FieldRow(kBarField));
+  L_.AREA_LEFT = static_cast<uint8_t>(s_.FieldCol(kBarField));
+  L_.LIST_LOADED = 1;
+  L_.SAVED_POINTER = -1;
+  L_.TOP_INDEX = 1;
+  L_.LIST.clear();
+
+  InputLoopSpec spec;
+  spec.ctrl_enter_upper = kBarField - 1;
+  spec.ctrl_enter_select = kBarField;
+  spec.ctrl_enter_exempt = kBarField;
+  spec.before_pass = [this] { return BeforePass(); };
+  spec.after_input = [this] { ctx_.MESSAGE.Clear(); };
+  spec.action = [this](int field) { return Action(field); };
+  RunInputLoop(s_, spec);
+  L_.LIST.clear();
+  L_.LIST.shrink_to_fit();
+}
+
+Flow AccountList::BeforePass() {
+  if (built_ && L_.LIST_LOADED && L_.LIST.empty()) {
+    // Nothing to list: offer the add form; still nothing, the inquiry ends.
+    rec_.Clear();
+    CallForm(kRequestAdd);
+    if (ctx_.REQUEST_MODE == kRequestDone && Belongs(ctx_.REC)) {
+      Append(rec_.Pointer(), ctx_.REC);
+      Sort();
+      Find(rec_.Pointer());
+    }
+    if (L_.LIST.empty()) {
+      L_.LIST_LOADED = 0;
+      s_.SelectField(1);
+    }
+  }
+  ctx_.REQUEST_MODE = static_cast<int16_t>(L_.ENTRY_REQUEST);
+  // The form's customer lookup may have changed the CUS buffer.
+  s_.ShowTag(kHeadingTag);
+  return Flow::kNext;
+}
+
+Flow AccountList::Action(int field) {
+  if (field == 1) {
+    if (s_.LastKey() == kKeyEsc || !L_.LIST_LOADED) {
+      L_.LIST.clear();
+      return Flow::kLeave;
+    }
+    BuildList();
+    return Flow::kNext;
+  }
+  if (field == kBarField) return Dispatch(s_.LastKey());
+  return Flow::kNext;
+}
+
+// Collects the customer's entries through the customer-number key: the same
+// entries a pass over the whole file would find, sorted the same way.
+void AccountList::BuildList() {
+  L_.LIST.clear();
+  rec_.Buffer(0.25);
+  rec_.Clear();
+  ctx_.REC.CUSNO = ctx_.ACCOUNT_NUMBER;
+  ctx_.REC.DATE = INT32_MIN;
+  const std::string wanted = Upper(ctx_.ACCOUNT_NUMBER.view());
+  rec_.SetOrderPosition(KeyId::REC_TRANACTNDX);
+  for (rec_.Next(); ctx_.files.ErrorCode() == 0; rec_.Next()) {
+    // Whether the key folds letter case or not, every exact match lies in
+    // the run of numbers equal to it without case.
+    if (Upper(ctx_.REC.CUSNO.view()) != wanted) break;
+    if (Belongs(ctx_.REC)) Append(rec_.Pointer(), ctx_.REC);
+  }
+  rec_.EndBuffer();
+  // Date order; equal dates in record-number order, as a pass in record
+  // order followed by a stable sort gives.
+  std::sort(L_.LIST.begin(), L_.LIST.end(), [](const SglactablEntry& a, const SglactablEntry& b) {
+    if (a.date != b.date) return a.date < b.date;
+    return a.record < b.record;
+  });
+  built_ = true;
+  L_.TOP_INDEX = 1;
+  L_.SAVED_POINTER = -1;
+  DrawPage();
+}
+
+void AccountList::Append(int32_t record, const RecRecord& rec) {
+  try {
+    L_.LIST.push_back({record, rec.DATE, rec.CUSNO});
+  } catch (const std::bad_alloc&) {
+    ctx_.MESSAGE = DataStore::TextOfCode(kErrInsufficientMemory);
+    s_.Beep();
+  }
+}
+
+// Customer number, then date, both stable: an entry appended again after a
+// change goes after the others of its date.
+void AccountList::Sort() {
+  std::stable_sort(L_.LIST.begin(), L_.LIST.end(),
+                   [](const SglactablEntry& a, const SglactablEntry& b) {
+                     if (a.cusno != b.cusno) return a.cusno < b.cusno;
+                     return a.date < b.date;
+                   });
+}
+
+// Puts `record` on the first line (or the last page) with the bar on it.
+void AccountList::Find(int32_t record) {
+  L_.SAVED_POINTER = record;
+  for (size_t i = 0; i < L_.LIST.size(); ++i) {
+    if (L_.LIST[i].record == record) L_.TOP_INDEX = static_cast<int32_t>(i) + 1;
+  }
+  DrawPage();
+}
+
+void AccountList::DrawPage() {
+  const int32_t count = Count();
+  L_.TOP_INDEX = std::max(1, std::min(L_.TOP_INDEX, count - (L::PAGE_SIZE - 1)));
+  uint8_t bar = L_.BAR_INDEX;
+  for (int line = 1; line <= L::PAGE_SIZE; ++line) {
+    if (DrawLine(line) && L_.LIST[L_.TOP_INDEX + line - 2].record == L_.SAVED_POINTER) {
+      bar = static_cast<uint8_t>(line);
+    }
+  }
+  L_.BAR_INDEX = bar;
+  if (L_.BAR_INDEX > count) L_.BAR_INDEX = static_cast<uint8_t>(count);
+  L_.SAVED_POINTER = -1;
+  rec_.Clear();
+  if (count < L::PAGE_SIZE) {
+    s_.BlankArea(L_.AREA_TOP + count, L_.AREA_LEFT, L::AREA_HEIGHT - count, L::AREA_WIDTH);
+  }
+}
+
+// Shows the entry of `line` there; a transaction that cannot be read leaves
+// the line as it was.
+bool AccountList::DrawLine(int line) {
+  const int32_t index = L_.TOP_INDEX + line - 1;
+  if (index < 1 || index > Count()) return false;
+  rec_.Get(L_.LIST[index - 1].record);
+  if (ctx_.files.ErrorCode() != 0) return false;
+  L_.BAR_INDEX = static_cast<uint8_t>(line);
+  s_.ShowTag(kRowTag);
+  return true;
+}
+
+bool AccountList::ReadSelected(size_t* index) {
+  const int32_t i = L_.TOP_INDEX + L_.BAR_INDEX - 1;
+  if (i < 1 || i > Count()) {
+    ctx_.MESSAGE = DataStore::TextOfCode(kErrNotFound);
+    return false;
+  }
+  rec_.Get(L_.LIST[i - 1].record);
+  if (ctx_.files.ErrorCode() != 0) {
+    ctx_.MESSAGE = ctx_.files.ErrorText();
+    return false;
+  }
+  *index = static_cast<size_t>(i - 1);
+  return true;
+}
+
+Flow AccountList::Dispatch(int key) {
+  constexpr int size = L::PAGE_SIZE;
+  size_t index = 0;
+  switch (key) {
+    case kKeyEnter:
+    case kKeyCtrlEnter: {
+      if (!ReadSelected(&index)) {
+        BuildList();
+        break;
+      }
+      const int32_t record = L_.LIST[index].record;
+      CallForm(kRequestChange);
+      if (ctx_.REQUEST_MODE != kRequestDone) break;
+      L_.LIST.erase(L_.LIST.begin() + static_cast<ptrdiff_t>(index));
+      if (Belongs(ctx_.REC)) {
+        Append(record, ctx_.REC);
+        Sort();
+        Find(record);
+      } else {
+        // Moved to another customer: the last page, the bar on the last entry.
+        L_.TOP_INDEX = Count() - (size - 1);
+        L_.BAR_INDEX = size;
+        DrawPage();
+      }
+      break;
+    }
+    case kKeyIns:
+      rec_.Clear();
+      CallForm(kRequestAdd);
+      if (ctx_.REQUEST_MODE != kRequestDone) break;
+      if (Belongs(ctx_.REC)) {
+        const int32_t record = rec_.Pointer();
+        Append(record, ctx_.REC);
+        Sort();
+        Find(record);
+      } else {
+        DrawPage();  // stored for the other customer; this page stays
+      }
+      break;
+    case kKeyDel:
+      if (!ReadSelected(&index)) {
+        BuildList();
+        break;
+      }
+      CallForm(kRequestDelete);
+      if (ctx_.REQUEST_MODE != kRequestDone) break;
+      L_.LIST.erase(L_.LIST.begin() + static_cast<ptrdiff_t>(index));
+      DrawPage();
+      break;
+    case kKeyDown:
+      if (L_.BAR_INDEX == size && !LastPageShown()) {
+        s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, L::AREA_HEIGHT, L::AREA_WIDTH, 1);
+        ++L_.TOP_INDEX;
+        DrawLine(size);
+        rec_.Clear();
+      }
+      break;
+    case kKeyUp:
+      if (L_.BAR_INDEX == 1 && L_.TOP_INDEX > 1) {
+        --L_.TOP_INDEX;
+        s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, L::AREA_HEIGHT, L::AREA_WIDTH, -1);
+        DrawLine(1);
+        rec_.Clear();
+      }
+      break;
+    case kKeyPgDn:
+      if (LastPageShown()) L_.BAR_INDEX = size;
+      L_.TOP_INDEX += size;
+      DrawPage();
+      break;
+    case kKeyPgUp:
+      if (L_.TOP_INDEX == 1) L_.BAR_INDEX = 1;
+      L_.TOP_INDEX -= size;
+      DrawPage();
+      break;
+    case kKeyCtrlPgDn:
+      L_.TOP_INDEX = Count() - (size - 1);
+      L_.BAR_INDEX = size;
+      DrawPage();
+      break;
+    case kKeyCtrlPgUp:
+      L_.TOP_INDEX = 1;
+      L_.BAR_INDEX = 1;
+      DrawPage();
+      break;
+    default:
+      break;
+  }
+  return Flow::kNext;
+}
+
+}  // namespace
+
+void SGLACTABL(Context& ctx) { AccountList(ctx).Run(); }
+
+}  // namespace tolva
