@@ -179,6 +179,13 @@ void DataStore::Impl::CreateFile(RecordFile::Impl& f) {
   std::string tmp = path + ".new";
   ::unlink(tmp.c_str());
   ::unlink((tmp + "-journal").c_str());
+  // Made here first so that a refusal comes with the system's own reason.
+  int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    int err = errno;
+    Fail(message, CodeOfErrno(err), err, std::strerror(err), name);
+  }
+  ::close(fd);
   sqlite3* t = nullptr;
   int rc = sqlite3_open_v2(UriOf(tmp, "rwc").c_str(), &t, kOpenFlags | SQLITE_OPEN_CREATE,
                            nullptr);

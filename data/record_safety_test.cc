@@ -1,0 +1,303 @@
+// Files that are not ours, damaged, or of another layout, and writes that
+// fail: the program stops through the fatal hook and the files stay exactly
+// as they were.
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+
+#include "data/record_test_support.h"
+
+namespace tolva {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_records::Fatal;
+using testing_records::RecordFileTest;
+using testing_records::Store;
+
+// Every file of the directory with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    out[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  return out;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void Sql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << err;
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+// Runs `fn` expecting the fatal hook; the FatalInfo it was given.
+FatalInfo ExpectFatal(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const Fatal& f) {
+    return f.info;
+  }
+  ADD_FAILURE() << "no fatal failure";
+  return {};
+}
+
+class RecordSafetyTest : public RecordFileTest {
+ protected:
+  // Files with a few records each, closed.
+  void Fill(int n = 3) {
+    files().BeginUnit();
+    for (int i = 1; i <= n; ++i) AddRec(i, "A0001", i);
+    files().CommitUnit();
+    AddCus("A0001", "SMITH");
+    s().PAY.CUSNO = "A0001";
+    s().PAY.PMTAMT = 5;
+    files().PAY().Add();
+    store_.reset();
+  }
+
+ public:
+  std::string Path(const char* name) { return dir_ + "/" + name; }
+};
+
+TEST_F(RecordSafetyTest, FilesThatAreNotOursOrDamagedAreFatalAndUntouched) {
+  struct Case {
+    const char* what;
+    std::function<void(RecordSafetyTest&)> spoil;
+    const char* text;
+  } cases[] = {
+      {"random bytes",
+       [](RecordSafetyTest& t) {
+         std::string junk;
+         for (int i = 0; i < 8192; ++i) junk += static_cast<char>((i * 7919) >> 3);
+         WriteFile(t.Path("RECVABLE.DAT"), junk);
+       },
+       "INVALID DATA FILE"},
+      {"empty file", [](RecordSafetyTest& t) { WriteFile(t.Path("RECVABLE.DAT"), ""); },
+       "INVALID DATA FILE"},
+      {"foreign database",
+       [](RecordSafetyTest& t) {
+         fs::remove(t.Path("RECVABLE.DAT"));
+         Sql(t.Path("RECVABLE.DAT"), "CREATE TABLE t(x); INSERT INTO t VALUES (1);");
+       },
+       "INVALID DATA FILE"},
+      {"truncated",
+       [](RecordSafetyTest& t) {
+         fs::resize_file(t.Path("RECVABLE.DAT"), fs::file_size(t.Path("RECVABLE.DAT")) / 2);
+       },
+       "INVALID DATA FILE"},
+      {"schema page overwritten",
+       [](RecordSafetyTest& t) {
+         std::fstream f(t.Path("RECVABLE.DAT"), std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(100);
+         f << std::string(400, '\x5a');
+       },
+       "INVALID DATA FILE"},
+      {"another file's layout",
+       [](RecordSafetyTest& t) {
+         fs::copy_file(t.Path("CUSTMERS.DAT"), t.Path("RECVABLE.DAT"),
+                       fs::copy_options::overwrite_existing);
+       },
+       "INVALID RECORD DECLARATION"},
+      {"an index dropped",
+       [](RecordSafetyTest& t) { Sql(t.Path("RECVABLE.DAT"), "DROP INDEX \"TRANACTNDX\""); },
+       "INVALID RECORD DECLARATION"},
+      {"a declared width changed",
+       [](RecordSafetyTest& t) {
+         Sql(t.Path("RECVABLE.DAT"),
+             "UPDATE \"LAYOUT\" SET \"VALUE\" = '66' WHERE \"ITEM\" = 'RECORD SIZE'");
+       },
+       "INVALID RECORD DECLARATION"},
+      {"another format version",
+       [](RecordSafetyTest& t) { Sql(t.Path("RECVABLE.DAT"), "PRAGMA user_version = 2"); },
+       "INVALID RECORD DECLARATION"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Fill(c.what == std::string("truncated") ? 2000 : 3);
+    c.spoil(*this);
+    auto before = Snapshot(dir_);
+    FatalInfo info = ExpectFatal([&] { Reopen(); });
+    EXPECT_EQ(info.message, "ERROR IN OPEN");
+    EXPECT_EQ(info.text, c.text);
+    EXPECT_EQ(info.file, "RECVABLE.DAT");
+    EXPECT_EQ(DataStore::TextOfCode(info.code), c.text);
+    store_.reset();
+    EXPECT_TRUE(Snapshot(dir_) == before) << "files changed";
+  }
+}
+
+TEST_F(RecordSafetyTest, DamageInsideTheFileIsFatalWhenRead) {
+  Fill(3000);
+  std::string path = Path("RECVABLE.DAT");
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(fs::file_size(path) / 2 / 4096 * 4096));
+    f << std::string(4096, '\xff');
+  }
+  auto before = Snapshot(dir_);
+  Reopen();
+  FatalInfo info = ExpectFatal([&] {
+    for (KeyId k : {KeyId::REC_TRANDATNDX, KeyId::REC_TRANACTNDX}) {
+      files().REC().SetOrder(k);
+      do files().REC().Next();
+      while (code() == 0);
+    }
+    files().REC().SetRecordOrder();
+    do files().REC().Next();
+    while (code() == 0);
+  });
+  EXPECT_EQ(info.message, "ERROR IN NEXT");
+  EXPECT_EQ(info.text, "INVALID DATA FILE");
+  store_.reset();
+  EXPECT_TRUE(Snapshot(dir_) == before);
+}
+
+TEST_F(RecordSafetyTest, AWriteThatFailsInAUnitUndoesTheUnit) {
+  Fill();
+  auto before = Snapshot(dir_);
+  for (int fail_at : {1, 4, 7}) {
+    SCOPED_TRACE(fail_at);
+    Reopen();
+    files().SetFaultCountdown(fail_at);
+    FatalInfo info = ExpectFatal([&] {
+      files().BeginUnit();
+      files().PAY().SetOrder(KeyId::PAY_PYACCTNDX);
+      files().PAY().Next();
+      files().PAY().Delete();
+      for (int i = 0; i < 10; ++i) AddRec(500 + i, "A0001", -1);
+      files().CommitUnit();
+    });
+    EXPECT_EQ(info.message, fail_at == 1 ? "ERROR IN DELETE" : "ERROR IN ADD");
+    // The store goes on reading what the files hold: nothing of the unit.
+    EXPECT_EQ(files().REC().Records(KeyId::REC_TRANDATNDX), 3);
+    EXPECT_EQ(files().PAY().Records(KeyId::PAY_PYACCTNDX), 1);
+    store_.reset();
+    EXPECT_TRUE(Snapshot(dir_) == before);
+  }
+}
+
+TEST_F(RecordSafetyTest, AWriteThatFailsOutsideAUnitKeepsEarlierWrites) {
+  Fill();
+  Reopen();
+  files().SetFaultCountdown(3);
+  FatalInfo info = ExpectFatal([&] {
+    for (int i = 0; i < 5; ++i) AddRec(900 + i, "Z");
+  });
+  EXPECT_EQ(info.message, "ERROR IN ADD");
+  EXPECT_EQ(info.text, "FILE SYSTEM ERROR");
+  Reopen();
+  EXPECT_EQ(files().REC().Records(KeyId::REC_TRANDATNDX), 5);
+}
+
+TEST_F(RecordSafetyTest, CreateNeverReplacesAFile) {
+  store_.reset();
+  auto before = Snapshot(dir_);
+  Store again(dir_);
+  FatalInfo info = ExpectFatal([&] { again.files.CUS().Create(); });
+  EXPECT_EQ(info.message, "ERROR IN CREATE");
+  EXPECT_TRUE(Snapshot(dir_) == before);
+}
+
+// In a child process: as an ordinary user when run as root (root writes
+// anywhere), so that the permissions below are in force.
+void AsOrdinaryUser() {
+  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+    std::cerr << "cannot drop privileges";
+    std::_Exit(2);
+  }
+}
+
+[[noreturn]] void ReportFatalAndExit(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const Fatal& f) {
+    std::cerr << f.info.message << ": " << f.info.text << " / " << f.info.os_text;
+    std::_Exit(0);
+  }
+  std::cerr << "no fatal failure";
+  std::_Exit(1);
+}
+
+TEST_F(RecordSafetyTest, ReadOnlyDirectory) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  Fill();
+  for (const auto& e : fs::directory_iterator(dir_))
+    fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::group_write |
+                                  fs::perms::others_read | fs::perms::others_write);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  auto before = Snapshot(dir_);
+  // The files open and read; the first write is fatal.
+  EXPECT_EXIT(ReportFatalAndExit([&] {
+                AsOrdinaryUser();
+                Store ro(dir_);
+                ro.OpenAll();
+                if (ro.files.REC().Records(KeyId::REC_TRANDATNDX) != 3) std::_Exit(3);
+                ro.REC.DATE = 77;
+                ro.files.REC().Add();
+              }),
+              ::testing::ExitedWithCode(0), "ERROR IN ADD: ACCESS DENIED");
+  EXPECT_TRUE(Snapshot(dir_) == before);
+
+  // A first start there cannot create the files.
+  std::string empty = testing_records::MakeTempDir();
+  fs::permissions(empty, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+  EXPECT_EXIT(ReportFatalAndExit([&] {
+                AsOrdinaryUser();
+                Store ro(empty);
+                ro.OpenAll();
+              }),
+              ::testing::ExitedWithCode(0), "ERROR IN CREATE: ACCESS DENIED");
+  EXPECT_TRUE(fs::is_empty(empty));
+  fs::remove_all(empty);
+}
+
+TEST_F(RecordSafetyTest, FileLimitReachedMidWriteLeavesFilesWhole) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  Fill();
+  // The child may write only a little more than the files hold now.
+  EXPECT_EXIT(ReportFatalAndExit([&] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit lim{1 << 16, 1 << 16};
+                ::setrlimit(RLIMIT_FSIZE, &lim);
+                Store s(dir_);
+                s.OpenAll();
+                for (int i = 0; i < 100000; ++i) {
+                  s.REC.DATE = i;
+                  s.REC.ACCT = "A LONG ENOUGH ACCOUNT NAME";
+                  s.files.REC().Add();
+                }
+              }),
+              ::testing::ExitedWithCode(0), "ERROR IN ADD");
+  // Every add that returned is there, and the file reads through.
+  Reopen();
+  int32_t n = files().REC().Records(KeyId::REC_TRANDATNDX);
+  EXPECT_GT(n, 3);
+  files().REC().SetOrder(KeyId::REC_TRANACTNDX);
+  int read = 0;
+  for (files().REC().Next(); code() == 0; files().REC().Next()) ++read;
+  EXPECT_EQ(read, n);
+}
+
+}  // namespace
+}  // namespace tolva
