@@ -302,14 +302,17 @@ void RecordFile::Skip(int n) {
     f.Seek(+1);
     if (!f.cursor_row) {
       // Nothing ahead: stop at the last record.
-      f.eof = true;
-      if (f.pos == Impl::Pos::kAt && f.current != 0) return;  // it is the last
+      if (f.pos == Impl::Pos::kAt && f.current != 0) {  // it is the last
+        f.eof = true;
+        return;
+      }
       f.DropCursor();
       f.pos = Impl::Pos::kUnpositioned;
       f.Seek(-1);
       if (!f.cursor_row) return;  // no records at all
       f.TakeCursorRow();
       f.current = static_cast<int32_t>(f.pos_recno);
+      f.eof = true;
       return;
     }
     for (int i = 0; i < n && f.cursor_row; ++i) f.TakeCursorRow();
