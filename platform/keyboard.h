@@ -11,6 +11,12 @@ class Keyboard {
   virtual int NextKey() = 0;
   // The key code of the key waiting to be read, without taking it; 0 if none.
   virtual int PeekKey() = 0;
+  // Takes the next key, waiting at most `timeout_ms` for one; 0 when none
+  // came in time. Without an override it waits as NextKey does.
+  virtual int WaitKey(int timeout_ms) {
+    (void)timeout_ms;
+    return NextKey();
+  }
 };
 
 }  // namespace tolva

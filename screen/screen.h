@@ -112,6 +112,9 @@ class Screen {
   // naming `device` and `reason`. True when the operator asks to retry,
   // false when the output is given up.
   bool DeviceError(std::string_view device, std::string_view reason);
+  // Where the fatal error report appends its diagnostic file TOLVA.ERR:
+  // the directory of the data files ("." until set).
+  void SetDiagnosticDirectory(std::string directory);
 
   struct Impl;
 
