@@ -24,6 +24,8 @@ class Table {
 
  private:
   int Size() const { return def_.PAGE_SIZE; }
+  // PAGE_COUNT as the main loop computes it.
+  int32_t LinesInUse() { return std::min<int32_t>(f_.Records(def_.key), Size()); }
   Flow BeforePass();
   Flow Action(int field);
   Flow LocatorPlaceholder();
@@ -78,7 +80,11 @@ void Table::Run() {
     L_.TARGET_POINTER = ctx_.files.ErrorCode() == 0 ? f_.Pointer() : 0;
     f_.Skip(-1);
     FILL_PAGE();
-    f_.Get(L_.TARGET_POINTER);  // the record found, back in the buffer
+    // The record found, back in the buffer. Reading it made it current, so
+    // skip on (skipping reads nothing) to the last line's record, where
+    // every key handler expects the file to stand.
+    f_.Get(L_.TARGET_POINTER);
+    if (ctx_.files.ErrorCode() == 0) f_.Skip(LinesInUse() - L_.BAR_INDEX);
   } else {
     f_.SetOrder(def_.key);
     FILL_PAGE();
@@ -96,7 +102,7 @@ void Table::Run() {
 
 Flow Table::BeforePass() {
   int32_t records = f_.Records(def_.key);
-  L_.PAGE_COUNT = std::min<int32_t>(records, Size());
+  L_.PAGE_COUNT = LinesInUse();
   ctx_.REQUEST_MODE = static_cast<int16_t>(L_.ENTRY_REQUEST);
   L_.TARGET_POINTER = 0;
   if (records == 0) {
@@ -154,9 +160,12 @@ bool Table::LocatorStep() {
   ShowLocator(text);
   PlaceLocatorCursor();
   def_.store_locator(ctx_, text);
-  // Typed-ahead characters are collected first and searched for once.
+  // Typed-ahead characters are collected first and searched for once. Only
+  // a locator key waits for the next one: any other key (PgDn, Enter ...)
+  // is still handled, whatever the operator typed after it.
+  const bool locator_key = IsCharKey(key) || key == kKeyBackspace;
   int waiting = s_.KeyWaiting();
-  if (IsCharKey(waiting) || waiting == kKeyBackspace) return false;
+  if (locator_key && (IsCharKey(waiting) || waiting == kKeyBackspace)) return false;
   if (L_.LOCATOR_LENGTH > 0) LOCATE();
   return true;
 }

@@ -83,10 +83,20 @@ Flow UniqueCheck(Context& ctx, FormLocals& L, RecordFile& file, KeyId key, int f
                  bool blank) {
   Screen& s = ctx.screen;
   if (blank) return Reject(s, field);
+  const int32_t current = file.Pointer();
   file.GetByKey(key);
   if (ctx.files.ErrorCode() == 0 && file.Pointer() != L.SAVED_POINTER) {
     file.Clear();
-    file.Get(L.SAVED_POINTER);
+    if (L.SAVED_POINTER != 0) {
+      file.Get(L.SAVED_POINTER);
+    } else {
+      // Adding: no record is being changed, but the get by key moved the
+      // file off the record the table left current, and a cancelled add
+      // goes back to a table that counts from it. Put it back; the buffer
+      // stays blank.
+      file.Get(current);
+      file.Clear();
+    }
     s.UpdateVariables();
     ctx.MESSAGE = "DUPLICATE NOT ALLOWED";
     return Reject(s, field);
