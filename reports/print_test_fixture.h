@@ -49,6 +49,32 @@ inline std::string Row(std::initializer_list<Piece> pieces) {
   return line;
 }
 
+// `s` right-aligned in `width` columns (amounts as a picture prints them).
+inline std::string Right(std::string_view s, int width) {
+  return std::string(width > static_cast<int>(s.size()) ? width - s.size() : 0, ' ') +
+         std::string(s);
+}
+
+// "C0001" and so on: a key numbered `i` after a one-letter prefix.
+inline std::string Numbered(char prefix, int i) {
+  std::string digits = std::to_string(i);
+  return prefix + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+}
+
+// A company format with every line filled.
+inline ConRecord SampleFormat(std::string_view cono, std::string_view title) {
+  ConRecord c;
+  c.CONO = cono;
+  c.FORMDSC = title;
+  c.NAME = "ACME SUPPLY COMPANY";
+  c.ADDR1 = "100 INDUSTRIAL PARKWAY";
+  c.ADDR2 = "SPRINGFIELD IL 62701";
+  c.PHON = "(217) 555-0199";
+  c.TOPCOMNT = "THANK YOU FOR YOUR BUSINESS";
+  c.BOTCOMNT = "PAYMENT DUE WITHIN 30 DAYS";
+  return c;
+}
+
 inline std::string Repeat(std::string_view s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -60,65 +86,72 @@ inline std::string PageEnd(int fill, std::string_view footer) {
   return "\r" + std::string(fill, '\n') + std::string(footer);
 }
 
-class PrintTest : public ::testing::Test {
- protected:
-  PrintTest() : dir_(MakeTempDir()), fake_(kTestToday), ctx_(fake_.platform, dir_) {
+// A fresh program: its own directory with the five files, empty.
+struct PrintWorld {
+  PrintWorld() : dir(MakeTempDir()), fake(kTestToday), ctx(fake.platform, dir) {
     for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
-      ctx_.files.file(id).Create();
+      ctx.files.file(id).Create();
     }
+    // The fixture's records need not survive a crash: one unit for all of
+    // them saves a flush per record.
+    ctx.files.BeginUnit();
   }
-  ~PrintTest() override { std::filesystem::remove_all(dir_); }
+  ~PrintWorld() { std::filesystem::remove_all(dir); }
+  PrintWorld(const PrintWorld&) = delete;
+  PrintWorld& operator=(const PrintWorld&) = delete;
 
   void AddCharge(std::string_view cusno, std::string_view acct, int32_t date, double amount,
                  std::string_view ref = "", std::string_view desc = "") {
-    ctx_.REC = RecRecord{};
-    ctx_.REC.CUSNO = cusno;
-    ctx_.REC.ACCT = acct;
-    ctx_.REC.DATE = date;
-    ctx_.REC.AMOUNT = amount;
-    ctx_.REC.REF = ref;
-    ctx_.REC.DESC = desc;
-    ctx_.files.REC().Add();
-    ASSERT_EQ(ctx_.files.ErrorCode(), 0);
+    ctx.REC = RecRecord{};
+    ctx.REC.CUSNO = cusno;
+    ctx.REC.ACCT = acct;
+    ctx.REC.DATE = date;
+    ctx.REC.AMOUNT = amount;
+    ctx.REC.REF = ref;
+    ctx.REC.DESC = desc;
+    ctx.files.REC().Add();
+    ASSERT_EQ(ctx.files.ErrorCode(), 0);
   }
   void AddCustomer(std::string_view cusno, std::string_view name, std::string_view addr1 = "",
                    std::string_view addr2 = "", int64_t phone = 0, std::string_view labels = "N",
                    std::string_view contacts = "") {
-    ctx_.CUS = CusRecord{};
-    ctx_.CUS.CUSNO = cusno;
-    ctx_.CUS.NAME = name;
-    ctx_.CUS.ADDR1 = addr1;
-    ctx_.CUS.ADDR2 = addr2;
-    ctx_.CUS.PHONE = phone;
-    ctx_.CUS.LABELS = labels;
-    ctx_.CUS.CONTACTS = contacts;
-    ctx_.CUS.INTEREST = "N";
-    ctx_.files.CUS().Add();
-    ASSERT_EQ(ctx_.files.ErrorCode(), 0);
+    ctx.CUS = CusRecord{};
+    ctx.CUS.CUSNO = cusno;
+    ctx.CUS.NAME = name;
+    ctx.CUS.ADDR1 = addr1;
+    ctx.CUS.ADDR2 = addr2;
+    ctx.CUS.PHONE = phone;
+    ctx.CUS.LABELS = labels;
+    ctx.CUS.CONTACTS = contacts;
+    ctx.CUS.INTEREST = "N";
+    ctx.files.CUS().Add();
+    ASSERT_EQ(ctx.files.ErrorCode(), 0);
   }
   void AddPayment(std::string_view cusno, std::string_view acct, int32_t date, double amount,
                   std::string_view desc = "") {
-    ctx_.PAY = PayRecord{};
-    ctx_.PAY.CUSNO = cusno;
-    ctx_.PAY.PMTACCT = acct;
-    ctx_.PAY.DATE = date;
-    ctx_.PAY.PMTAMT = amount;
-    ctx_.PAY.DESC = desc;
-    ctx_.files.PAY().Add();
-    ASSERT_EQ(ctx_.files.ErrorCode(), 0);
+    ctx.PAY = PayRecord{};
+    ctx.PAY.CUSNO = cusno;
+    ctx.PAY.PMTACCT = acct;
+    ctx.PAY.DATE = date;
+    ctx.PAY.PMTAMT = amount;
+    ctx.PAY.DESC = desc;
+    ctx.files.PAY().Add();
+    ASSERT_EQ(ctx.files.ErrorCode(), 0);
   }
   void AddFormat(const ConRecord& con) {
-    ctx_.CON = con;
-    ctx_.files.CON().Add();
-    ASSERT_EQ(ctx_.files.ErrorCode(), 0);
+    ctx.CON = con;
+    ctx.files.CON().Add();
+    ASSERT_EQ(ctx.files.ErrorCode(), 0);
   }
 
-  const std::string& printed() const { return fake_.printer.bytes; }
+  const std::string& printed() const { return fake.printer.bytes; }
 
-  std::string dir_;
-  FakePlatform fake_;
-  Context ctx_;
+  std::string dir;
+  FakePlatform fake;
+  Context ctx;
 };
+
+class PrintTest : public ::testing::Test, public PrintWorld {};
 
 // Shows where two printer streams part, with LF and CR made visible.
 inline std::string Visible(std::string_view s) {

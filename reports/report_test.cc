@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/key_codes.h"
 #include "reports/print_test_fixture.h"
+#include "reports/printer_output.h"
 
 namespace tolva {
 namespace {
@@ -46,19 +48,19 @@ std::string Head(int page) { return "\n\rHEAD  " + std::to_string(page) + "\n\r\
 class ReportTest : public testing::PrintTest {};
 
 TEST_F(ReportTest, PagesFillWithLineFeedsAndBreakBeforeASectionThatDoesNotFit) {
-  Report report(ctx_, kSmall);
-  ctx_.ACCOUNT_NUMBER = "ABCDE";
+  Report report(ctx, kSmall);
+  ctx.ACCOUNT_NUMBER = "ABCDE";
   report.Print(kOne);  // opens the report first
-  EXPECT_EQ(ctx_.REPORT_LINE, 4);
-  ctx_.ACCOUNT_NUMBER = "XY";
+  EXPECT_EQ(ctx.REPORT_LINE, 4);
+  ctx.ACCOUNT_NUMBER = "XY";
   report.Print(kOne);
   report.Print(kOne);
   report.Print(kCarriageReturn);
-  EXPECT_EQ(ctx_.REPORT_LINE, 6);
+  EXPECT_EQ(ctx.REPORT_LINE, 6);
   report.Print(kTwo);  // 3 + 2 > 4: the footer, then a new page
-  EXPECT_EQ(ctx_.REPORT_PAGE, 2);
-  EXPECT_EQ(ctx_.REPORT_LINE, 5);
-  EXPECT_EQ(fake_.printer.runs, 1);
+  EXPECT_EQ(ctx.REPORT_PAGE, 2);
+  EXPECT_EQ(ctx.REPORT_LINE, 5);
+  EXPECT_EQ(fake.printer.runs, 1);
   report.Close();
   report.Close();  // closing a closed report does nothing
 
@@ -66,14 +68,14 @@ TEST_F(ReportTest, PagesFillWithLineFeedsAndBreakBeforeASectionThatDoesNotFit) {
                                PageEnd(1, kFooter) + Head(2) + "T1\n\r" + std::string(15, ' ') +
                                "\n\r\r" + PageEnd(2, kFooter);
   EXPECT_TRUE(SameStream(expected, printed()));
-  EXPECT_EQ(ctx_.REPORT_LINE, 9);
+  EXPECT_EQ(ctx.REPORT_LINE, 9);
   // The run ended with the close: the next byte starts a second one.
-  fake_.printer.Write("\r", nullptr);
-  EXPECT_EQ(fake_.printer.runs, 2);
+  fake.printer.Write("\r", nullptr);
+  EXPECT_EQ(fake.printer.runs, 2);
 }
 
 TEST_F(ReportTest, HeaderStartsAPageAndFooterEndsOneWhenPrintedOnTheirOwn) {
-  Report report(ctx_, kSmall);
+  Report report(ctx, kSmall);
   report.Open();
   report.Open();  // already open: nothing more
   report.Print(kFoot);
@@ -92,19 +94,19 @@ TEST_F(ReportTest, HeaderStartsAPageAndFooterEndsOneWhenPrintedOnTheirOwn) {
 
 TEST_F(ReportTest, EveryRunStartsOnAFreshFirstPage) {
   for (int run = 0; run < 2; ++run) {
-    Report report(ctx_, kSmall);
+    Report report(ctx, kSmall);
     report.Open();
     report.Print(kTwo);
     report.Print(kTwo);
     report.Print(kTwo);
     report.Close();
-    EXPECT_EQ(ctx_.REPORT_PAGE, 2);
+    EXPECT_EQ(ctx.REPORT_PAGE, 2);
   }
-  EXPECT_EQ(fake_.printer.runs, 2);
+  EXPECT_EQ(fake.printer.runs, 2);
 }
 
 TEST_F(ReportTest, AccumulatorsKeepTheirValueInThePrintedText) {
-  Report report(ctx_, kSmall);
+  Report report(ctx, kSmall);
   report.Set(kSum, 0);
   // Rounded at every addition: three half cents make three cents, where
   // the exact sum would print 0.02.
@@ -125,13 +127,102 @@ TEST_F(ReportTest, AccumulatorsKeepTheirValueInThePrintedText) {
 
   report.StoreToday(kDate);
   EXPECT_EQ(report.Text(kTwo).substr(11, 8), " 1/01/90");
-  fake_.clock.Set(testing::kTestToday + 40);
+  fake.clock.Set(testing::kTestToday + 40);
   report.StoreToday(kDate);
   EXPECT_EQ(report.Text(kTwo).substr(11, 8), " 2/10/90");
 
   report.Assign(kTwoFields[0], "NEW");
   EXPECT_EQ(report.Text(kTwo).substr(0, 2), "NE");
   EXPECT_EQ(printed(), "");  // none of this prints anything
+}
+
+// The run the device-error tests print: initial CR, header, a one-line and
+// a two-line section, footer after one fill line.
+void PrintRun(Context& ctx) {
+  SendInitialReturn(ctx);
+  Report report(ctx, kSmall);
+  report.Open();
+  report.Print(kOne);
+  report.Print(kTwo);
+  report.Close();
+}
+const std::string kOneLine = "    \n\r\r";
+const std::string kTwoLines = "T1\n\r" + std::string(15, ' ') + "\n\r\r";
+
+TEST_F(ReportTest, RetriedOutputPrintsEverythingExactlyOnce) {
+  fake.printer.fail_writes = 2;
+  fake.keyboard.Push({kKeyEnter, kKeyEnter});
+  std::vector<std::string> prompts;
+  fake.keyboard.on_key = [&](int) { prompts.push_back(ctx.screen.Line(12)); };
+  PrintRun(ctx);
+  EXPECT_TRUE(SameStream("\r" + Head(1) + kOneLine + kTwoLines + PageEnd(1, kFooter), printed()));
+  EXPECT_EQ(fake.keyboard.pending(), 0u);
+  EXPECT_EQ(fake.keyboard.overrun(), 0);
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_NE(prompts[0].find("printer not ready"), std::string::npos) << prompts[0];
+  EXPECT_EQ(fake.printer.runs, 1);
+}
+
+TEST_F(ReportTest, OutputGivenUpIsLostAndTheRestStillPrints) {
+  // The first three writes fail; the operator gives up at the first, and is
+  // not asked again during this run.
+  fake.printer.fail_writes = 3;
+  fake.keyboard.Push(kKeyEsc);
+  PrintRun(ctx);
+  EXPECT_TRUE(SameStream(kTwoLines + PageEnd(1, kFooter), printed()));
+  EXPECT_EQ(fake.keyboard.pending(), 0u);
+  EXPECT_EQ(fake.keyboard.overrun(), 0);
+  EXPECT_EQ(ctx.REPORT_PAGE, 1);
+  EXPECT_EQ(ctx.REPORT_LINE, 9);  // the lines are counted as if printed
+
+  // The next run asks again.
+  fake.printer.bytes.clear();
+  fake.printer.fail_writes = 1;
+  fake.keyboard.Push(kKeyEnter);
+  PrintRun(ctx);
+  EXPECT_TRUE(SameStream("\r" + Head(1) + kOneLine + kTwoLines + PageEnd(1, kFooter), printed()));
+  EXPECT_EQ(fake.keyboard.overrun(), 0);
+}
+
+TEST_F(ReportTest, ABodySectionIsDroppedWhenItsPageChangeFails) {
+  Report report(ctx, kSmall);
+  report.Open();
+  report.Print(kOne);
+  report.Print(kOne);
+  report.Print(kOne);
+  fake.printer.fail_writes = 1;  // the footer that ends page 1
+  fake.keyboard.Push(kKeyEsc);
+  report.Print(kTwo);
+  report.Print(kOne);
+  report.Close();
+  EXPECT_TRUE(SameStream(
+      Head(1) + kOneLine + kOneLine + kOneLine + Head(2) + kOneLine + PageEnd(3, kFooter),
+      printed()));
+}
+
+// A print command that fails when the run ends.
+class FailingEndPrinter : public testing::CapturePrinter {
+ public:
+  bool EndRun(std::string* reason) override {
+    ++ends;
+    *reason = "lp exited with status 1";
+    return false;
+  }
+  int ends = 0;
+};
+
+TEST_F(ReportTest, AFailedEndOfRunIsShownWithoutSendingAgain) {
+  FailingEndPrinter printer;
+  fake.platform.printer = &printer;
+  std::string prompt;
+  fake.keyboard.on_key = [&](int) { prompt = ctx.screen.Line(12); };
+  fake.keyboard.Push(kKeyEnter);
+  PrintRun(ctx);
+  EXPECT_EQ(printer.ends, 1);
+  EXPECT_NE(prompt.find("lp exited with status 1"), std::string::npos) << prompt;
+  EXPECT_TRUE(
+      SameStream("\r" + Head(1) + kOneLine + kTwoLines + PageEnd(1, kFooter), printer.bytes));
+  EXPECT_EQ(fake.keyboard.overrun(), 0);
 }
 
 }  // namespace

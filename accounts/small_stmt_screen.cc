@@ -1,0 +1,60 @@
+// SMSTMT: "PRINT SMALL STATEMENTS" asks for the statement date text and the
+// last date to print, then prints the small statements.
+#include "app/context.h"
+#include "app/procedures.h"
+#include "reports/parameter_screen.h"
+
+namespace tolva {
+namespace {
+
+// clang-format off
+inline constexpr Elem kSmstmtElems[] = {
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 9, .cols = 46,
+     .color = Attr(kLightCyan, kMagenta), .dividers = {3, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 13, .text = "PRINT SMALL STATEMENTS"},
+    {.kind = Kind::kText, .row = 5, .col = 6, .text = "Statement Date     ["},
+    {.kind = Kind::kText, .row = 5, .col = 43, .text = "]"},
+    {.kind = Kind::kText, .row = 7, .col = 6, .text = "Last Date to Print ["},
+    {.kind = Kind::kText, .row = 7, .col = 36, .text = "]"},
+    {.kind = Kind::kEntry, .row = 7, .col = 37},
+    {.kind = Kind::kEntry, .row = 5, .col = 27, .sel = Attr(kBlack, kWhite),
+     .pic = Picture::String(15), .var = [](Context& c) { return Var(c.STATEMENT_DATE); },
+     .flags = kLeft},
+    {.kind = Kind::kEntry, .row = 7, .col = 27, .sel = Attr(kBlack, kWhite), .pic = kPicDate,
+     .var = [](Context& c) { return Var(c.LAST_DATE); }},
+    {.kind = Kind::kEntry, .row = 7, .col = 35},
+};
+inline constexpr ScreenDef kSmstmtScreen{
+    .rows = 9, .cols = 46, .attr = Attr(kYellow, kMagenta), .elems = kSmstmtElems};
+// clang-format on
+
+constexpr int kDateField = 2;
+constexpr int kLastDateField = 3;
+
+}  // namespace
+
+void SMSTMT(Context& ctx) {
+  Screen& s = ctx.screen;
+  WindowScope window(s, kSmstmtScreen);
+  s.CursorOff();
+  s.DisplayFields();
+  InputLoopSpec spec;
+  spec.action = [&](int field) {
+    switch (field) {
+      case 1:
+        return LeaveOnEsc(s);
+      case kDateField:
+        return RequireStatementDate(ctx, kDateField);
+      case kLastDateField:
+        return RequireLastDate(ctx, kLastDateField);
+      case 4:
+        PrintFromScreen(ctx, PRSMSTMTS);
+        return Flow::kLeave;
+      default:
+        return Flow::kNext;
+    }
+  };
+  RunInputLoop(s, spec);
+}
+
+}  // namespace tolva

@@ -1,0 +1,44 @@
+// PRLABELS: asks the operator to load label stock, then prints the labels.
+#include "app/context.h"
+#include "app/procedures.h"
+#include "reports/parameter_screen.h"
+
+namespace tolva {
+namespace {
+
+// clang-format off
+inline constexpr Elem kPrlabelsElems[] = {
+    {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 8, .cols = 50,
+     .color = Attr(kBrightWhite, kRed), .dividers = {3, 0}},
+    {.kind = Kind::kText, .row = 2, .col = 19, .text = "CUSTOMER LABELS"},
+    {.kind = Kind::kText, .row = 5, .col = 6, .text = "Place LABELS in printer and press ENTER"},
+    {.kind = Kind::kText, .row = 6, .col = 6, .text = "when ready."},
+    {.kind = Kind::kEntry, .row = 6, .col = 18},
+    {.kind = Kind::kEntry, .row = 6, .col = 19, .pic = Picture::String(1),
+     .var = [](Context& c) { return Var(c.REPLY); }},
+};
+inline constexpr ScreenDef kPrlabelsScreen{
+    .rows = 8, .cols = 50, .attr = Attr(kYellow, kRed), .elems = kPrlabelsElems};
+// clang-format on
+
+constexpr int kReplyField = 2;
+
+}  // namespace
+
+void PRLABELS(Context& ctx) {
+  Screen& s = ctx.screen;
+  WindowScope window(s, kPrlabelsScreen);
+  s.CursorOff();
+  s.DisplayFields();
+  InputLoopSpec spec;
+  spec.action = [&](int field) {
+    if (field == 1) return LeaveOnEsc(s);
+    if (field != kReplyField) return Flow::kNext;
+    // Whatever was typed, blank included: the field only waits for Enter.
+    PrintFromScreen(ctx, PRTLABELS);
+    return Flow::kLeave;
+  };
+  RunInputLoop(s, spec);
+}
+
+}  // namespace tolva
