@@ -22,6 +22,11 @@ class SlowKeyboard : public ScriptedKeyboard {
 class InstanceTest : public ::testing::Test {
  protected:
   InstanceTest() : files_(dir_.path()), ctx(files_.ctx) { files_.fake.platform.keyboard = &keys; }
+  // Every script is used up exactly: the procedures went the way it meant.
+  void TearDown() override {
+    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_EQ(keys.overrun(), 0);
+  }
 
   // `width` characters of the topmost window from (row, col) inside it.
   std::string WindowText(int row, int col, int width) {
