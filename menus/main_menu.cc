@@ -49,19 +49,14 @@ inline constexpr Procedure kMainMenuItems[] = {
     MMACTS, LISTMENU, DESCRFIL, CONAMS, nullptr,
 };
 
-// The logo: "TOL-VA" in full, upper-half and lower-half blocks.
-#define F "\xDB"
-#define U "\xDF"
-#define L "\xDC"
+// The logo: "TOL-VA" in full (DB), upper-half (DF) and lower-half (DC)
+// blocks.
 inline constexpr const char kLogo3[] =
-    U U F U U " " F U U U F " " F "     " "     " " " F "   " F " " L U U U L;
+    "\xDF\xDF\xDB\xDF\xDF \xDB\xDF\xDF\xDF\xDB \xDB           \xDB   \xDB \xDC\xDF\xDF\xDF\xDC";
 inline constexpr const char kLogo4[] =
-    "  " F "   " " " F "   " F " " F "     " " " U U U " " " " U L " " L U " " F U U U F;
+    "  \xDB   \xDB   \xDB \xDB      \xDF\xDF\xDF  \xDF\xDC \xDC\xDF \xDB\xDF\xDF\xDF\xDB";
 inline constexpr const char kLogo5[] =
-    "  " U "   " " " U U U U U " " U U U U U " " "     " " " "  " U "  " " " U "   " U;
-#undef F
-#undef U
-#undef L
+    "  \xDF   \xDF\xDF\xDF\xDF\xDF \xDF\xDF\xDF\xDF\xDF         \xDF   \xDF   \xDF";
 
 inline constexpr Elem kTitleElems[] = {
     {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 23, .cols = 78,
