@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -90,7 +91,15 @@ const PostingCase kCases[] = {
      {Item("00001", kDay, 11.00), CreditFrom(Payment("00002", kDay + 2, 50.00, "SECOND"), 70.00),
       Item("00003", kDay, 12.00)},
      {}},
+    // The next payment starts after the charge that left the rest, as
+    // though no credit had been added, and merges that credit too.
+    {"a kept rest merges into the next payment",
+     {kCharge40, kCharge25, Item("00001", kDay + 10, 10.00)},
+     {kPay6540, Payment("00001", kDay + 21, 20.00, "LAST")},
+     {CreditFrom(Payment("00001", kDay + 21, 20.00, "LAST"), 10.40)}, {}},
 };
+
+void PrintTo(const PostingCase& c, std::ostream* os) { *os << c.name; }
 
 class PostingCases : public ::testing::TestWithParam<PostingCase> {};
 
