@@ -180,6 +180,27 @@ TEST(ChgesTable, EmptyFileOffersTheAddFormAndLeaves) {
   }
 }
 
+TEST(ChgesTable, EmptyFileAddThenTheTable) {
+  World w;
+  w.AddCustomer("C0001", "FIRST ACCOUNT");
+  w.AddDescription("SERVICE CALL");
+  w.Push({kKeyEnter});  // today's date
+  w.Type("C0001");
+  w.Push({kKeyEnter, kKeyEnter});  // the number; the reference
+  w.Push({kKeyEnter});             // the description chosen
+  w.Retype("5");
+  w.Push({kKeyEnter});  // written: the table shows it
+  w.Push({kKeyEsc});
+  CHGES(w.ctx());
+  EXPECT_EQ(w.keys.overrun(), 0);
+  EXPECT_EQ(w.ctx().REQUEST_MODE, kRequestDone);
+  std::vector<RecRecord> in_file = w.FileInOrder();
+  ASSERT_EQ(in_file.size(), 1u);
+  w.model = {{0, in_file[0]}};
+  EXPECT_EQ(in_file[0].AMOUNT, 5);
+  w.ExpectPage(w.snaps.size() - 1, 0, 1, "the new record on line 1");
+}
+
 TEST(ChgesTable, DeletingTheLastRecordOffersTheAddForm) {
   World w;
   w.AddCharges(1);
@@ -399,6 +420,31 @@ TEST(ChgesTable, LocatorNarrowsAndWidens) {
     auto [first, bar] = t.date < 0 ? std::pair{80 - 18, 18} : Located(w, t.date);
     w.ExpectPage(at, first, bar, t.shown);
   }
+}
+
+TEST(ChgesTable, LocatorFindsTheFirstRecordOfTheDateAfterAScroll) {
+  World w;
+  AddSpreadCharges(w, 80);
+  // Three more on a date that has one already, with lower numbers.
+  const int32_t date = w.model[20].r.DATE;
+  for (const char* no : {"A0001", "A0002", "A0003"}) {
+    RecRecord r = w.model[20].r;
+    r.CUSNO = no;
+    w.AddRec(r);
+  }
+  ASSERT_EQ(w.LowerBound(date), 20);
+  CivilDate d = CivilFromDay(date);
+  char text[16];
+  std::snprintf(text, sizeof text, "%d/%d/%02d", d.month, d.day, d.year % 100);
+  // A scroll leaves the record it read (C0018) in the buffer; the date is
+  // then typed ahead, so the only search comes after its last character.
+  for (int i = 0; i < 18; ++i) w.Push({kDown});
+  w.keys.ahead_after = 19;
+  w.Type(text);
+  w.Push({kKeyCtrlEsc});
+  CHGES(w.ctx());
+  w.ExpectPage(18, 1, 18, "scrolled by one");
+  w.ExpectPage(w.snaps.size() - 1, 20, 1, "the first record of that date");
 }
 
 TEST(ChgesTable, FullLocatorDropsTheCharacterButSearchesAgain) {

@@ -159,6 +159,19 @@ TEST(UpdchgesForm, CtrlEnterWritesAtTheEndEvenWithoutALookupChoice) {
   EXPECT_EQ(t.w.FileInOrder(), t.w.ModelRecords());
 }
 
+TEST(UpdchgesForm, CtrlEnterKeepsADateOfAnotherCentury) {
+  Charges t;
+  t.Select(0);
+  t.w.ctx().REC.DATE = DayNumber(1925, 12, 22);  // shown as 12/22/25; typed, 2025
+  t.w.ctx().files.REC().Put();
+  t.w.model[0].r.DATE = t.w.ctx().REC.DATE;
+  t.w.Push({kKeyCtrlEnter, kKeyEnter});  // every check; the description kept
+  t.Call(kRequestChange);
+  EXPECT_EQ(t.w.keys.overrun(), 0);
+  EXPECT_EQ(t.w.ctx().REQUEST_MODE, kRequestDone);
+  EXPECT_EQ(t.w.FileInOrder(), t.w.ModelRecords());
+}
+
 TEST(UpdchgesForm, DeleteOnlyOnEnterOrCtrlEnter) {
   for (int confirm : {kKeyEnter, kKeyCtrlEnter}) {
     SCOPED_TRACE(confirm);
