@@ -1,1 +1,21 @@
-// The real devices are put together here.
+#include "platform/real_platform.h"
+
+#include <stdlib.h>
+
+#include "platform/printer_factory.h"
+
+namespace tolva {
+
+RealPlatform::RealPlatform()
+    : speaker_(terminal_), printer_(MakePrinter(getenv("TOLVA_PRINTER"))) {
+  platform_.console = &terminal_;
+  platform_.keyboard = &terminal_;
+  platform_.speaker = &speaker_;
+  platform_.clock = &clock_;
+  platform_.printer = printer_.get();
+  platform_.terminator = &terminal_;
+}
+
+RealPlatform::~RealPlatform() = default;
+
+}  // namespace tolva

@@ -1,0 +1,112 @@
+// Reading `capture-pane -p -e -N` back into cells.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace tolva::e2e {
+namespace {
+
+// ANSI colour order to PC colour numbers (the same swap both ways).
+constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+struct Sgr {
+  int fg = -1;  // ANSI 0-15, -1 = the default
+  int bg = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+
+  void Apply(std::string_view params) {
+    std::vector<int> p;
+    int value = -1;
+    for (char c : params) {
+      if (c >= '0' && c <= '9') {
+        value = (value < 0 ? 0 : value * 10) + (c - '0');
+      } else {
+        p.push_back(value < 0 ? 0 : value);
+        value = -1;
+      }
+    }
+    p.push_back(value < 0 ? 0 : value);
+    for (size_t i = 0; i < p.size(); ++i) {
+      int n = p[i];
+      if (n == 0) {
+        *this = Sgr{};
+      } else if (n == 1) {
+        bold = true;
+      } else if (n == 22) {
+        bold = false;
+      } else if (n == 5 || n == 6) {
+        blink = true;
+      } else if (n == 25) {
+        blink = false;
+      } else if (n == 7) {
+        reverse = true;
+      } else if (n == 27) {
+        reverse = false;
+      } else if (n >= 30 && n <= 37) {
+        fg = n - 30;
+      } else if (n >= 90 && n <= 97) {
+        fg = n - 90 + 8;
+      } else if (n == 39) {
+        fg = -1;
+      } else if (n >= 40 && n <= 47) {
+        bg = n - 40;
+      } else if (n >= 100 && n <= 107) {
+        bg = n - 100 + 8;
+      } else if (n == 49) {
+        bg = -1;
+      } else if ((n == 38 || n == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+        (n == 38 ? fg : bg) = p[i + 2] < 16 ? p[i + 2] : -1;
+        i += 2;
+      } else if ((n == 38 || n == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+        i += 4;  // true colour: no PC colour
+      }
+    }
+  }
+
+  uint8_t Attr() const {
+    int f = fg < 0 ? 7 : fg;
+    int b = bg < 0 ? 0 : bg;
+    if (reverse) std::swap(f, b);
+    int pc_fg = kAnsiToPc[f & 7] + ((f >= 8 || bold) ? 8 : 0);
+    int pc_bg = kAnsiToPc[b & 7];
+    return static_cast<uint8_t>(pc_fg | pc_bg << 4 | (blink ? 0x80 : 0));
+  }
+};
+
+}  // namespace
+
+std::vector<std::vector<TmuxCell>> ParseCapture(std::string_view text, int cols, int rows) {
+  std::vector<std::vector<TmuxCell>> cells(rows, std::vector<TmuxCell>(cols));
+  Sgr sgr;
+  int row = 0, col = 0;
+  for (size_t i = 0; i < text.size() && row < rows;) {
+    unsigned char c = text[i];
+    if (c == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+      size_t end = i + 2;
+      while (end < text.size() && !(text[end] >= 0x40 && text[end] <= 0x7e)) ++end;
+      if (end < text.size() && text[end] == 'm') sgr.Apply(text.substr(i + 2, end - i - 2));
+      i = end + 1;
+      continue;
+    }
+    if (c == '\n') {
+      ++row;
+      col = 0;
+      ++i;
+      continue;
+    }
+    size_t len = 1;
+    while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xc0) == 0x80) {
+      ++len;
+    }
+    if (col < cols) cells[row][col] = TmuxCell{std::string(text.substr(i, len)), sgr.Attr()};
+    ++col;
+    i += len;
+  }
+  return cells;
+}
+
+}  // namespace tolva::e2e
