@@ -59,13 +59,15 @@ TEST(UpdchgesForm, EscOnTheFirstFieldLeavesWithTheRequestUnchanged) {
     SCOPED_TRACE(c.request);
     Charges t;
     t.Select(1);
-    t.w.Push({kKeyEsc});
+    t.w.Push({kKeyUp, kKeyEsc});  // Up only edits the first field again
     t.Call(c.request);
     EXPECT_EQ(t.w.keys.overrun(), 0);
     EXPECT_EQ(t.w.ctx().REQUEST_MODE, c.request);
-    ASSERT_EQ(t.w.snaps.size(), 1u);
+    ASSERT_EQ(t.w.snaps.size(), 2u);
     // The request's text, centred in 30, is there before anything is typed.
     EXPECT_EQ(ChargeMessage(t.w.snaps[0]), c.message);
+    EXPECT_EQ(ChargeMessage(t.w.snaps[1]), c.message);
+    EXPECT_EQ(CursorLine(t.w.snaps[1]), CursorLine(t.w.snaps[0]));
     EXPECT_EQ(t.w.FileInOrder(), t.w.ModelRecords());
     EXPECT_TRUE(t.w.beeps().empty());
   }
