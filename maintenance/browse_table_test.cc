@@ -61,8 +61,12 @@ TEST(ChgesTable, FileShorterThanAPage) {
                   {{kKeyCtrlPgDn}, 0, 5, "Ctrl-PgDn: the last record"},
                   {{kKeyCtrlPgUp}, 0, 1, "Ctrl-PgUp: line 1"},
                   {{kUp}, 0, 1, "Up on the first record: nothing"},
+                  {{kKeyEnd}, 0, 5, "End: the last line holding data"},
+                  {{kKeyHome}, 0, 1, "Home: line 1"},
+                  {{kDown, kKeyF1}, 0, 2, "a key the table does not use: a beep"},
               });
-  EXPECT_TRUE(w.beeps().empty());
+  ASSERT_EQ(w.beeps().size(), 1u);
+  EXPECT_EQ(w.beeps()[0], std::make_pair(150, 16));
 }
 
 TEST(ChgesTable, ExactlyOnePage) {
@@ -417,6 +421,11 @@ TEST(ChgesTable, LocatorNarrowsAndWidens) {
     SCOPED_TRACE(t.shown);
     table_test::ChgesView v = table_test::ReadChges(w.snaps[at]);
     EXPECT_EQ(v.locator, t.shown);
+    // The cursor stands after the typed characters.
+    const int typed = static_cast<int>(std::string_view(t.shown).find_last_not_of(' ') + 1);
+    EXPECT_TRUE(w.snaps[at].cursor.visible);
+    EXPECT_EQ(w.snaps[at].cursor.row, v.top + 1);
+    EXPECT_EQ(w.snaps[at].cursor.col, v.left + 3 + typed);
     auto [first, bar] = t.date < 0 ? std::pair{80 - 18, 18} : Located(w, t.date);
     w.ExpectPage(at, first, bar, t.shown);
   }

@@ -112,6 +112,7 @@ inline bool BarAt(const Snapshot& s, int row, int col) {
 // What a CHGES window shows: found by its title.
 struct ChgesView {
   bool shown = false;
+  int top = 0, left = 0;          // screen position of the window
   std::vector<std::string> rows;  // 18 lines of 75 columns
   int bar = 0;                    // line carrying the bar, 0 when none
   std::string locator;            // 8 characters
@@ -122,8 +123,8 @@ inline ChgesView ReadChges(const Snapshot& s) {
   auto [r, c] = s.Find("CHARGES BY DATE");
   if (r == 0) return v;
   v.shown = true;
-  const int top = r - 1;    // window row 1
-  const int left = c - 32;  // window column 1
+  const int top = v.top = r - 1;    // window row 1
+  const int left = v.left = c - 32;  // window column 1
   v.locator = s.Text(top + 1, left + 3, 8);
   for (int line = 1; line <= 18; ++line) {
     const int row = top + 3 + line;

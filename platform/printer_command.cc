@@ -59,7 +59,6 @@ bool CommandPrinter::Start(std::string* reason) {
     *reason = "no printer command given";
     return false;
   }
-  signal(SIGPIPE, SIG_IGN);
   CloseFds();
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) {

@@ -18,9 +18,9 @@
 //   end within `timeout_ms` after its input is closed (it is then killed).
 // The run ends with EndRun whatever happened; the next Write starts anew.
 //
-// SIGPIPE is ignored process-wide once a command has been started, so a
-// command that stops reading shows up as EPIPE rather than ending the
-// program. The command itself starts with the default signal handling.
+// SIGPIPE is ignored process-wide (see WriteAll), so a command that stops
+// reading shows up as EPIPE rather than ending the program. The command
+// itself starts with the default signal handling.
 #pragma once
 
 #include <sys/types.h>

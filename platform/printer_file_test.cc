@@ -109,6 +109,19 @@ TEST_F(PrinterFileTest, RetryAfterAStallPrintsNothingTwice) {
   EXPECT_TRUE(received == page);
 }
 
+TEST_F(PrinterFileTest, AReaderThatWentAwayIsABrokenPipe) {
+  std::string path = Path("fifo");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  FilePrinter printer(path);
+  std::string reason;
+  EXPECT_TRUE(printer.Write("a", &reason)) << reason;
+  close(reader);
+  EXPECT_FALSE(printer.Write("b", &reason));  // and the test lives on
+  EXPECT_EQ(reason, "Broken pipe");
+}
+
 TEST(PrinterFactory, SplitsCommandLinesOnBlanks) {
   EXPECT_EQ(SplitCommandLine("  lp -d  office\t-o raw "),
             (std::vector<std::string>{"lp", "-d", "office", "-o", "raw"}));

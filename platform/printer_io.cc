@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <signal.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 namespace tolva {
 
 int WriteAll(int fd, std::string_view bytes, int timeout_ms, size_t* sent) {
+  static const bool sigpipe_ignored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)sigpipe_ignored;
   using Clock = std::chrono::steady_clock;
   *sent = 0;
   auto last_progress = Clock::now();

@@ -15,8 +15,9 @@ inline constexpr int kPrinterTimeoutMs = 30000;
 // Writes all of `bytes` to `fd`, which should be non-blocking, waiting with
 // poll() while it is full. Stops at the first error, or when `timeout_ms`
 // pass without progress (ETIMEDOUT). Returns 0 or the errno value; `*sent`
-// is how many bytes went out either way. Never raises SIGPIPE's default
-// action as long as SIGPIPE is ignored (EPIPE is returned instead).
+// is how many bytes went out either way. SIGPIPE is ignored process-wide
+// from the first call on, so a reader that went away (a command, a FIFO)
+// shows up as EPIPE instead of ending the program.
 int WriteAll(int fd, std::string_view bytes, int timeout_ms, size_t* sent);
 
 // The operating system's text for `err`, or "printer not responding" for a

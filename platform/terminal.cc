@@ -79,11 +79,17 @@ void Terminal::TakeOver() {
   const char* term = getenv("TERM");
   linux_console_ = term != nullptr && strcmp(term, "linux") == 0;
   // Our handlers go in first, so that curses leaves SIGWINCH, SIGINT and
-  // SIGTERM alone.
+  // SIGTERM alone; until the modes are on, a signal only resets termios.
   terminal_signals::Install(tty_fd_, saved_, "");
+  terminal_signals::Arm(true);
   out_ = fdopen(fcntl(tty_fd_, F_DUPFD_CLOEXEC, 3), "w");
   in_ = fdopen(fcntl(tty_fd_, F_DUPFD_CLOEXEC, 3), "r");
   SCREEN* screen = out_ && in_ ? newterm(nullptr, out_, in_) : nullptr;
+  // A newer xterm-like terminal (xterm-kitty over ssh, say) whose entry is
+  // missing on this system is driven as an xterm.
+  if (screen == nullptr && out_ && in_ && term && strncmp(term, "xterm", 5) == 0) {
+    screen = newterm("xterm-256color", out_, in_);
+  }
   if (screen == nullptr) {
     Fail(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
   }
