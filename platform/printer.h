@@ -5,6 +5,9 @@
 // true, or takes none of them, returns false and sets `*reason` to the
 // operating system's reason; the caller may then retry the same bytes, so
 // nothing is printed twice.
+// (A device that stalls or breaks part-way cannot take bytes back; the real
+// destinations remember how far the failed Write got and send only the rest
+// on the retry of the same bytes, which keeps that promise.)
 #pragma once
 
 #include <string>
