@@ -70,6 +70,17 @@ void DataStore::Impl::DropAllCursors() {
     if (f) f->DropCursor();
 }
 
+void DataStore::Impl::Quiesce() {
+  DropAllCursors();
+  for (auto* f : impls)
+    if (f && f->pin) sqlite3_reset(f->pin.get());
+}
+
+void DataStore::Impl::PinAll() {
+  for (auto* f : impls)
+    if (f) f->Pin();
+}
+
 void DataStore::Impl::OpenFile(RecordFile::Impl& f, const char* message) {
   code = 0;
   os_errno = 0;
@@ -102,6 +113,7 @@ void DataStore::Impl::OpenFile(RecordFile::Impl& f, const char* message) {
   f.pos = RecordFile::Impl::Pos::kUnpositioned;
   f.current = 0;
   f.eof = f.bof = false;
+  PinAll();
 }
 
 // False (with the code handed back) when the system refuses to open the
@@ -119,7 +131,7 @@ bool DataStore::Impl::Attach(RecordFile::Impl& f, const std::string& path, const
         if (rc == SQLITE_OK) rc = s->Prepare(db, sql);
     }
   } else {
-    DropAllCursors();
+    Quiesce();
     f.schema = f.layout.schema;
     Statement attach;
     rc = attach.Prepare(db, "ATTACH DATABASE ? AS \"" + f.schema + "\"");
@@ -129,6 +141,7 @@ bool DataStore::Impl::Attach(RecordFile::Impl& f, const std::string& path, const
     }
   }
   if (rc == SQLITE_OK) return true;
+  PinAll();
   int sys = db ? sqlite3_system_errno(db) : 0;
   if ((rc & 0xff) == SQLITE_CANTOPEN && sys != 0) {
     if (f.schema == "main") Close();
@@ -147,8 +160,10 @@ void DataStore::Impl::Detach(RecordFile::Impl& f) {
     Close();
     return;
   }
+  Quiesce();
   Statement detach;
   if (detach.Prepare(db, "DETACH DATABASE \"" + f.schema + "\"") == SQLITE_OK) Exec(detach);
+  PinAll();
 }
 
 void DataStore::Impl::Configure(RecordFile::Impl& f, const char* message) {
@@ -240,9 +255,10 @@ void DataStore::Impl::CreateFile(RecordFile::Impl& f) {
 void DataStore::Impl::Fail(const char* message, int fail_code, int os_code, std::string os_text,
                            const char* file) {
   // Leave the files as they were: the unit (or the failed write) is undone.
-  DropAllCursors();
+  Quiesce();
   if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   in_unit = false;
+  PinAll();
   for (auto* f : impls)
     if (f) f->count = -1;
   code = fail_code;
@@ -312,9 +328,10 @@ void DataStore::RollbackUnit() {
   Impl& s = *impl_;
   s.code = 0;
   if (!s.in_unit) return;
-  s.DropAllCursors();
+  s.Quiesce();
   if (int rc = s.Exec(s.rollback); rc != SQLITE_OK) s.FailSqlite("ERROR IN ROLLBACK", rc, "");
   s.in_unit = false;
+  s.PinAll();
   for (auto* f : s.impls) f->count = -1;
 }
 

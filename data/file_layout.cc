@@ -142,6 +142,14 @@ std::vector<std::string> FileLayout::CreateStatements() const {
   out.push_back(
       "CREATE TABLE \"LAYOUT\" (\"ITEM\" TEXT PRIMARY KEY, \"VALUE\" TEXT NOT NULL) "
       "STRICT, WITHOUT ROWID");
+  // The number of records, kept by the file itself (also when it is edited
+  // with another tool), so that it is never counted by a pass.
+  out.push_back("CREATE TABLE \"COUNT\" (\"RECORDS\" INTEGER NOT NULL) STRICT");
+  out.push_back("CREATE TRIGGER \"COUNT_ADD\" AFTER INSERT ON " + Quoted(table) +
+                " BEGIN UPDATE \"COUNT\" SET \"RECORDS\" = \"RECORDS\" + 1; END");
+  out.push_back("CREATE TRIGGER \"COUNT_DELETE\" AFTER DELETE ON " + Quoted(table) +
+                " BEGIN UPDATE \"COUNT\" SET \"RECORDS\" = \"RECORDS\" - 1; END");
+  out.push_back("INSERT INTO \"COUNT\" VALUES (0)");
   return out;
 }
 

@@ -57,8 +57,9 @@ struct FileLayout {
   int KeyIndex(KeyId key) const;
   // The index whose order a pass in `key` order follows.
   std::string OrderIndexName(int key_index) const;
-  // The SQL that creates the file's table, indexes and LAYOUT table, and
-  // the rows of LAYOUT (item, value) that describe the declaration.
+  // The SQL that creates the file's table, indexes, LAYOUT table and the
+  // COUNT table with the triggers that keep it, and the rows of LAYOUT
+  // (item, value) that describe the declaration.
   std::vector<std::string> CreateStatements() const;
   std::vector<std::pair<std::string, std::string>> LayoutRows() const;
 };

@@ -24,6 +24,12 @@ void RecordFile::Impl::DropCursor() {
   cursor_row = false;
 }
 
+void RecordFile::Impl::Pin() {
+  if (!open || sqlite3_stmt_busy(pin.get())) return;
+  // Only a saving: a pin that does not take is let go.
+  if (sqlite3_step(pin.get()) != SQLITE_ROW) sqlite3_reset(pin.get());
+}
+
 void RecordFile::Impl::Step() {
   int rc = sqlite3_step(cursor);
   if (rc == SQLITE_ROW) {
@@ -80,6 +86,8 @@ int64_t RecordFile::Impl::Count() {
     int rc = sqlite3_step(count_all.get());
     if (rc != SQLITE_ROW) {
       sqlite3_reset(count_all.get());
+      if (rc == SQLITE_DONE)  // the count's row is gone
+        store->Fail("ERROR IN RECORDS", kErrInvalidDataFile, 0, "no record count", layout.file_name);
       store->FailSqlite("ERROR IN RECORDS", rc, layout.file_name);
     }
     count = sqlite3_column_int64(count_all.get(), 0);

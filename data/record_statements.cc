@@ -56,12 +56,13 @@ void RecordFile::Impl::PrepareStatements() {
   Prepare(update, "UPDATE " + table + " SET " + sets + " WHERE \"RECNO\" = ?");
   Prepare(remove, "DELETE FROM " + table + " WHERE \"RECNO\" = ?");
   Prepare(by_recno, "SELECT " + Columns() + From(0) + " WHERE \"RECNO\" = ?");
-  Prepare(count_all, "SELECT count(*) FROM " + table);
+  Prepare(count_all, "SELECT \"RECORDS\" FROM " + Q(schema) + ".\"COUNT\"");
+  Prepare(pin, "SELECT 1 FROM " + Q(schema) + ".\"LAYOUT\"");
 }
 
 void RecordFile::Impl::FinalizeStatements() {
   DropCursor();
-  for (Statement* s : {&insert, &update, &remove, &by_recno, &count_all}) s->Finalize();
+  for (Statement* s : {&insert, &update, &remove, &by_recno, &count_all, &pin}) s->Finalize();
   for (auto& s : by_key) s.Finalize();
   for (auto& o : orders)
     for (Statement* s : {&o.first, &o.last, &o.after, &o.before}) s->Finalize();

@@ -14,6 +14,12 @@
 // position asks for. Records with equal key values follow record-number
 // order, so the order is total and every point is well defined.
 //
+// Pin. Each open file keeps one statement stepped and never reset, so that
+// the connection stays inside a read transaction on it: a new statement then
+// starts without taking the file lock and checking the file again (several
+// system calls, about 10 us). Writes still commit at once; the pins are let
+// go only around ATTACH and ROLLBACK, which need no statement running.
+//
 // Cursor. At most one prepared statement per file is kept stepping from the
 // position in one direction; it holds the next record in that direction (or
 // knows there is none), so a run of read-nexts or skips steps one statement
@@ -71,7 +77,7 @@ struct RecordFile::Impl {
   bool open = false;
   std::string schema;  // "main" or the name the file is attached as
 
-  Statement insert, update, remove, by_recno, count_all;
+  Statement insert, update, remove, by_recno, count_all, pin;
   std::vector<Statement> by_key;          // one per key, prepared at first use
   std::vector<OrderStatements> orders;    // [0] record order, [1 + i] key i
 
@@ -82,7 +88,7 @@ struct RecordFile::Impl {
   int32_t current = 0;  // the current record, 0 if none
   bool eof = false;
   bool bof = false;
-  int64_t count = -1;   // kept once known; -1 = count at next need
+  int64_t count = -1;   // as last read from the file's COUNT; -1 = read it again
 
   sqlite3_stmt* cursor = nullptr;
   int cursor_dir = 0;       // +1, -1, or 0 for no cursor
@@ -95,6 +101,7 @@ struct RecordFile::Impl {
   void Step();
   void TakeCursorRow();
   void DropCursor();
+  void Pin();
   void RunPastFirst();
   int64_t Count();
   void BeforeWrite();
@@ -140,6 +147,10 @@ struct DataStore::Impl {
   void Validate(RecordFile::Impl& f, const char* message);
   void Configure(RecordFile::Impl& f, const char* message);
   void DropAllCursors();
+  // Drops every cursor and pin (before ATTACH, DETACH, ROLLBACK), and pins
+  // the open files again.
+  void Quiesce();
+  void PinAll();
   void Close();
   int Exec(Statement& s);
 
