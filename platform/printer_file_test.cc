@@ -25,9 +25,20 @@ class PrinterFileTest : public ::testing::Test {
   ScratchDir dir_;
 };
 
+// Runs the test in another directory and always comes back.
+class InDirectory {
+ public:
+  explicit InDirectory(const fs::path& dir) : old_(fs::current_path()) {
+    fs::current_path(dir);
+  }
+  ~InDirectory() { fs::current_path(old_); }
+
+ private:
+  fs::path old_;
+};
+
 TEST_F(PrinterFileTest, DefaultAppendsToPrinterTxtAcrossRuns) {
-  fs::path old_cwd = fs::current_path();
-  fs::current_path(dir_.path());
+  InDirectory in_dir(dir_.path());
   std::ofstream(dir_.path() / "PRINTER.TXT") << "earlier\n";
   auto printer = MakePrinter(nullptr);
   EXPECT_EQ(printer->Name(), "PRINTER.TXT");
@@ -38,8 +49,7 @@ TEST_F(PrinterFileTest, DefaultAppendsToPrinterTxtAcrossRuns) {
   EXPECT_TRUE(printer->Write("three\n\r", &reason));
   EXPECT_TRUE(printer->EndRun(&reason));
   EXPECT_TRUE(printer->EndRun(&reason));  // a run without bytes
-  fs::current_path(old_cwd);
-  EXPECT_EQ(ReadWholeFile(dir_.path() / "PRINTER.TXT"), "earlier\none\n\rtwo\n\rthree\n\r");
+  EXPECT_EQ(ReadWholeFile("PRINTER.TXT"), "earlier\none\n\rtwo\n\rthree\n\r");
   EXPECT_EQ(MakePrinter("")->Name(), "PRINTER.TXT");
 }
 
