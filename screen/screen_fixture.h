@@ -17,6 +17,7 @@ namespace tolva {
 
 // Variables the test screens show and edit.
 struct TestVars {
+  Str<20> line;
   Str<8> text;
   Str<8> text2;
   Str<8> text3;
@@ -84,6 +85,12 @@ class ScreenTest : public ::testing::Test {
     s().ClearAlerts();
     s().AlertKey(kKeyCtrlEsc);
     s().AcceptInput();
+  }
+  // Selects `field`, gives the keys and accepts input.
+  void Edit(int field, std::initializer_list<int> keys) {
+    s().SelectField(field);
+    fake_.keyboard.Push(keys);
+    Accept();
   }
 
   testing::FakePlatform fake_{DayNumber(2026, 12, 22)};

@@ -129,7 +129,7 @@ TEST_F(ScreenTest, ClosingRestoresExactlyWhatWasUnder) {
       s().AssignTag(0, "drawn");
       s().DisplayFields();
     }
-    EXPECT_EQ(s().cells(), before);
+    EXPECT_TRUE(s().cells() == before);
     EXPECT_EQ(s().cursor(), (CursorState{true, 3, 4}));
   }
   EXPECT_EQ(s().At(1, 1), (Cell{' ', 0x3e}));
