@@ -17,11 +17,11 @@
 //   tmux (Ctrl-Enter, Ctrl-Esc, Shift-Enter, ... and the keypad);
 // - ESC followed by a character in the same burst: Alt plus that character.
 //
-// Modifiers: Alt wins over Ctrl, Ctrl over Shift (as on the PC keyboard);
+// Modifiers: Ctrl and Alt each win over Shift (Ctrl-Shift-F5 is Ctrl-F5);
 // a combination without a code of its own gives nothing, except that Shift
-// on a key without a Shift code gives the plain key. Alt with Esc,
-// Backspace, Enter, punctuation or keypad keys, Ctrl with Alt, and the
-// Super/Hyper/Meta modifiers give nothing.
+// on a key without a Shift code gives the plain key (Shift-Up is Up). Alt
+// with Esc, Backspace, Enter, punctuation or keypad keys, Ctrl and Alt
+// together, and the Super/Hyper/Meta modifiers give nothing.
 //
 // Unknown but complete sequences (replies to queries, focus reports, keys
 // without a code) are swallowed whole; none ever turns into Esc.
