@@ -126,9 +126,14 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const Options& op
   int status = -1;
   Tmux(cmd, &status);
   ok_ = status == 0;
+  if (ok_) socket_ = Display("#{socket_path}");
 }
 
-TmuxSession::~TmuxSession() { Tmux({"kill-server"}); }
+// kill-server leaves the socket file behind.
+TmuxSession::~TmuxSession() {
+  Tmux({"kill-server"});
+  if (!socket_.empty()) unlink(socket_.c_str());
+}
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& args, int* status) {
   std::vector<std::string> argv = {"tmux", "-L", server_};

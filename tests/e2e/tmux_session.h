@@ -2,7 +2,8 @@
 // keys and read back as text or as cells with their colours.
 //
 // Each TmuxSession starts its own server (tmux -L <unique name> -f
-// /dev/null), so tests can run in parallel, and kills it when destroyed.
+// /dev/null), so tests can run in parallel, and kills it (and removes its
+// socket) when destroyed.
 // The program runs in a window of 80x25 (unless told otherwise) with
 // TERM=tmux-256color, LANG=C.UTF-8 and ESCDELAY=25, LC_ALL and LC_CTYPE
 // removed, plus any extra variables; remain-on-exit keeps the pane after
@@ -116,6 +117,7 @@ class TmuxSession {
 
  private:
   std::string server_;
+  std::string socket_;
   int cols_;
   int rows_;
   bool ok_ = false;
