@@ -470,5 +470,79 @@ TEST_F(RecordFileTest, ClearBlanksBufferKeepsPosition) {
   EXPECT_EQ(rec.Pointer(), a);
 }
 
+TEST_F(RecordFileTest, AFileThatCannotBeOpenedReadsAsEmptyAndAddOpensIt) {
+  AddRec(1, "A");
+  store_.reset();
+  std::string path = dir_ + "/RECVABLE.DAT";
+  std::filesystem::rename(path, dir_ + "/saved");
+  std::filesystem::create_directory(path);  // there, but no file to open
+  Store st(dir_);
+  st.files.REC().Open();
+  EXPECT_EQ(st.files.ErrorCode(), 5);
+  EXPECT_EQ(st.files.ErrorText(), "ACCESS DENIED");
+  st.OpenAll();  // start-up leaves it closed
+  RecordFile& rec = st.files.REC();
+  rec.SetOrder(KeyId::REC_TRANDATNDX);
+  rec.Next();
+  EXPECT_EQ(st.files.ErrorCode(), kErrNotAvailable);
+  EXPECT_TRUE(rec.Eof() && rec.Bof());
+  EXPECT_EQ(rec.Records(KeyId::REC_TRANDATNDX), 0);
+  rec.Get(1);
+  EXPECT_EQ(st.files.ErrorCode(), kErrNotFound);
+  try {
+    rec.Add();
+    ADD_FAILURE() << "an add that cannot open the file is fatal";
+  } catch (const Fatal& f) {
+    EXPECT_EQ(f.info.message, "ERROR IN ADD");
+    EXPECT_EQ(f.info.text, "ACCESS DENIED");
+    EXPECT_EQ(f.info.file, "RECVABLE.DAT");
+  }
+  // Once the file can be opened, the add opens it and writes.
+  std::filesystem::remove(path);
+  std::filesystem::rename(dir_ + "/saved", path);
+  st.REC.DATE = 2;
+  rec.Add();
+  EXPECT_EQ(st.files.ErrorCode(), 0);
+  EXPECT_EQ(rec.Records(KeyId::REC_TRANDATNDX), 2);
+}
+
+TEST_F(RecordFileTest, ADirectoryNameWithAnyCharacters) {
+  std::string odd = dir_ + "/a b?c#d%e&f=g";
+  std::filesystem::create_directory(odd);
+  {
+    Store st(odd);
+    st.OpenAll();
+    st.REC.DATE = 5;
+    st.files.REC().Add();
+    EXPECT_EQ(st.files.ErrorCode(), 0);
+  }
+  Store st(odd);
+  st.files.REC().Open();
+  EXPECT_EQ(st.files.ErrorCode(), 0);
+  EXPECT_EQ(st.files.REC().Records(KeyId::REC_TRANDATNDX), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(odd),
+                          std::filesystem::directory_iterator()), 5);
+}
+
+TEST_F(RecordFileTest, AReadAfterAWriteSeesIt) {
+  int32_t a = AddRec(10, "A"), c = AddRec(30, "A");
+  RecordFile& rec = files().REC();
+  rec.SetOrder(KeyId::REC_TRANDATNDX);
+  rec.Next();  // a; the next one (c) is already in hand
+  ASSERT_EQ(rec.Pointer(), a);
+  RecRecord keep = s().REC;
+  int32_t b = AddRec(20, "A");  // current now
+  s().REC = keep;
+  rec.Get(a);
+  rec.Next();
+  EXPECT_EQ(rec.Pointer(), b);
+  rec.Get(c);
+  rec.Delete();
+  rec.SetOrder(KeyId::REC_TRANDATNDX);
+  rec.Skip(2);
+  EXPECT_EQ(rec.Pointer(), b);
+  EXPECT_TRUE(rec.Eof());
+}
+
 }  // namespace
 }  // namespace tolva
