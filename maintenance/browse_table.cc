@@ -159,11 +159,8 @@ bool Table::LocatorStep() {
   }
   ShowLocator(text);
   PlaceLocatorCursor();
-  // The search is for the typed value at the start of the key, so the
-  // key's other fields start blank: a one-line scroll leaves the record it
-  // read in the buffer, and its values would pass over the first records
-  // of the typed value.
-  if (L_.LOCATOR_LENGTH > 0) f_.Clear();
+  // The key's other fields keep what the buffer holds: blank after a page
+  // fill, the record just shown after a one-line scroll.
   def_.store_locator(ctx_, text);
   // Typed-ahead characters are collected first and searched for once. Only
   // a locator key waits for the next one: any other key (PgDn, Enter ...)

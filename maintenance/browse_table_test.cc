@@ -431,7 +431,7 @@ TEST(ChgesTable, LocatorNarrowsAndWidens) {
   }
 }
 
-TEST(ChgesTable, LocatorFindsTheFirstRecordOfTheDateAfterAScroll) {
+TEST(ChgesTable, LocatorSearchKeepsTheOtherKeyFieldOfTheBuffer) {
   World w;
   AddSpreadCharges(w, 80);
   // Three more on a date that has one already, with lower numbers.
@@ -445,15 +445,19 @@ TEST(ChgesTable, LocatorFindsTheFirstRecordOfTheDateAfterAScroll) {
   CivilDate d = CivilFromDay(date);
   char text[16];
   std::snprintf(text, sizeof text, "%d/%d/%02d", d.month, d.day, d.year % 100);
-  // A scroll leaves the record it read (C0018) in the buffer; the date is
-  // then typed ahead, so the only search comes after its last character.
+  // A scroll leaves the record it read in the buffer; its customer number
+  // takes part in the search for the date typed next (typed ahead, so the
+  // only search comes after its last character).
+  const std::string scrolled_cusno = w.model[18].r.CUSNO.str();
   for (int i = 0; i < 18; ++i) w.Push({kDown});
   w.keys.ahead_after = 19;
   w.Type(text);
   w.Push({kKeyCtrlEsc});
   CHGES(w.ctx());
   w.ExpectPage(18, 1, 18, "scrolled by one");
-  w.ExpectPage(w.snaps.size() - 1, 20, 1, "the first record of that date");
+  const int found = w.LowerBound(date, scrolled_cusno);
+  ASSERT_GT(found, 20);
+  w.ExpectPage(w.snaps.size() - 1, found, 1, "the first record at (date, scrolled number)");
 }
 
 TEST(ChgesTable, FullLocatorDropsTheCharacterButSearchesAgain) {
