@@ -88,7 +88,7 @@ void Screen::OpenWindow(const ScreenDef& def) {
       case Kind::kMenu: {
         FieldState& fs = w->fields[st.field - 1];
         fs.marked = s.MenuMark(*w, st.field, 0);
-        s.DrawMenu(*w, st.field, 0);
+        s.DrawMenu(*w, st.field, fs.marked);
         break;
       }
       case Kind::kPause:
