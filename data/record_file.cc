@@ -96,6 +96,13 @@ int64_t RecordFile::Impl::Count() {
   return count;
 }
 
+// A key of another file is a mistake in the program, not in the data.
+int RecordFile::Impl::KeyOf(KeyId key) {
+  int k = layout.KeyIndex(key);
+  if (k < 0) store->Fail(store->op, kErrFileSystem, 0, "key of another file", layout.file_name);
+  return k;
+}
+
 void RecordFile::Impl::BeforeWrite() {
   DropCursor();
   if (store->fault_countdown > 0 && --store->fault_countdown == 0)
@@ -186,8 +193,8 @@ void RecordFile::Get(int32_t recno) {
 void RecordFile::GetByKey(KeyId key) {
   Impl& f = *impl_;
   f.Start("ERROR IN GET");
-  int k = f.layout.KeyIndex(key);
-  if (!f.open || k < 0) {
+  int k = f.KeyOf(key);
+  if (!f.open) {
     f.store->code = kErrNotFound;
     return;
   }
@@ -268,8 +275,7 @@ void RecordFile::Delete() {
 void RecordFile::SetOrder(KeyId key) {
   Impl& f = *impl_;
   f.Start("ERROR IN SET");
-  int k = f.layout.KeyIndex(key);
-  if (k < 0) f.store->Fail(f.store->op, kErrFileSystem, 0, "key of another file", name());
+  int k = f.KeyOf(key);
   f.DropCursor();
   f.order = k + 1;
   f.pos = Impl::Pos::kUnpositioned;

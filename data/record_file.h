@@ -72,10 +72,12 @@ class RecordFile {
   FileId id() const;
   const char* name() const;  // "RECVABLE.DAT" ...
 
-  // Opens the file: 2 if missing; 3-18 if the system refuses. A file that
-  // is not ours or whose layout differs is fatal (never converted).
+  // Opens the file: 2 if missing; 3-18 if the system refuses (the file
+  // stays closed and reads as empty). A file that is not ours or whose
+  // layout differs is fatal (never converted). Open a file before any unit.
   void Open();
-  // Creates the file with its keys, empty, and leaves it open.
+  // Creates the file with its keys, empty, and leaves it open. Never
+  // replaces a file: creating one that exists is fatal.
   void Create();
   // Blanks the buffer; the position is unchanged.
   void Clear();
@@ -84,18 +86,23 @@ class RecordFile {
   // Reads the record whose key `key` equals the key fields in the buffer
   // and makes it current; 35 when there is none.
   void GetByKey(KeyId key);
-  // The record number of the current record (last read or written); 0 if
-  // there is none.
+  // The record number of the current record (last read, skipped to or
+  // written); 0 if there is none: after a set, a failed read, a delete, or a
+  // skip that ran past the first record.
   int32_t Pointer() const;
-  // The number of records in the file (counted through `key`).
+  // The number of records in the file (counted through `key`). Kept by the
+  // file, so it costs no pass; leaves the error code as it was.
   int32_t Records(KeyId key);
   // Adds the buffer as a new record; it becomes current. 40 on a duplicate
   // unique key, nothing written. A closed file is opened first.
   void Add();
-  // Rewrites the current record from the buffer; 40 as for Add.
+  // Rewrites the current record from the buffer; 40 as for Add; 33 when
+  // there is no current record. The record stays current at its new place
+  // in the selected order.
   void Put();
-  // Deletes the current record; the position stays at its place, so a skip
-  // backwards counts from there.
+  // Deletes the current record (33 when there is none); the position stays
+  // at its place, so a skip backwards counts from there and read next reads
+  // the record after it.
   void Delete();
   // Selects `key`'s order, unpositioned.
   void SetOrder(KeyId key);
@@ -106,12 +113,18 @@ class RecordFile {
   // Selects record-number order, unpositioned.
   void SetRecordOrder();
   // Reads the next (previous) record in the selected order; 33 when there
-  // is none (buffer unchanged). Reading the last (first) record sets
-  // end-of-file (beginning-of-file).
+  // is none (buffer unchanged; the position is then past that end, so that
+  // read previous (next) reads the last (first) record). Reading the last
+  // (first) record sets end-of-file (beginning-of-file).
   void Next();
   void Previous();
   // Moves n records without reading (negative = backwards), stopping at the
-  // first or last record; see the record-operations contract for the flags.
+  // first or last record; the record reached is current. A forward skip that
+  // lands on the last record sets end-of-file; a backward one that lands on
+  // the first sets beginning-of-file, and one that runs past the first also
+  // leaves the file unpositioned (read next reads the first). From
+  // unpositioned, skip +n makes the n-th record current and skip -n the
+  // record n places before the last. Skip 0 does nothing.
   void Skip(int n);
   bool Eof() const;
   bool Bof() const;

@@ -143,6 +143,23 @@ TEST_F(RecordSafetyTest, FilesThatAreNotOursOrDamagedAreFatalAndUntouched) {
   }
 }
 
+// The same for a file opened after others (attached to the connection).
+TEST_F(RecordSafetyTest, ALaterFileThatIsNotOursIsFatalToo) {
+  Fill();
+  fs::remove(Path("PAYMNTS.DAT"));
+  Sql(Path("PAYMNTS.DAT"), "CREATE TABLE t(x)");
+  auto before = Snapshot(dir_);
+  FatalInfo info = ExpectFatal([&] { Reopen(); });
+  EXPECT_EQ(info.text, "INVALID DATA FILE");
+  EXPECT_EQ(info.file, "PAYMNTS.DAT");
+  // The files opened before it go on working.
+  EXPECT_EQ(files().REC().Records(KeyId::REC_TRANDATNDX), 3);
+  AddRec(4, "B");
+  store_.reset();
+  auto after = Snapshot(dir_);
+  EXPECT_EQ(after["PAYMNTS.DAT"], before["PAYMNTS.DAT"]);
+}
+
 TEST_F(RecordSafetyTest, DamageInsideTheFileIsFatalWhenRead) {
   Fill(3000);
   std::string path = Path("RECVABLE.DAT");

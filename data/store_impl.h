@@ -104,6 +104,7 @@ struct RecordFile::Impl {
   void Pin();
   void RunPastFirst();
   int64_t Count();
+  int KeyOf(KeyId key);
   void BeforeWrite();
   int StepWrite(Statement& s);
   void TakeBufferAsCurrent(int64_t recno);
