@@ -69,6 +69,7 @@ class Table {
 
 void Table::Run() {
   L_.ENTRY_REQUEST = ctx_.REQUEST_MODE;
+  L_.LOCATOR.Clear();  // the window opens with an empty locator
   WindowScope window(s_, *def_.screen);
   s_.CursorOff();
   L_.BAR_INDEX = 1;
