@@ -71,7 +71,7 @@ std::string LetterFooter(const ConRecord& con) {
 
 std::string Date(int32_t day) {
   const int d = day - kJan1 + 1;  // January and February 1990
-  char buf[16];
+  char buf[32];
   std::snprintf(buf, sizeof buf, "%2d/%02d/90", d > 31 ? 2 : 1, d > 31 ? d - 31 : d);
   return buf;
 }

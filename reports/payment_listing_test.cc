@@ -81,32 +81,28 @@ TEST_F(PaymentListingTest, TheTotalGoesToPageTwoWhenItNoLongerFits) {
   }
 }
 
-// Moves the clock to the next day once it has taken `after` writes.
-class MidnightPrinter : public testing::CapturePrinter {
+// A clock that passes midnight after `calls` readings.
+class MidnightClock : public Clock {
  public:
-  MidnightPrinter(testing::FixedClock& clock, int after) : clock_(clock), after_(after) {}
-  bool Write(std::string_view bytes, std::string* reason) override {
-    if (++writes_ == after_) clock_.Set(kJan1 + 1);
-    return CapturePrinter::Write(bytes, reason);
-  }
+  explicit MidnightClock(int calls) : calls_(calls) {}
+  int32_t Today() override { return calls_-- > 0 ? kJan1 : kJan1 + 1; }
 
  private:
-  testing::FixedClock& clock_;
-  int after_;
-  int writes_ = 0;
+  int calls_;
 };
 
 TEST_F(PaymentListingTest, APageStartedAfterMidnightShowsTheNewDate) {
   for (int i = 1; i <= 59; ++i) AddPayment(Numbered('P', i), "PAYER", kJan1, 1);
-  // Writes: the initial CR, the header, the group heading, then the details.
-  MidnightPrinter printer(fake.clock, 10);
-  fake.platform.printer = &printer;
+  // Read before and after the first entry, then after each one: midnight
+  // passes after the tenth.
+  MidnightClock clock(12);
+  fake.platform.clock = &clock;
   PMTLIST(ctx);
   const std::string first = Header(" 1/01/90");
   const std::string second = Header(" 1/02/90");
-  EXPECT_EQ(printer.bytes.substr(1, first.size()), first);
-  EXPECT_NE(printer.bytes.find(second), std::string::npos);
-  EXPECT_EQ(printer.bytes.find(first, 1 + first.size()), std::string::npos);
+  EXPECT_EQ(printed().substr(1, first.size()), first);
+  EXPECT_NE(printed().find(second), std::string::npos);
+  EXPECT_EQ(printed().find(first, 1 + first.size()), std::string::npos);
 }
 
 }  // namespace

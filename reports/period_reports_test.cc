@@ -107,7 +107,7 @@ TEST_F(PeriodReportTest, AnAccountTotalTooWideForItsMaskShowsAsterisksBesideTheP
   DETPRDPRNT(ctx);
   std::string details;
   for (int i = 0; i < 11; ++i) {
-    char date[16];
+    char date[32];
     std::snprintf(date, sizeof date, " 1/%02d/90", i + 1);
     details += DetDetail(date, "", "", "9999999.99 ");
   }

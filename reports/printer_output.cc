@@ -7,31 +7,44 @@
 namespace tolva {
 namespace {
 
-// Whether the operator gave up on output during the current print run.
+constexpr size_t kLargeQueue = 64 * 1024;
+
+// The bytes queued for the printer and whether the operator gave up on
+// output during the current print run.
 struct PrintRunLocals {
+  std::string queue;
   bool given_up = false;
 };
 
 }  // namespace
 
-bool SendToPrinter(Context& ctx, std::string_view bytes) {
-  Printer* printer = ctx.platform.printer;
-  if (printer == nullptr) return false;
+void QueueForPrinter(Context& ctx, std::string_view bytes) {
   auto& run = ctx.locals.Get<PrintRunLocals>();
+  run.queue.append(bytes);
+  if (run.queue.size() >= kLargeQueue) FlushToPrinter(ctx);
+}
+
+bool FlushToPrinter(Context& ctx) {
+  auto& run = ctx.locals.Get<PrintRunLocals>();
+  if (run.queue.empty()) return true;
+  Printer* printer = ctx.platform.printer;
+  bool taken = printer != nullptr;
   std::string reason;
-  while (!printer->Write(bytes, &reason)) {
+  while (taken && !printer->Write(run.queue, &reason)) {
     if (run.given_up || !ctx.screen.DeviceError(printer->Name(), reason)) {
       run.given_up = true;
-      return false;
+      taken = false;
     }
     reason.clear();
   }
-  return true;
+  run.queue.clear();
+  return taken;
 }
 
-void SendInitialReturn(Context& ctx) { SendToPrinter(ctx, "\r"); }
+void SendInitialReturn(Context& ctx) { QueueForPrinter(ctx, "\r"); }
 
 void EndPrintRun(Context& ctx) {
+  FlushToPrinter(ctx);
   auto& run = ctx.locals.Get<PrintRunLocals>();
   Printer* printer = ctx.platform.printer;
   std::string reason;

@@ -1,14 +1,18 @@
 // The way every printout reaches the printer (ctx.platform.printer).
 //
 // A print run is the bytes of one print procedure: its initial carriage
-// return and its report, up to closing the report. When the printer does
-// not take some bytes, the device-error prompt names the printer and the
-// reason; the operator retries (the same bytes again, so nothing is printed
-// twice) or gives them up. Bytes given up are lost and the procedure goes
-// on with its next section. Once the operator has given
-// up within a run, later failures of that run are not asked about again,
-// but every later section is still offered to the printer, so the rest of
-// the run prints when the printer has come back.
+// return and its report, up to closing the report. The report service
+// queues the bytes of each section and hands them to the printer a page at
+// a time, when the page ends (and at the end of the run), so that a long
+// report costs one write per page, not one per line.
+//
+// When the printer does not take a page, the device-error prompt names the
+// printer and the reason; the operator retries (the same bytes again: the
+// printer sends only what it had not taken, so nothing is printed twice)
+// or gives them up. Bytes given up are lost and the procedure goes on. Once
+// the operator has given up within a run, later failures of that run are
+// not asked about again, but every later page is still offered to the
+// printer, so the rest of the run prints when the printer has come back.
 #pragma once
 
 #include <string_view>
@@ -17,16 +21,21 @@ namespace tolva {
 
 struct Context;
 
-// Sends `bytes`; true when the printer took them.
-bool SendToPrinter(Context& ctx, std::string_view bytes);
+// Adds `bytes` to what goes to the printer at the next flush. A very large
+// queue (a report without pages) is flushed on its own.
+void QueueForPrinter(Context& ctx, std::string_view bytes);
+
+// Hands the queue to the printer; true when the printer took it (or when
+// nothing was queued), false when it was given up.
+bool FlushToPrinter(Context& ctx);
 
 // The carriage return every print procedure sends before it opens its
 // report, so that printing starts at the left margin.
 void SendInitialReturn(Context& ctx);
 
-// Finishes the print run (flush; a print command is waited for). A failure
-// here is shown by the device-error prompt; the bytes already sent are not
-// sent again, whatever the operator answers.
+// Flushes the queue and finishes the print run (for a print command, waits
+// for it). A failed finish is shown by the device-error prompt; the bytes
+// already taken are not sent again, whatever the operator answers.
 void EndPrintRun(Context& ctx);
 
 }  // namespace tolva

@@ -9,6 +9,7 @@
 
 #include "app/context.h"
 #include "reports/printer_output.h"
+#include "reports/rounding.h"
 #include "reports/section_text.h"
 
 namespace tolva {
@@ -116,11 +117,11 @@ void Report::Print(const Section& section) {
   const int lines = state_.texts[s].lines;
   if (def_.page_length > 0 && lines > 0 && state_.body_lines + lines > def_.page_length) {
     const bool ended = EndPage();
-    const bool started = StartPage();
-    if (!ended || !started) return;
+    StartPage();
+    if (!ended) return;
   }
   WriteBound(s);
-  SendToPrinter(ctx_, state_.texts[s].text);
+  QueueForPrinter(ctx_, state_.texts[s].text);
   ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + lines);
   state_.body_lines += lines;
 }
@@ -132,17 +133,15 @@ void Report::Close() {
   state_.open = false;
 }
 
-bool Report::StartPage() {
+void Report::StartPage() {
   ++ctx_.REPORT_PAGE;
   ctx_.REPORT_LINE = 1;
-  bool sent = true;
   if (state_.header >= 0) {
     WriteBound(state_.header);
-    sent = SendToPrinter(ctx_, state_.texts[state_.header].text);
+    QueueForPrinter(ctx_, state_.texts[state_.header].text);
     ctx_.REPORT_LINE = static_cast<int16_t>(state_.texts[state_.header].lines + 1);
   }
   state_.body_lines = 0;
-  return sent;
 }
 
 bool Report::EndPage() {
@@ -154,10 +153,11 @@ bool Report::EndPage() {
   ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + fill);
   WriteBound(state_.footer);
   const SectionText& footer = state_.texts[state_.footer];
-  std::string bytes = "\r";
-  bytes.append(fill, '\n');
-  bytes += footer.text;
-  const bool sent = SendToPrinter(ctx_, bytes);
+  QueueForPrinter(ctx_, "\r");
+  QueueForPrinter(ctx_, std::string(fill, '\n'));
+  QueueForPrinter(ctx_, footer.text);
+  // The page is complete: it goes to the printer now.
+  const bool sent = FlushToPrinter(ctx_);
   ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + footer.lines);
   state_.body_lines += footer.lines;
   return sent;
@@ -174,24 +174,42 @@ void Report::WriteBound(int s) {
       WriteField(st, section, i, FormatVar(f.var(ctx_), f.pic));
     }
   }
+  WritePending(s);
+}
+
+void Report::WritePending(int s) {
+  const Section& section = *state_.sections[s];
+  SectionText& st = state_.texts[s];
+  for (size_t i = 0; i < section.fields.size(); ++i) {
+    if (!st.pending[i]) continue;
+    WriteField(st, section, i, FormatNumber(st.values[i], section.fields[i].pic.mask));
+    st.pending[i] = 0;
+  }
 }
 
 void Report::Set(const ReportField& accumulator, double value) {
   const FieldRef r = Locate(state_, accumulator);
   SectionText& st = state_.texts[r.section];
-  st.values[r.field] = value;
-  WriteField(st, *state_.sections[r.section], r.field, FormatNumber(value, accumulator.pic.mask));
+  const std::string_view mask = accumulator.pic.mask;
+  // The value the text will read back as. Where that is plain without
+  // printing (almost always), the text is written only when it is printed.
+  double rounded = 0;
+  if (RoundForMask(value, mask, &rounded)) {
+    st.values[r.field] = rounded;
+    st.pending[r.field] = 1;
+    return;
+  }
+  const Section& section = *state_.sections[r.section];
+  WriteField(st, section, r.field, FormatNumber(value, mask));
+  st.pending[r.field] = 0;
+  if (!ParseNumber(FieldText(st, section, r.field), mask, &st.values[r.field])) {
+    st.values[r.field] = value;  // overflowed: the text shows asterisks
+  }
 }
 
 double Report::Value(const ReportField& accumulator) {
   const FieldRef r = Locate(state_, accumulator);
-  const SectionText& st = state_.texts[r.section];
-  double value = 0;
-  if (!ParseNumber(FieldText(st, *state_.sections[r.section], r.field), accumulator.pic.mask,
-                   &value)) {
-    value = st.values[r.field];  // overflowed: the text shows asterisks
-  }
-  return value;
+  return state_.texts[r.section].values[r.field];
 }
 
 void Report::Add(const ReportField& accumulator, double value) {
@@ -202,17 +220,21 @@ void Report::StoreToday(const ReportField& accumulator) {
   const FieldRef r = Locate(state_, accumulator);
   const int32_t today = ctx_.platform.clock->Today();
   state_.texts[r.section].values[r.field] = today;
+  state_.texts[r.section].pending[r.field] = 0;
   WriteField(state_.texts[r.section], *state_.sections[r.section], r.field, FormatDate(today));
 }
 
 void Report::Assign(const ReportField& fixed, std::string_view text) {
   const FieldRef r = Locate(state_, fixed);
+  state_.texts[r.section].pending[r.field] = 0;
   WriteField(state_.texts[r.section], *state_.sections[r.section], r.field, text);
 }
 
 std::string_view Report::Text(const Section& section) {
   const int s = state_.Find(&section);
-  return s < 0 ? std::string_view() : std::string_view(state_.texts[s].text);
+  if (s < 0) return {};
+  WritePending(s);
+  return state_.texts[s].text;
 }
 
 }  // namespace tolva

@@ -10,10 +10,10 @@
 // next section starts (from 1), ctx.REPORT_PAGE the current page (from 1).
 // Every definition uses the same two; reports do not nest.
 //
-// Output failures are not handed to the print procedure: a section the
-// printer does not take opens the device-error prompt (retry, or give the
-// section up), and the procedure goes on with its next section; see
-// reports/printer_output.h.
+// Output goes to the printer a page at a time, when the page ends. Output
+// failures are not handed to the print procedure: a page the printer does
+// not take opens the device-error prompt (retry, or give the page up), and
+// the procedure goes on with its next section; see reports/printer_output.h.
 #pragma once
 
 #include <string_view>
@@ -38,8 +38,8 @@ class Report {
   // section is a body section, which first ends the page and starts a new
   // one when it does not fit on the rest of this one (never a section of no
   // lines). Bound fields are written into the text before it is sent. When
-  // the output fails while the page is being changed for it, the body
-  // section itself is not printed.
+  // the page ended for it is not taken by the printer, the body section
+  // itself is not printed.
   void Print(const Section& section);
 
   // Ends the last page (fill lines and footer) and finishes the print run
@@ -47,10 +47,12 @@ class Report {
   void Close();
 
   // Accumulators (fields of kind kAccumulator of this definition). The
-  // value lives in the printed text: Add reads it back through the picture,
-  // so a running total is rounded to the picture's decimals at every
-  // addition. While the text shows asterisks the unrounded value is kept
-  // aside, so a total that overflowed and shrinks again still shows right.
+  // value lives in the printed text: Add adds to the value the text reads
+  // back as through the picture, so a running total is rounded to the
+  // picture's decimals at every addition. (The text itself is written when
+  // its section is printed.) While the text shows asterisks the unrounded
+  // value is kept aside, so a total that overflowed and shrinks again still
+  // shows right.
   void Set(const ReportField& accumulator, double value);
   void Add(const ReportField& accumulator, double value);
   void AddOne(const ReportField& accumulator) { Add(accumulator, 1); }
@@ -66,9 +68,10 @@ class Report {
   std::string_view Text(const Section& section);
 
  private:
-  bool StartPage();
-  bool EndPage();
+  void StartPage();
+  bool EndPage();  // false when the printer did not take the page
   void WriteBound(int section);
+  void WritePending(int section);
 
   Context& ctx_;
   const ReportDef& def_;

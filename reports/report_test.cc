@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/key_codes.h"
 #include "reports/print_test_fixture.h"
 #include "reports/printer_output.h"
@@ -163,16 +166,22 @@ TEST_F(ReportTest, RetriedOutputPrintsEverythingExactlyOnce) {
   EXPECT_EQ(fake.printer.runs, 1);
 }
 
-TEST_F(ReportTest, OutputGivenUpIsLostAndTheRestStillPrints) {
-  // The first three writes fail; the operator gives up at the first, and is
-  // not asked again during this run.
-  fake.printer.fail_writes = 3;
+TEST_F(ReportTest, APageGivenUpIsLostAndTheRestStillPrints) {
+  // Three pages; the printer takes neither of the first two. The operator
+  // gives up at the first and is not asked again during this run. The
+  // sections whose page change failed are not printed either.
+  fake.printer.fail_writes = 2;
   fake.keyboard.Push(kKeyEsc);
-  PrintRun(ctx);
-  EXPECT_TRUE(SameStream(kTwoLines + PageEnd(1, kFooter), printed()));
+  SendInitialReturn(ctx);
+  Report report(ctx, kSmall);
+  for (const Section* s : {&kOne, &kOne, &kOne, &kTwo, &kTwo, &kTwo, &kTwo, &kOne}) {
+    report.Print(*s);
+  }
+  report.Close();
+  EXPECT_TRUE(SameStream(Head(3) + kOneLine + PageEnd(3, kFooter), printed()));
   EXPECT_EQ(fake.keyboard.pending(), 0u);
   EXPECT_EQ(fake.keyboard.overrun(), 0);
-  EXPECT_EQ(ctx.REPORT_PAGE, 1);
+  EXPECT_EQ(ctx.REPORT_PAGE, 3);
   EXPECT_EQ(ctx.REPORT_LINE, 9);  // the lines are counted as if printed
 
   // The next run asks again.
@@ -184,20 +193,39 @@ TEST_F(ReportTest, OutputGivenUpIsLostAndTheRestStillPrints) {
   EXPECT_EQ(fake.keyboard.overrun(), 0);
 }
 
-TEST_F(ReportTest, ABodySectionIsDroppedWhenItsPageChangeFails) {
+TEST_F(ReportTest, ABodySectionIsDroppedWhenThePageEndedForItIsNotTaken) {
   Report report(ctx, kSmall);
   report.Open();
   report.Print(kOne);
   report.Print(kOne);
   report.Print(kOne);
-  fake.printer.fail_writes = 1;  // the footer that ends page 1
+  fake.printer.fail_writes = 1;  // page 1, when kTwo ends it
   fake.keyboard.Push(kKeyEsc);
   report.Print(kTwo);
   report.Print(kOne);
   report.Close();
-  EXPECT_TRUE(SameStream(
-      Head(1) + kOneLine + kOneLine + kOneLine + Head(2) + kOneLine + PageEnd(3, kFooter),
-      printed()));
+  EXPECT_TRUE(SameStream(Head(2) + kOneLine + PageEnd(3, kFooter), printed()));
+}
+
+TEST_F(ReportTest, OutputGoesToThePrinterAPageAtATime) {
+  // A printer that keeps each write apart.
+  class WritesPrinter : public testing::CapturePrinter {
+   public:
+    bool Write(std::string_view bytes, std::string* reason) override {
+      writes.emplace_back(bytes);
+      return CapturePrinter::Write(bytes, reason);
+    }
+    std::vector<std::string> writes;
+  } printer;
+  fake.platform.printer = &printer;
+  SendInitialReturn(ctx);
+  Report report(ctx, kSmall);
+  for (const Section* s : {&kOne, &kOne, &kOne, &kTwo}) report.Print(*s);
+  EXPECT_EQ(printer.writes, (std::vector<std::string>{"\r" + Head(1) + kOneLine + kOneLine +
+                                                      kOneLine + PageEnd(1, kFooter)}));
+  report.Close();
+  EXPECT_EQ(printer.writes.size(), 2u);
+  EXPECT_EQ(printer.writes[1], Head(2) + kTwoLines + PageEnd(2, kFooter));
 }
 
 // A print command that fails when the run ends.

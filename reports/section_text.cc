@@ -79,6 +79,7 @@ SectionText BuildSectionText(const Section& section, std::string* error) {
     }
     st.offsets.push_back(at);
     st.values.push_back(0);
+    st.pending.push_back(0);
   }
   for (size_t i = 0; i < section.fields.size(); ++i) {
     if (section.fields[i].kind == FieldKind::kFixed) {

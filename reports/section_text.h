@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,10 @@ namespace tolva {
 
 struct SectionText {
   std::string text;
-  int lines = 0;                // LF characters in the text
-  std::vector<size_t> offsets;  // each field's first character in `text`
-  std::vector<double> values;   // accumulators: the value last written
+  int lines = 0;                 // LF characters in the text
+  std::vector<size_t> offsets;   // each field's first character in `text`
+  std::vector<double> values;    // accumulators: the value the text reads back as
+  std::vector<uint8_t> pending;  // accumulators: value not yet written into the text
 };
 
 // Builds the text of `section`. A fault in the definition (a field outside
