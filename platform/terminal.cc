@@ -199,6 +199,25 @@ int Terminal::NextKey() {
   }
 }
 
+int Terminal::WaitKey(int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    Resume();
+    CheckResize();
+    if (!too_small_ && !keys_.empty()) {
+      int key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    if (left <= 0) return 0;
+    ReadInput(static_cast<int>(left));
+    if (too_small_) keys_.clear();
+  }
+}
+
 int Terminal::PeekKey() {
   Resume();
   CheckResize();

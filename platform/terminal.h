@@ -59,6 +59,7 @@ class Terminal final : public Console, public Keyboard, public Terminator {
   int NextKey() override;
   // Looks at the input that is there without waiting; 0 if no whole key.
   int PeekKey() override;
+  int WaitKey(int timeout_ms) override;
 
   [[noreturn]] void Exit(int status) override;
   // Gives the terminal back (normal screen, cooked mode, key modes off).
