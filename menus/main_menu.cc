@@ -50,22 +50,29 @@ inline constexpr Procedure kMainMenuItems[] = {
 };
 
 // The logo: "TOL-VA" in full (DB), upper-half (DF) and lower-half (DC)
-// blocks.
-inline constexpr const char kLogo3[] =
-    "\xDF\xDF\xDB\xDF\xDF \xDB\xDF\xDF\xDF\xDB \xDB           \xDB   \xDB \xDC\xDF\xDF\xDF\xDC";
-inline constexpr const char kLogo4[] =
-    "  \xDB   \xDB   \xDB \xDB      \xDF\xDF\xDF  \xDF\xDC \xDC\xDF \xDB\xDF\xDF\xDF\xDB";
-inline constexpr const char kLogo5[] =
-    "  \xDF   \xDF\xDF\xDF\xDF\xDF \xDF\xDF\xDF\xDF\xDF         \xDF   \xDF   \xDF";
+// blocks. Each row is drawn as three texts so that its second column
+// takes the colour of the blinking area under it.
+inline constexpr std::string_view kLogo3[] = {"\xDF", "\xDF",
+    "\xDB\xDF\xDF \xDB\xDF\xDF\xDF\xDB \xDB           \xDB   \xDB \xDC\xDF\xDF\xDF\xDC"};
+inline constexpr std::string_view kLogo4[] = {" ", " ",
+    "\xDB   \xDB   \xDB \xDB      \xDF\xDF\xDF  \xDF\xDC \xDC\xDF \xDB\xDF\xDF\xDF\xDB"};
+inline constexpr std::string_view kLogo5[] = {" ", " ",
+    "\xDF   \xDF\xDF\xDF\xDF\xDF \xDF\xDF\xDF\xDF\xDF         \xDF   \xDF   \xDF"};
 
 inline constexpr Elem kTitleElems[] = {
     {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 23, .cols = 78,
      .color = Attr(kBlack, kBlue)},
     {.kind = Kind::kArea, .row = 3, .col = 23, .rows = 3, .cols = 1,
      .color = Attr(kYellow, kBlue) | 0x80},
-    {.kind = Kind::kText, .row = 3, .col = 22, .text = kLogo3},
-    {.kind = Kind::kText, .row = 4, .col = 22, .text = kLogo4},
-    {.kind = Kind::kText, .row = 5, .col = 22, .text = kLogo5},
+    {.kind = Kind::kText, .row = 3, .col = 22, .text = kLogo3[0]},
+    {.kind = Kind::kText, .row = 3, .col = 23, .text = kLogo3[1]},
+    {.kind = Kind::kText, .row = 3, .col = 24, .text = kLogo3[2]},
+    {.kind = Kind::kText, .row = 4, .col = 22, .text = kLogo4[0]},
+    {.kind = Kind::kText, .row = 4, .col = 23, .text = kLogo4[1]},
+    {.kind = Kind::kText, .row = 4, .col = 24, .text = kLogo4[2]},
+    {.kind = Kind::kText, .row = 5, .col = 22, .text = kLogo5[0]},
+    {.kind = Kind::kText, .row = 5, .col = 23, .text = kLogo5[1]},
+    {.kind = Kind::kText, .row = 5, .col = 24, .text = kLogo5[2]},
     {.kind = Kind::kText, .row = 6, .col = 28, .text = "ACCOUNTS RECEIVABLE PROGRAM"},
     {.kind = Kind::kText, .row = 8, .col = 36, .text = "Version 1.1"},
     {.kind = Kind::kText, .row = 21, .col = 27, .color = kOnBlue,

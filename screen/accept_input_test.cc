@@ -119,7 +119,7 @@ inline constexpr Elem kInnerElems[] = {
 };
 inline constexpr ScreenDef kInner{.rows = 3, .cols = 10, .elems = kInnerElems};
 
-TEST_F(AcceptTest, EachWindowKeepsItsOwnFieldsAndANewOneStartsWithKeyZero) {
+TEST_F(AcceptTest, EachWindowKeepsItsOwnFieldsAndKeyCodesStartAtZero) {
   s().SelectField(3);
   Keys({kKeyEnter});
   {
@@ -131,7 +131,7 @@ TEST_F(AcceptTest, EachWindowKeepsItsOwnFieldsAndANewOneStartsWithKeyZero) {
     EXPECT_EQ(s().CurrentField(), 1);
   }
   EXPECT_EQ(s().CurrentField(), 3);
-  EXPECT_EQ(s().LastKey(), kKeyEnter);
+  EXPECT_EQ(s().LastKey(), 0) << "the inner window's key stays with it";
   Keys({kKeyEnter});
   EXPECT_EQ(s().CurrentField(), 4);
 }

@@ -111,6 +111,11 @@ void Screen::CloseWindow() {
   s.Restore(w->row, w->col, w->rows, w->cols, w->saved);
   s.cursor = w->cursor_before;
   s.windows.pop_back();
+  // The key that ended input in the closed window belongs to it: the window
+  // underneath must not see it. (The main menu, entered after the title was
+  // left with Esc, would otherwise take that Esc on its placeholder field
+  // and end the program.)
+  s.last_key = 0;
 }
 
 }  // namespace tolva
