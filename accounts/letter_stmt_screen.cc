@@ -4,6 +4,7 @@
 // statements with that format.
 #include "app/context.h"
 #include "app/procedures.h"
+#include "maintenance/pick_list.h"
 #include "reports/parameter_screen.h"
 
 namespace tolva {
@@ -51,14 +52,12 @@ constexpr int kFormatField = 3;
 void ChooseFormat(Context& ctx) {
   ctx.CON.CONO = ctx.FORMAT_NUMBER;
   ctx.files.CON().GetByKey(KeyId::CON_CONAM);
-  const int16_t saved_request = ctx.REQUEST_MODE;
-  ctx.REQUEST_MODE = kRequestSelect;
-  CONAMTABL(ctx);
+  int32_t saved_request = 0;
+  const bool chosen = PickFromTable(ctx, CONAMTABL, &saved_request);
   ctx.FORMAT_NUMBER = ctx.CON.CONO;
   ctx.screen.ShowTag(kFormatTag);
   ctx.screen.DisplayFields(kFormatField);
-  if (ctx.REQUEST_MODE != kRequestDone) ctx.screen.SelectField(kDateField);
-  ctx.REQUEST_MODE = saved_request;
+  if (!chosen) ctx.screen.SelectField(kDateField);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "app/context.h"
 #include "app/procedures.h"
+#include "maintenance/pick_list.h"
 #include "platform/key_codes.h"
 #include "screen/input_loop.h"
 
@@ -33,14 +34,12 @@ void FindAccount(Context& ctx) {
   ctx.CUS.CUSNO = ctx.ACCOUNT_NUMBER;
   ctx.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
   if (ctx.files.ErrorCode() == 0) return;
-  const int16_t saved_request = ctx.REQUEST_MODE;
-  ctx.REQUEST_MODE = kRequestSelect;
-  MMACTS(ctx);
+  int32_t saved_request = 0;
+  const bool chosen = PickFromTable(ctx, MMACTS, &saved_request);
   ctx.ACCOUNT_NUMBER = ctx.CUS.CUSNO;
   ctx.screen.DisplayFields(kAccountField);
   // Not a rejection: after Ctrl-Enter the list still opens.
-  if (ctx.REQUEST_MODE != kRequestDone) ctx.screen.SelectField(kAccountField);
-  ctx.REQUEST_MODE = saved_request;
+  if (!chosen) ctx.screen.SelectField(kAccountField);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/procedures.h"
+#include "maintenance/pick_list.h"
 #include "platform/key_codes.h"
 
 namespace tolva {
@@ -112,14 +113,11 @@ Flow CustomerLookup(Context& ctx, FormLocals& L, Str<5>& cusno, Str<25>& acct, i
   ctx.CUS.CUSNO = cusno;
   ctx.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
   if (ctx.files.ErrorCode() != 0) {
-    L.SAVED_REQUEST = ctx.REQUEST_MODE;
-    ctx.REQUEST_MODE = kRequestSelect;
-    MMACTS(ctx);
+    const bool chosen = PickFromTable(ctx, MMACTS, &L.SAVED_REQUEST);
     cusno = ctx.CUS.CUSNO;
     acct = ctx.CUS.NAME;
     s.DisplayFields(field);
-    if (ctx.REQUEST_MODE != kRequestDone) s.SelectField(field);
-    ctx.REQUEST_MODE = static_cast<int16_t>(L.SAVED_REQUEST);
+    if (!chosen) s.SelectField(field);
   } else if (ctx.REQUEST_MODE == kRequestAdd) {
     acct = ctx.CUS.NAME;
   }
@@ -131,14 +129,11 @@ Flow DescriptionLookup(Context& ctx, FormLocals& L, Str<14>& desc, int field, in
   Screen& s = ctx.screen;
   ctx.DES.DSCRPT = desc;
   ctx.files.DES().GetByKey(KeyId::DES_DESCNDX);  // only places the table
-  L.SAVED_REQUEST = ctx.REQUEST_MODE;
-  ctx.REQUEST_MODE = kRequestSelect;
-  DESCRFIL(ctx);
+  const bool chosen = PickFromTable(ctx, DESCRFIL, &L.SAVED_REQUEST);
   desc = ctx.DES.DSCRPT;
   s.ShowTag(tag);
   s.DisplayFields(field);
-  if (ctx.REQUEST_MODE != kRequestDone) s.SelectField(back_field);
-  ctx.REQUEST_MODE = static_cast<int16_t>(L.SAVED_REQUEST);
+  if (!chosen) s.SelectField(back_field);
   return Flow::kNext;
 }
 
