@@ -107,8 +107,9 @@ class RecordFile {
   // Selects `key`'s order, unpositioned.
   void SetOrder(KeyId key);
   // Selects `key`'s order and positions at the first record whose key is
-  // >= the key fields in the buffer; next read-next reads it. With none,
-  // end-of-file at once, read-next gives 33 and read-previous the last.
+  // >= the key fields in the buffer; next read-next reads it, read-previous
+  // the record before it. With none, end-of-file at once, read-next gives 33
+  // and read-previous the last. No record is current until one is read.
   void SetOrderPosition(KeyId key);
   // Selects record-number order, unpositioned.
   void SetRecordOrder();
