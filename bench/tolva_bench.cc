@@ -1,0 +1,235 @@
+// tolva_bench: figures for every job that grows with the data, beside the
+// floor a bare SQLite program sets for the same work and a peer tool.
+//
+//   tolva_bench [--sizes 10000,100000,1000000] [--keys N] [--reps N]
+//               [--seed S] [--work DIR] [--keep] [--no-ledger]
+//   tolva_bench --smoke        2 000 open items, everything once, no ledger
+//
+// For each size it generates the files with tolva_datagen, then runs each
+// job in a process of its own: the record operations, the keystrokes of
+// CHGES and CHGACCT, start-up to the title screen, the single-account
+// inquiry, posting every payment entry (and the bare merge pass), every
+// report and statement run printed to a file (and its floor), and `ledger
+// bal` over the same data as a journal. It prints a table per size and the
+// targets at the end. See docs/performance.md.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/ledger_peer.h"
+#include "bench/tolva_bench.h"
+#include "bench/tolva_bench_run.h"
+
+namespace tolva::bench {
+namespace {
+
+struct Options {
+  std::vector<int64_t> sizes = {10000, 100000, 1000000};
+  int keys = 2000;   // timed keystrokes of each kind, record operations
+  int reps = 3;      // runs of each report, posting and floor (median)
+  uint64_t seed = 1;
+  std::string work;  // default: a fresh directory under $TMPDIR
+  bool keep = false;
+  bool ledger = true;
+  bool smoke = false;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: tolva_bench [--smoke] [--sizes N,N,...] [--keys N] [--reps N] [--seed S]\n"
+               "                   [--work DIR] [--keep] [--no-ledger]\n");
+  return 2;
+}
+
+int RunJob(int argc, char** argv) {
+  JobArgs a;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string k = argv[i], v = argv[i + 1];
+    if (k == "--job") a.job = v;
+    else if (k == "--what") a.what = v;
+    else if (k == "--dir") a.dir = v;
+    else if (k == "--work") a.work = v;
+    else if (k == "--items") a.items = std::atoll(v.c_str());
+    else if (k == "--reps") a.reps = std::max(1, std::atoi(v.c_str()));
+  }
+  static constexpr struct {
+    const char* name;
+    int (*fn)(const JobArgs&);
+  } kJobs[] = {
+      {"records", RecordOpsJob}, {"table", TableJob},     {"startup", StartupJob},
+      {"inquiry", InquiryJob},   {"posting", PostingJob}, {"merge", MergeFloorJob},
+      {"report", ReportJob},     {"floor", ReportFloorJob},
+  };
+  for (const auto& j : kJobs)
+    if (a.job == j.name) return j.fn(a);
+  std::fprintf(stderr, "no job %s\n", a.job.c_str());
+  return 2;
+}
+
+class Runner {
+ public:
+  explicit Runner(const Options& o) : o_(o), self_(SelfPath()) {}
+
+  SizeRun Size(int64_t items) {
+    SizeRun s;
+    s.items = items;
+    const std::string base = o_.work + "/" + std::to_string(items);
+    data_ = base + "/data";
+    out_ = base + "/out";
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(out_);
+    items_ = items;
+    // Runs of a second or more are steady; small ones get more runs.
+    const int heavy = items >= 1000000 ? std::min(o_.reps, 2) : items <= 100000 ? o_.reps + 2
+                                                                                 : o_.reps;
+    Progress("generating " + std::to_string(items) + " open items");
+    s.generate = Spawn({Datagen(), "--items", std::to_string(items), "--seed",
+                        std::to_string(o_.seed), "--dir", data_});
+    if (!s.generate.ok) {
+      std::fprintf(stderr, "tolva_datagen failed\n");
+      std::exit(1);
+    }
+    Progress("record operations");
+    s.records = Job("records", "", o_.keys);
+    for (int t = 0; t < 2; ++t) {
+      Progress(std::string("keystrokes of ") + kTables[t]);
+      s.tables[t] = Job("table", kTables[t], o_.keys);
+    }
+    Progress("start-up");
+    for (int i = 0; i < (o_.smoke ? 1 : 7); ++i) s.startups.push_back(Job("startup", "", 1));
+    Progress("single-account inquiry");
+    s.inquiry = Job("inquiry", "", o_.smoke ? 2 : 9);
+    Progress("posting");
+    s.posting = Job("posting", "", heavy);
+    s.merge = Job("merge", "", heavy);
+    for (const char* r : kReports) {
+      Progress(std::string("report ") + r);
+      s.reports[r] = Job("report", r, heavy);
+      s.floors[r] = Job("floor", r, heavy);
+    }
+    Peer(s);
+    if (!o_.keep) std::filesystem::remove_all(base);
+    return s;
+  }
+
+ private:
+  ChildRun Job(const std::string& job, const std::string& what, int reps) {
+    ChildRun r = Spawn({self_, "--job", job, "--what", what, "--dir", data_, "--work", out_,
+                        "--items", std::to_string(items_), "--reps", std::to_string(reps)});
+    if (!r.ok) {
+      std::fprintf(stderr, "job %s %s failed (status %d)\n", job.c_str(), what.c_str(),
+                   r.status);
+      failed_ = true;
+    }
+    return r;
+  }
+
+  void Peer(SizeRun& s) {
+    if (!o_.ledger) {
+      s.ledger_note = o_.smoke ? "not run in a smoke run" : "not asked for (--no-ledger)";
+      return;
+    }
+    if (!LedgerAvailable()) {
+      s.ledger_note = "ledger is not installed (scripts/bench.sh installs it)";
+      std::fprintf(stderr, "%s: the peer comparison is left out\n", s.ledger_note.c_str());
+      return;
+    }
+    Progress("ledger journal and ledger bal");
+    const std::string journal = out_ + "/journal.ledger";
+    s.journal = Spawn({Datagen(), "--dir", data_, "--ledger", journal});
+    if (!s.journal.ok) {
+      s.ledger_note = "the journal could not be written";
+      return;
+    }
+    s.ledger = LedgerBalance(journal);
+    s.ledger_ran = s.ledger.ok;
+    if (!s.ledger.ok) s.ledger_note = "ledger bal failed";
+    std::filesystem::remove(journal);
+  }
+
+  std::string Datagen() const {
+    const std::filesystem::path beside =
+        std::filesystem::path(self_).parent_path().parent_path() / "tools" / "tolva_datagen";
+    if (std::filesystem::exists(beside)) return beside.string();
+    return TOLVA_DATAGEN_PATH;
+  }
+
+  void Progress(const std::string& what) const {
+    std::fprintf(stderr, "[%lld] %s\n", static_cast<long long>(items_), what.c_str());
+  }
+
+ public:
+  bool failed_ = false;
+
+ private:
+  const Options& o_;
+  std::string self_, data_, out_;
+  int64_t items_ = 0;
+};
+
+}  // namespace
+}  // namespace tolva::bench
+
+int main(int argc, char** argv) {
+  using namespace tolva::bench;
+  if (argc > 2 && !std::strcmp(argv[1], "--job")) return RunJob(argc, argv);
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string k = argv[i];
+    const bool value = i + 1 < argc;
+    if (k == "--smoke") {
+      o.smoke = true;
+      o.sizes = {2000};
+      o.keys = 100;
+      o.reps = 1;
+      o.ledger = false;
+    } else if (k == "--sizes" && value) {
+      o.sizes.clear();
+      for (char* p = argv[++i]; *p;) {
+        o.sizes.push_back(std::strtoll(p, &p, 10));
+        if (*p == ',') ++p;
+        else if (*p) return Usage();
+      }
+    } else if (k == "--keys" && value) {
+      o.keys = std::max(10, std::atoi(argv[++i]));
+    } else if (k == "--reps" && value) {
+      o.reps = std::max(1, std::atoi(argv[++i]));
+    } else if (k == "--seed" && value) {
+      o.seed = std::strtoull(argv[++i], nullptr, 10);
+    } else if (k == "--work" && value) {
+      o.work = argv[++i];
+    } else if (k == "--keep") {
+      o.keep = true;
+    } else if (k == "--no-ledger") {
+      o.ledger = false;
+    } else {
+      return Usage();
+    }
+  }
+  for (int64_t n : o.sizes)
+    if (n < 1000) {
+      std::fprintf(stderr, "sizes of at least 1000 open items, please\n");
+      return 2;
+    }
+  const bool own_work = o.work.empty();
+  if (own_work) {
+    std::string t = (std::filesystem::temp_directory_path() / "tolva-bench-XXXXXX").string();
+    if (::mkdtemp(t.data()) == nullptr) return 1;
+    o.work = t;
+  }
+  Runner runner(o);
+  std::vector<SizeRun> runs;
+  for (int64_t n : o.sizes) {
+    runs.push_back(runner.Size(n));
+    PrintSize(runs.back());
+  }
+  const int missed = PrintTargets(runs);
+  if (own_work && !o.keep) std::filesystem::remove_all(o.work);
+  std::printf("\n%d of the targets missed in this run\n", missed);
+  return runner.failed_ ? 1 : 0;
+}

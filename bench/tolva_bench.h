@@ -1,0 +1,95 @@
+// The pieces of tolva_bench: every measured job runs in a process of its
+// own (the benchmark starts itself again with --job NAME), so that each
+// job's peak memory is its own, and reports its figures on standard output
+// as lines "name value". The parent collects them and prints the tables.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tolva {
+struct Context;
+}
+
+namespace tolva::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double MicrosBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::micro>(b - a).count();
+}
+inline double SecondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// What a job is given.
+struct JobArgs {
+  std::string job;    // "records", "table", "report", ...
+  std::string what;   // the job's subject: "CHGES", "DETPRDPRNT", ...
+  std::string dir;    // the generated files (never changed by a job)
+  std::string work;   // a directory the job may write in
+  int64_t items = 0;  // the size the files were generated for
+  int reps = 1;       // how often to repeat what is timed
+};
+
+// --- Figures out -------------------------------------------------------
+
+void Emit(const std::string& name, double value);
+// name.median, name.p99, name.max and name.count of samples in microseconds.
+void EmitSamples(const std::string& name, std::vector<double> samples);
+// The job's peak resident memory (VmHWM) as peak_kib.
+void EmitPeakMemory();
+double Percentile(std::vector<double> v, double p);
+double Median(std::vector<double> v);
+
+// --- Shared set-up -----------------------------------------------------
+
+// Opens the five files of the context as start-up does.
+void OpenFiles(Context& ctx);
+// Copies the five files of `from` into `to` (made if missing).
+void CopyFiles(const std::string& from, const std::string& to);
+// A simple, fixed random sequence for picking places in the files.
+class Picker {
+ public:
+  explicit Picker(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  uint64_t Next() {
+    s_ ^= s_ << 13;
+    s_ ^= s_ >> 7;
+    s_ ^= s_ << 17;
+    return s_;
+  }
+  // Uniform in [lo, hi).
+  double Between(double lo, double hi) {
+    return lo + (hi - lo) * static_cast<double>(Next() >> 11) / 9007199254740992.0;
+  }
+  int64_t Below(int64_t n) { return static_cast<int64_t>(Next() % static_cast<uint64_t>(n)); }
+
+ private:
+  uint64_t s_;
+};
+
+// --- The jobs (each returns the process's exit status) ----------------
+
+int RecordOpsJob(const JobArgs& a);   // record operations a table uses
+int TableJob(const JobArgs& a);       // what = CHGES or CHGACCT
+int StartupJob(const JobArgs& a);     // start-up to the title screen
+int InquiryJob(const JobArgs& a);     // the single-account inquiry
+int PostingJob(const JobArgs& a);     // APLYPMT on a copy of the files
+int MergeFloorJob(const JobArgs& a);  // the bare SQLite merge pass, checked
+int ReportJob(const JobArgs& a);      // what = a print procedure
+int ReportFloorJob(const JobArgs& a); // what = a print procedure
+
+// The print procedures measured, in the order they are shown.
+inline constexpr const char* kReports[] = {"DALYRPTPR", "DETPRDPRNT", "SUMPRDPRNT",
+                                           "PMTLIST",   "LSTACCTS",   "PRTLABELS",
+                                           "CONAMLIST", "PRSMSTMTS",  "LTRSIZSTMT"};
+
+// Working storage as the parameter screens leave it for the reports and
+// statements: the last day of the items, a statement date, format 01 (read
+// into the CON buffer).
+void SetReportParameters(Context& ctx);
+inline constexpr const char* kStatementDate = "JANUARY 6, 2025";
+
+}  // namespace tolva::bench

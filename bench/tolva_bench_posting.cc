@@ -1,0 +1,46 @@
+// The posting run: APLYPMT over a copy of the files, timed from the call to
+// its return (one merge pass inside one unit, committed at the end).
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/context.h"
+#include "app/procedures.h"
+#include "bench/tolva_bench.h"
+#include "testing/fake_platform.h"
+#include "tools/datagen.h"
+
+namespace tolva::bench {
+
+// The posted copy stays in <work>/posted for the merge floor to compare.
+std::string PostedDir(const JobArgs& a) { return a.work + "/posted"; }
+
+int PostingJob(const JobArgs& a) {
+  std::vector<double> seconds;
+  int32_t items_before = 0, items_after = 0, pays_before = 0, pays_after = 0;
+  for (int rep = 0; rep < a.reps; ++rep) {
+    std::filesystem::remove_all(PostedDir(a));
+    CopyFiles(a.dir, PostedDir(a));
+    testing::FakePlatform fake(datagen::Today());
+    Context ctx(fake.platform, PostedDir(a));
+    OpenFiles(ctx);
+    items_before = ctx.files.REC().Records(KeyId::REC_TRANACTNDX);
+    pays_before = ctx.files.PAY().Records(KeyId::PAY_PYACCTNDX);
+    const Clock::time_point start = Clock::now();
+    APLYPMT(ctx);
+    seconds.push_back(SecondsSince(start));
+    items_after = ctx.files.REC().Records(KeyId::REC_TRANACTNDX);
+    pays_after = ctx.files.PAY().Records(KeyId::PAY_PYACCTNDX);
+  }
+  Emit("seconds", Median(seconds));
+  Emit("items_before", items_before);
+  Emit("items_after", items_after);
+  Emit("payments_before", pays_before);
+  Emit("payments_after", pays_after);
+  EmitPeakMemory();
+  return 0;
+}
+
+}  // namespace tolva::bench

@@ -1,0 +1,230 @@
+// The tables tolva_bench prints.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/tolva_bench.h"
+#include "bench/tolva_bench_run.h"
+
+namespace tolva::bench {
+namespace {
+
+std::string Grouped(int64_t n) {
+  std::string s = std::to_string(n);
+  for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(i, ",");
+  return s;
+}
+
+std::string Time(double seconds) {
+  char b[32];
+  if (seconds < 0) return "-";
+  if (seconds < 1e-3) std::snprintf(b, sizeof b, "%.1f us", seconds * 1e6);
+  else if (seconds < 1) std::snprintf(b, sizeof b, "%.2f ms", seconds * 1e3);
+  else std::snprintf(b, sizeof b, "%.2f s", seconds);
+  return b;
+}
+
+std::string Fixed(double v, int decimals, const char* suffix = "") {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.*f%s", decimals, v, suffix);
+  return b;
+}
+
+constexpr struct {
+  const char* key;
+  const char* label;
+} kRecordOps[] = {
+    {"records_count", "records count"},
+    {"records_count_first", "records count, first after opening"},
+    {"set_order_position_date", "set order and position, by date"},
+    {"set_order_position_account", "set order and position, by account"},
+    {"read_next", "read next"},
+    {"read_previous", "read previous"},
+    {"skip_page_forward", "skip by a page forward (+18)"},
+    {"skip_page_back", "skip by a page back (-18)"},
+    {"get_by_record_number", "get by record number"},
+};
+
+constexpr struct {
+  const char* key;
+  const char* label;
+} kKeys[] = {
+    {"down_last_line", "Down on the last line"}, {"up_first_line", "Up on line 1"},
+    {"pgdn", "PgDn"},                            {"pgup", "PgUp"},
+    {"ctrl_pgdn", "Ctrl-PgDn"},                  {"ctrl_pgup", "Ctrl-PgUp"},
+    {"locator", "locator character (a search)"},
+};
+
+double StartupSeconds(const SizeRun& s, bool worst) {
+  std::vector<double> v;
+  for (const ChildRun& r : s.startups) v.push_back(r.Get("startup_us") / 1e6);
+  if (v.empty()) return -1;
+  return worst ? *std::max_element(v.begin(), v.end()) : Median(v);
+}
+
+double StartupPeak(const SizeRun& s) {
+  double m = 0;
+  for (const ChildRun& r : s.startups) m = std::max(m, r.PeakMiB());
+  return m;
+}
+
+void JobLine(const std::string& label, double seconds, double floor, double peak_mib,
+             const std::string& note) {
+  std::string ratio = floor > 0 ? Fixed(seconds / floor, 2, "x") : "";
+  std::printf("  %-40s %10s %10s %7s %8s  %s\n", label.c_str(), Time(seconds).c_str(),
+              floor > 0 ? Time(floor).c_str() : "", ratio.c_str(),
+              peak_mib > 0 ? Fixed(peak_mib, 1).c_str() : "", note.c_str());
+}
+
+}  // namespace
+
+void PrintSize(const SizeRun& s) {
+  const ChildRun& g = s.generate;
+  std::printf("\n=== %s open items ===\n", Grouped(s.items).c_str());
+  std::string gen = g.output;
+  while (!gen.empty() && gen.back() == '\n') gen.pop_back();
+  std::printf("  tolva_datagen: %s; peak %.1f MiB\n", gen.c_str(), g.PeakMiB());
+
+  std::printf("\n  %-40s %10s %10s   (microseconds; %s samples each)\n", "record operations",
+              "median", "p99", Grouped(static_cast<int64_t>(s.records.Get("read_next.count") / 18)).c_str());
+  for (const auto& op : kRecordOps)
+    std::printf("  %-40s %10.2f %10.2f\n", op.label, s.records.Get(std::string(op.key) + ".median"),
+                s.records.Get(std::string(op.key) + ".p99"));
+  std::printf("  %-40s %10s %10s\n", "a pass over every record, account order",
+              Time(s.records.Get("pass_layer_s")).c_str(), Time(s.records.Get("pass_bare_s")).c_str());
+  std::printf("  %-40s %10s %10s\n", "", "(records)", "(SQLite)");
+  std::printf("  %-40s %10.1f MiB peak\n", "", s.records.PeakMiB());
+
+  std::printf("\n  %-40s %10s %10s %10s %10s   (microseconds)\n", "table keystrokes",
+              "CHGES med", "p99", "CHGACCT med", "p99");
+  for (const auto& k : kKeys) {
+    std::printf("  %-40s", k.label);
+    for (const ChildRun& t : s.tables)
+      std::printf(" %10.1f %10.1f", t.Get(std::string(k.key) + ".median"),
+                  t.Get(std::string(k.key) + ".p99"));
+    std::printf("   (%d each)\n", static_cast<int>(s.tables[0].Get(std::string(k.key) + ".count")));
+  }
+  std::printf("  %-40s %10.1f %10s %10.1f\n", "opening, to the first page's key wait",
+              s.tables[0].Get("open_first_page_us"), "",
+              s.tables[1].Get("open_first_page_us"));
+  std::printf("  %-40s %10.1f %10s %10.1f %10s   MiB peak\n", "", s.tables[0].PeakMiB(), "",
+              s.tables[1].PeakMiB(), "");
+
+  std::printf("\n  %-40s %10s %10s %7s %8s\n", "job", "time", "floor", "ratio", "peak MiB");
+  JobLine("start-up to the title screen", StartupSeconds(s, false), 0, StartupPeak(s),
+          "median of " + std::to_string(s.startups.size()) + " processes, slowest " +
+              Time(StartupSeconds(s, true)));
+  JobLine("single-account inquiry", s.inquiry.Get("inquiry.median") / 1e6, 0, s.inquiry.PeakMiB(),
+          "one pass over the file; " + Fixed(s.inquiry.Get("entries"), 1) + " entries listed, " +
+              Fixed(s.inquiry.Get("list_bytes") / 1024, 1) + " KiB list at most");
+  JobLine("posting " + Grouped(static_cast<int64_t>(s.posting.Get("payments_before"))) +
+              " payment entries",
+          s.posting.Get("seconds"), s.merge.Get("seconds"), s.posting.PeakMiB(),
+          std::string("bare merge pass gives the same files: ") +
+              (s.merge.Get("same_result") == 1 ? "yes" : "NO"));
+  JobLine("  bare merge pass (floor)", s.merge.Get("seconds"), 0, s.merge.PeakMiB(), "");
+  for (const char* r : kReports) {
+    const ChildRun& rep = s.reports.at(r);
+    const ChildRun& fl = s.floors.at(r);
+    JobLine(r, rep.Get("seconds"), fl.Get("seconds"), rep.PeakMiB(),
+            Fixed(rep.Get("bytes") / 1048576, 2, " MiB printed (floor ") +
+                Fixed(fl.Get("bytes") / 1048576, 2, " MiB, peak ") + Fixed(fl.PeakMiB(), 1, " MiB)"));
+    if (fl.values.count("scan_seconds"))
+      JobLine("  floor read as specified: a full scan", fl.Get("scan_seconds"), 0, 0, "");
+  }
+  if (s.ledger_ran) {
+    const double sum = s.reports.at("SUMPRDPRNT").Get("seconds");
+    JobLine("ledger bal ^Assets:Receivable (peer)", s.ledger.seconds, 0, s.ledger.PeakMiB(),
+            Grouped(static_cast<int64_t>(s.ledger.Get("lines"))) + " lines of balances");
+    std::printf("  SUMPRDPRNT is %.0fx faster than ledger bal, in 1/%.0f of its peak memory\n",
+                s.ledger.seconds / sum,
+                s.ledger.PeakMiB() / s.reports.at("SUMPRDPRNT").PeakMiB());
+  } else {
+    std::printf("  ledger bal: %s\n", s.ledger_note.c_str());
+  }
+}
+
+int PrintTargets(const std::vector<SizeRun>& runs) {
+  std::printf("\n=== targets ===\n  %-46s", "");
+  for (const SizeRun& s : runs) std::printf(" %20s", Grouped(s.items).c_str());
+  std::printf("\n");
+  int missed = 0;
+  // One line: the figure of each size and whether it meets the target.
+  auto line = [&](const char* label, const std::function<std::string(const SizeRun&, bool*)>& fig) {
+    std::printf("  %-46s", label);
+    bool all = true;
+    for (const SizeRun& s : runs) {
+      bool ok = true;
+      const std::string f = fig(s, &ok);
+      all = all && ok;
+      std::printf(" %15s %4s", f.c_str(), f == "-" ? "" : ok ? "ok" : "MISS");
+    }
+    std::printf("\n");
+    if (!all) ++missed;
+  };
+  auto worst_key = [](const SizeRun& s, const char* stat) {
+    double worst = 0;
+    for (const ChildRun& t : s.tables)
+      for (const auto& k : kKeys) worst = std::max(worst, t.Get(std::string(k.key) + stat));
+    return worst;
+  };
+  line("every table key: median < 100 us (worst)", [&](const SizeRun& s, bool* ok) {
+    const double w = worst_key(s, ".median");
+    *ok = w < 100;
+    return Fixed(w, 1, " us");
+  });
+  line("every table key: p99 < 500 us (worst)", [&](const SizeRun& s, bool* ok) {
+    const double w = worst_key(s, ".p99");
+    *ok = w < 500;
+    return Fixed(w, 1, " us");
+  });
+  line("every report within 2x its floor (worst)", [&](const SizeRun& s, bool* ok) {
+    double worst = 0;
+    for (const char* r : kReports)
+      worst = std::max(worst, s.reports.at(r).Get("seconds") / s.floors.at(r).Get("seconds"));
+    *ok = worst <= 2;
+    return Fixed(worst, 1, "x");
+  });
+  line("  the same, the daily report left out", [&](const SizeRun& s, bool* ok) {
+    double worst = 0;
+    for (const char* r : kReports)
+      if (std::string(r) != "DALYRPTPR")
+        worst = std::max(worst, s.reports.at(r).Get("seconds") / s.floors.at(r).Get("seconds"));
+    *ok = worst <= 2;
+    return Fixed(worst, 2, "x");
+  });
+  line("posting within 2x the bare merge pass", [&](const SizeRun& s, bool* ok) {
+    const double ratio = s.posting.Get("seconds") / s.merge.Get("seconds");
+    *ok = ratio <= 2 && s.merge.Get("same_result") == 1;
+    return Fixed(ratio, 2, "x");
+  });
+  line("summary report >= 100x faster than ledger bal", [&](const SizeRun& s, bool* ok) {
+    if (!s.ledger_ran) return std::string("-");
+    const double ratio = s.ledger.seconds / s.reports.at("SUMPRDPRNT").Get("seconds");
+    *ok = ratio >= 100;
+    return Fixed(ratio, 0, "x");
+  });
+  line("summary report < 1/100 of ledger's memory", [&](const SizeRun& s, bool* ok) {
+    if (!s.ledger_ran) return std::string("-");
+    const double ratio = s.ledger.PeakMiB() / s.reports.at("SUMPRDPRNT").PeakMiB();
+    *ok = ratio > 100;
+    return "1/" + Fixed(ratio, 0);
+  });
+  line("start-up to the title < 20 ms (slowest)", [&](const SizeRun& s, bool* ok) {
+    const double t = StartupSeconds(s, true);
+    *ok = t < 0.020;
+    return Time(t);
+  });
+  line("no job above 32 MiB peak (largest)", [&](const SizeRun& s, bool* ok) {
+    double m = std::max({s.records.PeakMiB(), s.tables[0].PeakMiB(), s.tables[1].PeakMiB(),
+                         StartupPeak(s), s.inquiry.PeakMiB(), s.posting.PeakMiB()});
+    for (const auto& [name, r] : s.reports) m = std::max(m, r.PeakMiB());
+    *ok = m <= 32;
+    return Fixed(m, 1, " MiB");
+  });
+  return missed;
+}
+
+}  // namespace tolva::bench

@@ -1,0 +1,36 @@
+// One run of the whole benchmark: the figures of every job at every size,
+// and how they are printed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/tolva_bench_spawn.h"
+
+namespace tolva::bench {
+
+struct SizeRun {
+  int64_t items = 0;
+  ChildRun generate;
+  ChildRun records;
+  ChildRun tables[2];  // CHGES, CHGACCT
+  std::vector<ChildRun> startups;
+  ChildRun inquiry;
+  ChildRun posting, merge;
+  std::map<std::string, ChildRun> reports, floors;
+  bool ledger_ran = false;
+  std::string ledger_note;  // why it did not run
+  ChildRun journal, ledger;
+};
+
+inline constexpr const char* kTables[2] = {"CHGES", "CHGACCT"};
+
+// The figures of one size, as a table.
+void PrintSize(const SizeRun& s);
+// Every target of the benchmark with where each size stands; returns the
+// number of targets missed.
+int PrintTargets(const std::vector<SizeRun>& runs);
+
+}  // namespace tolva::bench
