@@ -142,6 +142,10 @@ std::string TmuxSession::Tmux(const std::vector<std::string>& args, int* status)
 }
 
 void TmuxSession::SendKeys(std::initializer_list<std::string_view> names) {
+  SendKeys(std::vector<std::string>(names.begin(), names.end()));
+}
+
+void TmuxSession::SendKeys(const std::vector<std::string>& names) {
   std::vector<std::string> batch;
   auto flush = [&] {
     if (batch.empty()) return;
@@ -152,7 +156,7 @@ void TmuxSession::SendKeys(std::initializer_list<std::string_view> names) {
     Tmux(cmd);
     batch.clear();
   };
-  for (std::string_view name : names) {
+  for (const std::string& name : names) {
     if (name == "Escape") {
       flush();
       batch.emplace_back(name);

@@ -73,6 +73,7 @@ class TmuxSession {
 
   // One send-keys call with these key names. "Escape" must come alone.
   void SendKeys(std::initializer_list<std::string_view> names);
+  void SendKeys(const std::vector<std::string>& names);
   void SendKey(std::string_view name) { SendKeys({name}); }
   // Exactly these bytes ("1b 5b 41" or "1b5b41").
   void SendHex(std::string_view hex);

@@ -1,0 +1,286 @@
+#include "tests/e2e/data_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+namespace tolva::e2e {
+namespace {
+
+constexpr FileId kFiles[] = {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON};
+
+// Opens the five files as they are; false (with a test failure) if any
+// does not open.
+bool OpenExisting(Store& s) {
+  bool ok = true;
+  for (FileId id : kFiles) {
+    s.files.file(id).Open();
+    if (s.files.ErrorCode() != 0) {
+      ADD_FAILURE() << s.files.file(id).name() << " does not open: " << s.files.ErrorCode()
+                    << " " << s.files.ErrorText();
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+void FailFatal(const testing_records::Fatal& f) {
+  ADD_FAILURE() << "the record layer stopped: " << f.info.message << ": " << f.info.code << " "
+                << f.info.text << " (" << f.info.os_text << ") in " << f.info.file;
+}
+
+template <typename R>
+void ReadAll(Store& s, FileId id, const R& buffer, std::vector<std::pair<int32_t, R>>* out) {
+  RecordFile& f = s.files.file(id);
+  f.SetRecordOrder();
+  for (f.Next(); s.files.ErrorCode() == 0; f.Next()) out->emplace_back(f.Pointer(), buffer);
+}
+
+// Key values as strings that sort as the key does: numbers as 16 hex digits
+// with the sign bit flipped, text as its bytes.
+std::string Num(int64_t v) {
+  char buf[20];
+  std::snprintf(buf, sizeof buf, "%016llx",
+                static_cast<unsigned long long>(v) ^ (1ULL << 63));
+  return buf;
+}
+
+struct KeySpec {
+  KeyId key;
+  FileId file;
+  bool unique;
+  const char* name;
+  std::string (*value)(const Store&);
+};
+
+const KeySpec kKeys[] = {
+    {KeyId::REC_TRANDATNDX, FileId::REC, false, "REC:TRANDATNDX",
+     [](const Store& s) { return Num(s.REC.DATE) + s.REC.CUSNO.str(); }},
+    {KeyId::REC_TRANACTNDX, FileId::REC, false, "REC:TRANACTNDX",
+     [](const Store& s) { return s.REC.CUSNO.str() + Num(s.REC.DATE); }},
+    {KeyId::DES_DESCNDX, FileId::DES, true, "DES:DESCNDX",
+     [](const Store& s) { return s.DES.DSCRPT.str(); }},
+    {KeyId::CUS_CUSNAMNDX, FileId::CUS, true, "CUS:CUSNAMNDX",
+     [](const Store& s) { return s.CUS.CUSNO.str(); }},
+    {KeyId::CUS_NAMNDX, FileId::CUS, true, "CUS:NAMNDX",
+     [](const Store& s) { return s.CUS.NAME.str(); }},
+    {KeyId::PAY_PYACCTNDX, FileId::PAY, false, "PAY:PYACCTNDX",
+     [](const Store& s) { return s.PAY.CUSNO.str() + Num(s.PAY.DATE); }},
+    {KeyId::CON_CONAM, FileId::CON, true, "CON:CONAM",
+     [](const Store& s) { return s.CON.CONO.str(); }},
+};
+
+using Walk = std::vector<std::pair<int32_t, std::string>>;
+
+Walk WalkKey(Store& s, const KeySpec& k, bool forward, size_t limit) {
+  Walk out;
+  RecordFile& f = s.files.file(k.file);
+  f.SetOrder(k.key);
+  for (;;) {
+    forward ? f.Next() : f.Previous();
+    if (s.files.ErrorCode() != 0 || out.size() > limit) break;
+    out.emplace_back(f.Pointer(), k.value(s));
+  }
+  return out;
+}
+
+std::string CheckKey(Store& s, const KeySpec& k) {
+  RecordFile& f = s.files.file(k.file);
+  std::multiset<int32_t> in_record_order;
+  f.SetRecordOrder();
+  for (f.Next(); s.files.ErrorCode() == 0; f.Next()) in_record_order.insert(f.Pointer());
+  const size_t n = in_record_order.size();
+  std::ostringstream err;
+  Walk fwd = WalkKey(s, k, true, n + 1);
+  Walk back = WalkKey(s, k, false, n + 1);
+  int32_t count = f.Records(k.key);
+  if (count < 0 || static_cast<size_t>(count) != n) {
+    err << k.name << ": Records gives " << count << ", record order has " << n << "\n";
+  }
+  std::multiset<int32_t> in_key_order;
+  for (const auto& e : fwd) in_key_order.insert(e.first);
+  if (in_key_order != in_record_order) {
+    err << k.name << ": " << fwd.size() << " records in key order, " << n
+        << " in record order, or not the same ones\n";
+  }
+  for (size_t i = 1; i < fwd.size(); ++i) {
+    bool bad = k.unique ? !(fwd[i - 1].second < fwd[i].second) : fwd[i].second < fwd[i - 1].second;
+    if (bad) {
+      err << k.name << ": record " << fwd[i].first << " follows record " << fwd[i - 1].first
+          << " out of order\n";
+      break;
+    }
+  }
+  std::reverse(back.begin(), back.end());
+  if (back != fwd) err << k.name << ": the backward walk is not the reverse of the forward walk\n";
+  return err.str();
+}
+
+template <typename R>
+std::string FirstDifference(const char* name, const std::vector<std::pair<int32_t, R>>& want,
+                            const std::vector<std::pair<int32_t, R>>& got,
+                            std::string (*describe)(const R&)) {
+  if (want == got) return "";
+  std::ostringstream out;
+  out << name << ": " << want.size() << " records expected, " << got.size() << " found";
+  for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+    if (i < want.size() && i < got.size() && want[i] == got[i]) continue;
+    out << "; first difference at #" << i << ": expected ";
+    if (i < want.size()) {
+      out << want[i].first << " " << (describe ? describe(want[i].second) : "(record)");
+    } else {
+      out << "nothing";
+    }
+    out << ", found ";
+    if (i < got.size()) {
+      out << got[i].first << " " << (describe ? describe(got[i].second) : "(record)");
+    } else {
+      out << "nothing";
+    }
+    break;
+  }
+  return out.str() + "\n";
+}
+
+}  // namespace
+
+void Seed(const std::string& dir, const std::function<void(Store&)>& fill) {
+  Store s(dir);
+  s.OpenAll();
+  s.files.BeginUnit();
+  fill(s);
+  s.files.CommitUnit();
+}
+
+void AddCustomer(Store& s, std::string_view cusno, std::string_view name) {
+  s.CUS = CusRecord{};
+  s.CUS.CUSNO = cusno;
+  s.CUS.NAME = name;
+  s.CUS.ADDR1 = "1 MAIN STREET";
+  s.CUS.ADDR2 = "SPRINGFIELD";
+  s.CUS.LABELS = "Y";
+  s.CUS.INTEREST = "N";
+  s.files.CUS().Add();
+  EXPECT_EQ(s.files.ErrorCode(), 0) << "customer " << cusno;
+}
+
+void AddDescription(Store& s, std::string_view text) {
+  s.DES.DSCRPT = text;
+  s.files.DES().Add();
+  EXPECT_EQ(s.files.ErrorCode(), 0) << "description " << text;
+}
+
+void AddCharge(Store& s, const RecRecord& r) {
+  s.REC = r;
+  s.files.REC().Add();
+  EXPECT_EQ(s.files.ErrorCode(), 0) << Describe(r);
+}
+
+void AddPayment(Store& s, const PayRecord& p) {
+  s.PAY = p;
+  s.files.PAY().Add();
+  EXPECT_EQ(s.files.ErrorCode(), 0) << Describe(p);
+}
+
+Records ReadRecords(const std::string& dir) {
+  Records out;
+  try {
+    Store s(dir);
+    if (!OpenExisting(s)) return out;
+    ReadAll(s, FileId::REC, s.REC, &out.rec);
+    ReadAll(s, FileId::DES, s.DES, &out.des);
+    ReadAll(s, FileId::CUS, s.CUS, &out.cus);
+    ReadAll(s, FileId::PAY, s.PAY, &out.pay);
+    ReadAll(s, FileId::CON, s.CON, &out.con);
+  } catch (const testing_records::Fatal& f) {
+    FailFatal(f);
+  }
+  return out;
+}
+
+::testing::AssertionResult SameRecords(const Records& expected, const Records& actual) {
+  std::string diff =
+      FirstDifference<RecRecord>("RECVABLE.DAT", expected.rec, actual.rec, &Describe) +
+      FirstDifference<DesRecord>("DESCRPTS.DAT", expected.des, actual.des, nullptr) +
+      FirstDifference<CusRecord>("CUSTMERS.DAT", expected.cus, actual.cus, nullptr) +
+      FirstDifference<PayRecord>("PAYMNTS.DAT", expected.pay, actual.pay, &Describe) +
+      FirstDifference<ConRecord>("CONAME.DAT", expected.con, actual.con, nullptr);
+  if (diff.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << diff;
+}
+
+::testing::AssertionResult KeysAgree(const std::string& dir) {
+  std::string errors;
+  try {
+    Store s(dir);
+    if (!OpenExisting(s)) return ::testing::AssertionFailure() << "the files do not open";
+    for (const KeySpec& k : kKeys) errors += CheckKey(s, k);
+  } catch (const testing_records::Fatal& f) {
+    FailFatal(f);
+    return ::testing::AssertionFailure() << "the record layer stopped";
+  }
+  if (errors.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << errors;
+}
+
+std::string Describe(const RecRecord& r) {
+  char amount[40];
+  std::snprintf(amount, sizeof amount, "%.17g", r.AMOUNT);
+  return "REC{" + std::to_string(r.DATE) + " '" + r.ACCT.str() + "' '" + r.CUSNO.str() + "' '" +
+         r.REF.str() + "' '" + r.DESC.str() + "' " + amount + "}";
+}
+
+std::string Describe(const PayRecord& p) {
+  char amount[40];
+  std::snprintf(amount, sizeof amount, "%.17g", p.PMTAMT);
+  return "PAY{" + std::to_string(p.DATE) + " '" + p.PMTACCT.str() + "' '" + p.CUSNO.str() +
+         "' '" + p.DESC.str() + "' " + amount + "}";
+}
+
+std::map<std::string, double> Balances(const Records& records) {
+  std::map<std::string, double> out;
+  for (const auto& [recno, r] : records.rec) out[r.CUSNO.str()] += r.AMOUNT;
+  return out;
+}
+
+::testing::AssertionResult PostingConserves(const Records& before, const Records& after) {
+  std::ostringstream err;
+  std::vector<std::pair<int32_t, PayRecord>> waiting;
+  std::map<std::string, double> posted;
+  std::map<std::string, int> payments;
+  for (const auto& e : before.pay) {
+    if (e.second.PMTAMT < 1) {
+      waiting.push_back(e);
+    } else {
+      posted[e.second.CUSNO.str()] += e.second.PMTAMT;
+      ++payments[e.second.CUSNO.str()];
+    }
+  }
+  if (after.pay != waiting) {
+    err << "PAYMNTS.DAT holds " << after.pay.size() << " entries, " << waiting.size()
+        << " of them below 1 were there before\n";
+  }
+  std::map<std::string, double> was = Balances(before);
+  std::map<std::string, double> now = Balances(after);
+  std::set<std::string> customers;
+  for (const auto& m : {was, now, posted}) {
+    for (const auto& [cusno, sum] : m) customers.insert(cusno);
+  }
+  for (const std::string& c : customers) {
+    const double want = was[c] - posted[c];
+    const double slack = 0.005 * payments[c] + 1e-9 * (std::abs(was[c]) + posted[c]) + 1e-9;
+    if (std::abs(now[c] - want) > slack) {
+      err << "customer '" << c << "': balance " << now[c] << " after posting, " << was[c]
+          << " before minus " << posted[c] << " posted is " << want << "\n";
+    }
+  }
+  if (after.des != before.des || after.cus != before.cus || after.con != before.con) {
+    err << "posting changed DESCRPTS.DAT, CUSTMERS.DAT or CONAME.DAT\n";
+  }
+  if (err.str().empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << err.str();
+}
+
+}  // namespace tolva::e2e

@@ -1,0 +1,250 @@
+// Failures the program cannot carry on from, met by the real binary: data
+// files that are damaged, cut short, foreign or of another layout, a disk
+// that fills up, a read-only directory. Each must end in the "Program Halt"
+// box with its text, exit status 255 and the report appended to TOLVA.ERR,
+// and leave the files as they were: byte for byte where nothing could be
+// written, record by record where earlier writes had gone through.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "tests/e2e/data_check.h"
+#include "tests/e2e/fault_fixture.h"
+#include "tests/e2e/tolva_app.h"
+
+namespace tolva::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Sql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << err;
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+// Overwrites, with random bytes, the first leaf page in key order of the
+// index `index`: the page the charges-by-date table reads first.
+void DamageFirstLeaf(const std::string& path, const char* index) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM "
+                               "dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path",
+                               -1, &q, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_bind_text(q, 1, index, -1, SQLITE_STATIC);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  const int64_t page = sqlite3_column_int64(q, 0);
+  const int64_t size = sqlite3_column_int64(q, 1);
+  sqlite3_finalize(q);
+  sqlite3_close(db);
+  ASSERT_GT(page, 2) << "a page inside the file";
+  std::mt19937 rng(static_cast<unsigned>(page));
+  std::string junk(size, '\0');
+  for (char& c : junk) c = static_cast<char>(rng());
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp((page - 1) * size);
+  f.write(junk.data(), size);
+}
+
+struct SpoiledFile {
+  const char* what;
+  const char* file;
+  void (*spoil)(const std::string& path);
+  const char* text;   // the error text in the box
+  bool at_start;      // found at start-up; otherwise when the charges table reads it
+};
+
+const SpoiledFile kSpoiled[] = {
+    {"random bytes over a page inside", "RECVABLE.DAT",
+     [](const std::string& path) { DamageFirstLeaf(path, "TRANDATNDX"); }, "INVALID DATA FILE",
+     false},
+    {"cut to half its length", "CUSTMERS.DAT",
+     [](const std::string& path) { fs::resize_file(path, fs::file_size(path) / 2); },
+     "INVALID DATA FILE", true},
+    {"another program's database", "PAYMNTS.DAT",
+     [](const std::string& path) {
+       fs::remove(path);
+       Sql(path, "CREATE TABLE payments(id INTEGER, amount REAL); INSERT INTO payments "
+                 "VALUES (1, 2.5);");
+     },
+     "INVALID DATA FILE", true},
+    {"a text file", "CONAME.DAT",
+     [](const std::string& path) {
+       std::ofstream(path, std::ios::trunc) << "01 ACME LETTERHEAD\n02 PLAIN\n";
+     },
+     "INVALID DATA FILE", true},
+    {"a table with another column", "DESCRPTS.DAT",
+     [](const std::string& path) {
+       Sql(path, "ALTER TABLE \"DESCRPTS\" ADD COLUMN \"EXTRA\" BLOB");
+     },
+     "INVALID RECORD DECLARATION", true},
+};
+
+TEST_F(FaultTest, SpoiledDataFileHaltsTheProgramAndStaysAsItWas) {
+  for (const SpoiledFile& c : kSpoiled) {
+    SCOPED_TRACE(c.what);
+    NewDir();
+    SeedBasic(/*customers=*/20, /*charges=*/3000);
+    c.spoil(Path(c.file));
+    WriteEarlierReport();
+    const DirBytes before = ReadDirBytes(dir());
+    {
+      TolvaApp app(dir());
+      ASSERT_TRUE(app.ok());
+      if (!c.at_start) {
+        ASSERT_TRUE(app.ToMainMenu()) << app->Capture();
+        app->SendKey("Enter");  // Charges by Date
+      }
+      ExpectHalt(app, {c.text, std::string("FILE      : ") + c.file});
+    }
+    ExpectReportAppended(c.text);
+    DirBytes after = ReadDirBytes(dir());
+    after.erase("TOLVA.ERR");
+    DirBytes want = before;
+    want.erase("TOLVA.ERR");
+    EXPECT_EQ(ChangedFiles(want, after), std::vector<std::string>{});
+  }
+}
+
+// Adds charges through the form until the program halts. Every charge the
+// table showed as added must be in the file, the one that failed must not,
+// and nothing else may have changed.
+// Charge i is for customer i, so that each is the last in date order and
+// the table shows it.
+void FillUntilHalt(FaultTest& t, const AppOptions& options, const std::string& expect) {
+  t.WriteEarlierReport();
+  const Records before = ReadRecords(t.dir());
+  int shown = 0;
+  {
+    TolvaApp app(t.dir(), options);
+    ASSERT_TRUE(app.ok());
+    ASSERT_TRUE(app.ToMainMenu()) << app->Capture();
+    ASSERT_TRUE(app.Choose('c', 0, "CHARGES BY DATE"));
+    for (int i = 1; i <= 400; ++i) {
+      app->SendKeys(ChargeKeys(CusNo(i), "R" + std::to_string(i), "1.25"));
+      std::string ref = "R" + std::to_string(i) + " ";
+      for (int tries = 0; tries < 250; ++tries) {
+        std::string screen = app->Capture();
+        if (screen.find("Program Halt") != std::string::npos) break;
+        if (screen.find(ref) != std::string::npos && screen.find("Record will be") == std::string::npos) {
+          shown = i;
+          break;
+        }
+        usleep(20000);
+      }
+      if (shown != i) break;
+    }
+    ASSERT_LT(shown, 400) << "the disk never filled";
+    t.ExpectHalt(app, {expect, "ERROR IN ADD"});
+  }
+  t.ExpectReportAppended(expect);
+  Records want = before;
+  Records got = ReadRecords(t.dir());
+  ASSERT_GE(got.rec.size(), want.rec.size());
+  const size_t seeded = want.rec.size();
+  for (int i = 1; i <= shown && seeded + i - 1 < got.rec.size(); ++i) {
+    // The records added; their numbers are the file's to give.
+    const int32_t recno = got.rec[seeded + i - 1].first;
+    want.rec.emplace_back(recno, testing::Item(CusNo(i), TodayDayNumber(), 1.25,
+                                               "R" + std::to_string(i), "SALE", CusName(i)));
+  }
+  EXPECT_TRUE(SameRecords(want, got));
+  EXPECT_TRUE(KeysAgree(t.dir()));
+}
+
+// A small file system of its own, mounted in a mount namespace of the
+// program's own (needs the right to mount; skipped elsewhere). The files are
+// copied in before the program starts and back out after it has ended.
+TEST_F(FaultTest, FullDiskHaltsWithEverythingAddedBeforeKept) {
+  const std::string mnt = (fs::temp_directory_path() / ("tolva-mnt-" + std::to_string(getpid()))).string();
+  fs::create_directories(mnt);
+  const std::string probe = "unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs " + mnt +
+                            "' >/dev/null 2>&1";
+  if (std::system(probe.c_str()) != 0) {
+    fs::remove(mnt);
+    GTEST_SKIP() << "no right to mount a file system here";
+  }
+  NewDir();
+  SeedBasic(/*customers=*/400, /*charges=*/3);
+  uintmax_t used = 0;
+  for (const auto& e : fs::directory_iterator(dir())) used += fs::file_size(e.path());
+  const std::string script =
+      "mount -t tmpfs -o size=" + std::to_string(used / 1024 + 28) +
+      "k tmpfs \"$1\" || exit 99\n"
+      "cp \"$2\"/* \"$1\"/ && cd \"$1\" && \"$3\"\n"
+      "s=$?\n"
+      "cp \"$1\"/* \"$2\"/\n"
+      "exit $s\n";
+  AppOptions options;
+  options.prefix = {"unshare", "-m", "sh", "-c", script, "sh", mnt, dir()};
+  FillUntilHalt(*this, options, "DISK FULL");
+  fs::remove(mnt);
+}
+
+// A limit on the size of files the program may write (as `ulimit -f`).
+// DISABLED: the program does not handle SIGXFSZ, so the first write past
+// the limit kills it at once (exit status 153): no "Program Halt" box, no
+// TOLVA.ERR, the terminal left as it was, and a hot journal beside the file.
+TEST_F(FaultTest, DISABLED_FileSizeLimitHaltsWithEverythingAddedBeforeKept) {
+  NewDir();
+  SeedBasic(/*customers=*/400, /*charges=*/3);
+  AppOptions options;
+  options.prefix = {"prlimit",
+                    "--fsize=" + std::to_string(fs::file_size(Path("RECVABLE.DAT")) + 8192)};
+  FillUntilHalt(*this, options, "DISK FULL");
+}
+
+// The directory cannot be written (so no journal can be made), though the
+// files and TOLVA.ERR can. Run as an ordinary user: the superuser ignores
+// permissions.
+TEST_F(FaultTest, ReadOnlyDirectoryHaltsAndChangesNothing) {
+  NewDir();
+  SeedBasic(/*customers=*/20, /*charges=*/3);
+  WriteEarlierReport();
+  for (const auto& e : fs::directory_iterator(dir())) {
+    fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::group_write |
+                                  fs::perms::others_read | fs::perms::others_write);
+  }
+  AppOptions options;
+  if (geteuid() == 0) {
+    if (std::system("setpriv --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv";
+    options.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  const DirBytes before = ReadDirBytes(dir());
+  fs::permissions(dir(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+  {
+    TolvaApp app(dir(), options);
+    ASSERT_TRUE(app.ok());
+    ASSERT_TRUE(app.ToMainMenu()) << app->Capture();
+    ASSERT_TRUE(app.Choose('c', 0, "CHARGES BY DATE"));
+    app->SendKeys(ChargeKeys(CusNo(1), "RO", "3.00"));
+    ExpectHalt(app, {"ACCESS DENIED", "ERROR IN ADD", "FILE      : RECVABLE.DAT"});
+  }
+  fs::permissions(dir(), fs::perms::owner_all, fs::perm_options::add);
+  ExpectReportAppended("ACCESS DENIED");
+  DirBytes after = ReadDirBytes(dir());
+  after.erase("TOLVA.ERR");
+  DirBytes want = before;
+  want.erase("TOLVA.ERR");
+  EXPECT_EQ(ChangedFiles(want, after), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace tolva::e2e

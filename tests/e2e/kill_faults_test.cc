@@ -1,0 +1,195 @@
+// The real program killed (SIGKILL) at random moments: while the charge form
+// adds one charge after another, and while a large posting run is under
+// way. On the next start nothing the screen showed as written may be
+// missing, and a posting is either not done at all or done completely.
+// The seed of the random moments is printed; TOLVA_KILL_SEED repeats a run.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <regex>
+#include <set>
+#include <thread>
+
+#include "tests/e2e/data_check.h"
+#include "tests/e2e/fault_fixture.h"
+
+namespace tolva::e2e {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+unsigned KillSeed() {
+  const char* fixed = std::getenv("TOLVA_KILL_SEED");
+  unsigned seed = fixed ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10))
+                        : static_cast<unsigned>(Clock::now().time_since_epoch().count());
+  std::printf("kill seed %u (TOLVA_KILL_SEED=%u repeats it)\n", seed, seed);
+  return seed;
+}
+
+// The references of the charges the table shows as rows (a row the form
+// covers does not count).
+std::set<int> RefsShown(const std::string& screen) {
+  static const std::regex kRow("\\d\\d/\\d\\d/\\d\\d \\d{5} CUSTOMER \\d{5} +R(\\d+) ");
+  std::set<int> refs;
+  for (std::sregex_iterator it(screen.begin(), screen.end(), kRow), end; it != end; ++it) {
+    refs.insert(std::stoi((*it)[1]));
+  }
+  return refs;
+}
+
+// Starts the program on `dir` again after a kill: it must come up, and
+// leave with Quit.
+void Restart(const std::string& dir) {
+  TolvaApp app(dir);
+  ASSERT_TRUE(app.ok());
+  ASSERT_TRUE(app.ToMainMenu()) << app->Capture();
+  EXPECT_TRUE(app.Quit()) << app->Capture();
+}
+
+constexpr int kCharges = 400;
+
+std::string Amount(int i) { return std::to_string(i % 90 + 1) + ".50"; }
+
+TEST_F(FaultTest, KilledWhileAddingChargesLosesNothingTheScreenShowed) {
+  std::mt19937 rng(KillSeed());
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    NewDir();
+    SeedBasic(/*customers=*/kCharges, /*charges=*/3);
+    const Records before = ReadRecords(dir());
+    std::set<int> shown;
+    {
+      TolvaApp app(dir());
+      ASSERT_TRUE(app.ok());
+      ASSERT_TRUE(app.ToMainMenu()) << app->Capture();
+      ASSERT_TRUE(app.Choose('c', 0, "CHARGES BY DATE"));
+      // Charge i is for customer i: each new one is the last in date order,
+      // so the table shows it.
+      const auto start = Clock::now();
+      const auto kill_at = start + milliseconds(std::uniform_int_distribution<int>(50, 2500)(rng));
+      std::vector<std::string> keys;
+      for (int i = 1; i <= kCharges; ++i) {
+        std::vector<std::string> one = ChargeKeys(CusNo(i), "R" + std::to_string(i), Amount(i));
+        keys.insert(keys.end(), one.begin(), one.end());
+        if (i % 10 == 0) {
+          app->SendKeys(keys);
+          keys.clear();
+        }
+      }
+      std::this_thread::sleep_until(kill_at);
+      shown = RefsShown(app->Capture());
+      app->Kill(SIGKILL);
+      ASSERT_TRUE(app->WaitForExit());
+      EXPECT_EQ(app->ExitStatus(), 128 + SIGKILL);
+    }
+    Restart(dir());
+    Records got = ReadRecords(dir());
+    // The charges in the file are R1..Rk, each as it was typed.
+    Records want = before;
+    const size_t seeded = want.rec.size();
+    for (size_t n = seeded; n < got.rec.size(); ++n) {
+      const int i = static_cast<int>(n - seeded + 1);
+      want.rec.emplace_back(got.rec[n].first,
+                            testing::Item(CusNo(i), TodayDayNumber(), std::stod(Amount(i)),
+                                          "R" + std::to_string(i), "SALE", CusName(i)));
+    }
+    EXPECT_TRUE(SameRecords(want, got));
+    const int written = static_cast<int>(got.rec.size() - seeded);
+    for (int ref : shown) EXPECT_LE(ref, written) << "R" << ref << " was shown, then lost";
+    std::printf("round %d: %zu charges on the last screen, %d in the file\n", round, shown.size(),
+                written);
+    EXPECT_TRUE(KeysAgree(dir()));
+  }
+}
+
+// Customers with a few charges and credits each, and a payment for about
+// every third customer (some below the minimum of 1 that stays waiting).
+void SeedLedger(const std::string& dir, int customers, unsigned seed) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  Seed(dir, [&](Store& s) {
+    AddDescription(s, "SALE");
+    for (int c = 1; c <= customers; ++c) {
+      AddCustomer(s, CusNo(c), CusName(c));
+      for (int n = pick(0, 5); n > 0; --n) {
+        int cents = pick(0, 8) == 0 ? -pick(100, 5000) : pick(100, 40000);
+        AddCharge(s, testing::Item(CusNo(c), 81000 + pick(0, 400), cents / 100.0, "INV",
+                                   "SALE", CusName(c)));
+      }
+      if (pick(0, 2) == 0) {
+        int cents = pick(0, 9) == 0 ? pick(0, 99) : pick(100, 60000);
+        AddPayment(s, testing::Payment(CusNo(c), 81500, cents / 100.0, "CHECK", CusName(c)));
+      }
+    }
+  });
+}
+
+TEST_F(FaultTest, KilledWhilePostingLeavesTheFilesBeforeOrAfter) {
+  const unsigned seed = KillSeed();
+  std::mt19937 rng(seed);
+  testing::ScratchDir original;
+  SeedLedger(original.path(), 15000, seed);
+  const Records before = ReadRecords(original.path());
+
+  // The reference: the same files posted to the end.
+  CopyFiles(original.path(), dir());
+  double run_ms = 0;
+  {
+    TolvaApp app(dir());
+    ASSERT_TRUE(app.ok());
+    ASSERT_TRUE(app.ToMainMenu()) << app->Capture();
+    ASSERT_TRUE(app.ToApplyPayments()) << app->Capture();
+    const auto start = Clock::now();
+    app->SendKey("Enter");
+    ASSERT_TRUE(app.WaitForPostingDone(120000)) << app->Capture();
+    run_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    app->SendKey("Escape");
+    ASSERT_TRUE(app->WaitForText("MAIN MENU"));
+    EXPECT_TRUE(app.Quit());
+  }
+  const Records after = ReadRecords(dir());
+  ASSERT_NE(after.pay.size(), before.pay.size()) << "nothing was posted";
+  EXPECT_TRUE(PostingConserves(before, after));
+  std::printf("posting %zu payments against %zu items took %.0f ms\n", before.pay.size(),
+              before.rec.size(), run_ms);
+
+  int untouched = 0, posted = 0;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    NewDir();
+    CopyFiles(original.path(), dir());
+    const int delay = std::uniform_int_distribution<int>(0, static_cast<int>(run_ms * 1.1))(rng);
+    {
+      TolvaApp app(dir());
+      ASSERT_TRUE(app.ok());
+      ASSERT_TRUE(app.ToMainMenu()) << app->Capture();
+      ASSERT_TRUE(app.ToApplyPayments()) << app->Capture();
+      app->SendKey("Enter");
+      std::this_thread::sleep_for(milliseconds(delay));
+      app->Kill(SIGKILL);
+      ASSERT_TRUE(app->WaitForExit());
+    }
+    Restart(dir());
+    const Records got = ReadRecords(dir());
+    if (got == before) {
+      ++untouched;
+    } else if (got == after) {
+      ++posted;
+    } else {
+      ADD_FAILURE() << "killed after " << delay << " ms: half posted\nagainst the files before: "
+                    << SameRecords(before, got).message()
+                    << "\nagainst the files posted: " << SameRecords(after, got).message();
+    }
+    EXPECT_TRUE(KeysAgree(dir()));
+  }
+  std::printf("killed runs: %d untouched, %d fully posted\n", untouched, posted);
+}
+
+}  // namespace
+}  // namespace tolva::e2e
