@@ -1,0 +1,70 @@
+// The small data set of the walkthrough and what each printout of it must
+// send to the printer, byte for byte, written out from the report layouts.
+//
+// Two customers (100 ACME HARDWARE, labels Y; 200 BAKER SUPPLY CO, labels
+// N), the descriptions INVOICE and PAYMENT, company format 1, four charges
+// and two payments; today is 3/15/91.
+//
+//   charges   1/15/91 100 INV001 40.00    2/10/91 200 INV003 100.00
+//             2/10/91 100 INV002 25.00    3/20/91 100 INV004  10.50
+//   payments  3/01/91 100 50.00           3/05/91 200 120.00
+//
+// Posting pays INV001, leaves 15.00 of INV002, pays INV003 and leaves a
+// credit of 20.00 for 200 dated 3/05/91 (blank reference, PAYMENT).
+#pragma once
+
+#include <string>
+
+namespace tolva::e2e::walk {
+
+struct Customer {
+  const char* cusno;
+  const char* name;
+  const char* addr1;
+  const char* addr2;
+  const char* phone_typed;   // digits as typed into the form
+  const char* phone_shown;   // through (999)999-9999
+  const char* contacts;
+  bool labels;
+};
+inline constexpr Customer kAcme = {"100", "ACME HARDWARE", "12 MAIN ST", "SPRINGFIELD, IL 62701",
+                                   "2175551234", "(217)555-1234", "JOHN DOE", true};
+inline constexpr Customer kBaker = {"200", "BAKER SUPPLY CO", "4 OAK AVE", "DENVER, CO 80202",
+                                    "5550199", "(000)555-0199", "MARY ROE", false};
+
+struct Format {
+  const char* cono;
+  const char* formdsc;
+  const char* name;
+  const char* addr1;
+  const char* addr2;
+  const char* phon;
+  const char* topcomnt;
+  const char* botcomnt;
+};
+inline constexpr Format kFormat = {"1",
+                                   "STATEMENT",
+                                   "TOLVA SUPPLY INC",
+                                   "100 FIRST AVE",
+                                   "CHICAGO, IL 60601",
+                                   "312-555-0100",
+                                   "THANK YOU FOR YOUR BUSINESS",
+                                   "PLEASE PAY WITHIN 30 DAYS"};
+
+// Typed on both statement screens.
+inline constexpr const char* kStatementDate = "MARCH 15, 1991";
+
+// Before posting: the daily report of 2/10/91 and the payment listing.
+std::string DailyReport();
+std::string PaymentListing();
+// After posting.
+std::string DetailedPeriodReport();
+std::string SummaryPeriodReport();
+std::string AccountListing();
+std::string Labels();
+std::string FormatsListing();
+// Both with the last date 3/15/91 (INV004 of 3/20/91 is left out).
+std::string SmallStatements();
+std::string LetterStatements();
+
+}  // namespace tolva::e2e::walk
