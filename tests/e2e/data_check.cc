@@ -200,6 +200,17 @@ Records ReadRecords(const std::string& dir) {
   return out;
 }
 
+Records WithAddedCharges(const Records& before, const Records& got,
+                         const std::vector<RecRecord>& added) {
+  Records want = before;
+  const size_t seeded = before.rec.size();
+  for (size_t i = 0; i < added.size(); ++i) {
+    const int32_t recno = seeded + i < got.rec.size() ? got.rec[seeded + i].first : 0;
+    want.rec.emplace_back(recno, added[i]);
+  }
+  return want;
+}
+
 ::testing::AssertionResult SameRecords(const Records& expected, const Records& actual) {
   std::string diff =
       FirstDifference<RecRecord>("RECVABLE.DAT", expected.rec, actual.rec, &Describe) +

@@ -44,6 +44,12 @@ struct Records {
 // to open or read is a test failure (the records read so far are kept).
 Records ReadRecords(const std::string& dir);
 
+// `before` with `added` appended to RECVABLE.DAT, each with the record
+// number that `got` holds at its place (the numbers are the file's to give):
+// what `got` must equal when exactly these charges were added.
+Records WithAddedCharges(const Records& before, const Records& got,
+                         const std::vector<RecRecord>& added);
+
 // Equal, or the first record that differs in each file, readably.
 ::testing::AssertionResult SameRecords(const Records& expected, const Records& actual);
 

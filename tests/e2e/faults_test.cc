@@ -140,6 +140,7 @@ void FillUntilHalt(FaultTest& t, const AppOptions& options, const std::string& e
       for (int tries = 0; tries < 250; ++tries) {
         std::string screen = app->Capture();
         if (screen.find("Program Halt") != std::string::npos) break;
+        if (tries % 25 == 24 && app->Dead()) break;
         if (screen.find(ref) != std::string::npos && screen.find("Record will be") == std::string::npos) {
           shown = i;
           break;
@@ -152,16 +153,13 @@ void FillUntilHalt(FaultTest& t, const AppOptions& options, const std::string& e
     t.ExpectHalt(app, {expect, "ERROR IN ADD"});
   }
   t.ExpectReportAppended(expect);
-  Records want = before;
-  Records got = ReadRecords(t.dir());
-  ASSERT_GE(got.rec.size(), want.rec.size());
-  const size_t seeded = want.rec.size();
-  for (int i = 1; i <= shown && seeded + i - 1 < got.rec.size(); ++i) {
-    // The records added; their numbers are the file's to give.
-    const int32_t recno = got.rec[seeded + i - 1].first;
-    want.rec.emplace_back(recno, testing::Item(CusNo(i), TodayDayNumber(), 1.25,
-                                               "R" + std::to_string(i), "SALE", CusName(i)));
+  const Records got = ReadRecords(t.dir());
+  std::vector<RecRecord> added;
+  for (int i = 1; i <= shown; ++i) {
+    added.push_back(testing::Item(CusNo(i), TodayDayNumber(), 1.25, "R" + std::to_string(i),
+                                  "SALE", CusName(i)));
   }
+  const Records want = WithAddedCharges(before, got, added);
   EXPECT_TRUE(SameRecords(want, got));
   EXPECT_TRUE(KeysAgree(t.dir()));
 }

@@ -89,18 +89,16 @@ TEST_F(FaultTest, KilledWhileAddingChargesLosesNothingTheScreenShowed) {
       EXPECT_EQ(app->ExitStatus(), 128 + SIGKILL);
     }
     Restart(dir());
-    Records got = ReadRecords(dir());
+    const Records got = ReadRecords(dir());
     // The charges in the file are R1..Rk, each as it was typed.
-    Records want = before;
-    const size_t seeded = want.rec.size();
-    for (size_t n = seeded; n < got.rec.size(); ++n) {
-      const int i = static_cast<int>(n - seeded + 1);
-      want.rec.emplace_back(got.rec[n].first,
-                            testing::Item(CusNo(i), TodayDayNumber(), std::stod(Amount(i)),
-                                          "R" + std::to_string(i), "SALE", CusName(i)));
+    const int written = static_cast<int>(got.rec.size() - before.rec.size());
+    std::vector<RecRecord> added;
+    for (int i = 1; i <= written; ++i) {
+      added.push_back(testing::Item(CusNo(i), TodayDayNumber(), std::stod(Amount(i)),
+                                    "R" + std::to_string(i), "SALE", CusName(i)));
     }
+    const Records want = WithAddedCharges(before, got, added);
     EXPECT_TRUE(SameRecords(want, got));
-    const int written = static_cast<int>(got.rec.size() - seeded);
     for (int ref : shown) EXPECT_LE(ref, written) << "R" << ref << " was shown, then lost";
     std::printf("round %d: %zu charges on the last screen, %d in the file\n", round, shown.size(),
                 written);
