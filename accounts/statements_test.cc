@@ -48,9 +48,10 @@ std::string SmallTotal(std::string_view total) {
 ConRecord Letterhead() { return testing::SampleFormat("01", "STATEMENT"); }
 
 std::string LetterHeading(const ConRecord& con, const Customer& c) {
-  return "\n\n\r" + Row({{30, con.FORMDSC.view()}}) + "\n\n\n\n\r" + Row({{20, con.NAME.view()}}) +
-         "\n\r" + Row({{20, con.ADDR1.view()}}) + "\n\r" + Row({{20, con.ADDR2.view()}}) + "\n\r" +
-         Row({{30, con.PHON.view()}}) + "\n\n\r" + Row({{5, con.TOPCOMNT.view()}}) + "\n\n\r" +
+  return "\n\n\r" + Row({{30, con.FORMDSC.trimmed(), 20}}) + "\n\n\n\n\r" +
+         Row({{20, con.NAME.trimmed(), 40}}) + "\n\r" + Row({{20, con.ADDR1.trimmed(), 40}}) + "\n\r" +
+         Row({{20, con.ADDR2.trimmed(), 40}}) + "\n\r" + Row({{30, con.PHON.trimmed(), 20}}) +
+         "\n\n\r" + Row({{5, con.TOPCOMNT.trimmed(), 70}}) + "\n\n\r" +
          Row({{70, c.cusno, 5}}) + "\n\r" + Row({{13, c.name, 25}}) + "\n\r" +
          Row({{13, c.addr1, 25}}) + "\n\r" + Row({{13, c.addr2, 35}, {60, kStatementDate, 15}}) +
          "\n\n\n\r" + std::string(79, '=') + "\n\r" +
@@ -65,7 +66,7 @@ std::string LetterTotal(std::string_view total) {
   return "\n\r" + Row({{48, "TOTAL"}, {65, Right(total, 15)}}) + "\n\r\r";
 }
 std::string LetterFooter(const ConRecord& con) {
-  return "\n\r" + std::string(79, '=') + "\n\r" + Row({{5, con.BOTCOMNT.view(), 70}}) +
+  return "\n\r" + std::string(79, '=') + "\n\r" + Row({{5, con.BOTCOMNT.trimmed(), 70}}) +
          "\n\n\n\r\r";
 }
 

@@ -125,6 +125,46 @@ TEST_F(PeriodReportTest, AnAccountTotalTooWideForItsMaskShowsAsterisksBesideTheP
                          printed()));
 }
 
+TEST_F(PeriodReportTest, DetailedKeepsNoCustomerTogetherAcrossAPageBreak) {
+  // n items of 1.00 for A0001 from 1 January, then one for B0002.
+  auto details = [](int from, int to) {
+    std::string out;
+    for (int i = from; i <= to; ++i) {
+      char date[32];
+      std::snprintf(date, sizeof date, "%2d/%02d/90", i <= 31 ? 1 : 2, i <= 31 ? i : i - 31);
+      out += DetDetail(date, "", "", "1.00 ");
+    }
+    return out;
+  };
+  const std::string h = DetHeader();
+  const std::string a = DetAccount("A0001", "ACME CO");
+  const std::string b = DetAccount("B0002", "BETA SUPPLY");
+  const std::string b_item = DetDetail(" 1/01/90", "", "", "2.00 ");
+  struct Case {
+    int n;
+    bool with_b;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // 1 + 54 + 2 lines, then B's heading on the page's last body line
+      // and its item on the next page.
+      {54, true,
+       "\r" + h + a + details(1, 54) + DetAccountTotal("54.00 ") + b + PageEnd(0, kFooter) + h +
+           b_item + DetAccountTotal("2.00 ") + DetPeriodTotal("56.00 ") + PageEnd(54, kFooter)},
+      // 1 + 56 lines: the account total starts the next page.
+      {56, false,
+       "\r" + h + a + details(1, 56) + PageEnd(1, kFooter) + h + DetAccountTotal("56.00 ") +
+           DetPeriodTotal("56.00 ") + PageEnd(55, kFooter)},
+  };
+  for (const Case& c : cases) {
+    testing::PrintWorld w;
+    for (int i = 0; i < c.n; ++i) w.AddCharge("A0001", "ACME CO", kJan1 + i, 1);
+    if (c.with_b) w.AddCharge("B0002", "BETA SUPPLY", kJan1, 2);
+    DETPRDPRNT(w.ctx);
+    EXPECT_TRUE(SameStream(c.expected, w.printed())) << c.n << " items";
+  }
+}
+
 TEST_F(PeriodReportTest, SummarySplitsTheTwentiethCustomerAcrossPages) {
   std::string customers;
   for (int i = 1; i <= 20; ++i) {
