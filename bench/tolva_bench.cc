@@ -31,7 +31,7 @@ namespace {
 struct Options {
   std::vector<int64_t> sizes = {10000, 100000, 1000000};
   int keys = 2000;   // timed keystrokes of each kind, record operations
-  int reps = 3;      // runs of each report, posting and floor (median)
+  int reps = 3;      // runs of each report, posting and floor (the best)
   uint64_t seed = 1;
   std::string work;  // default: a fresh directory under $TMPDIR
   bool keep = false;
@@ -84,9 +84,8 @@ class Runner {
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(out_);
     items_ = items;
-    // Runs of a second or more are steady; small ones get more runs.
-    const int heavy = items >= 1000000 ? std::min(o_.reps, 2) : items <= 100000 ? o_.reps + 2
-                                                                                 : o_.reps;
+    // The best of several runs; short runs get more of them.
+    const int heavy = items <= 100000 && !o_.smoke ? o_.reps + 2 : o_.reps;
     Progress("generating " + std::to_string(items) + " open items");
     s.generate = Spawn({Datagen(), "--items", std::to_string(items), "--seed",
                         std::to_string(o_.seed), "--dir", data_});

@@ -43,6 +43,9 @@ void EmitSamples(const std::string& name, std::vector<double> samples);
 void EmitPeakMemory();
 double Percentile(std::vector<double> v, double p);
 double Median(std::vector<double> v);
+// The fastest of repeated runs: what the work costs when nothing else
+// on the machine gets in its way.
+double Best(const std::vector<double>& v);
 
 // --- Shared set-up -----------------------------------------------------
 

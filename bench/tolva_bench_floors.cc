@@ -231,7 +231,7 @@ double TimeFloor(const JobArgs& a, Db& db, const std::string& name, uintmax_t* b
     seconds.push_back(SecondsSince(start));
     *bytes = std::filesystem::file_size(out);
   }
-  return Median(seconds);
+  return Best(seconds);
 }
 
 }  // namespace

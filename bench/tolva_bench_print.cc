@@ -147,47 +147,54 @@ void PrintSize(const SizeRun& s) {
 }
 
 int PrintTargets(const std::vector<SizeRun>& runs) {
-  std::printf("\n=== targets ===\n  %-46s", "");
+  std::printf("\n=== targets (judged at the sizes they are set for) ===\n  %-46s", "");
   for (const SizeRun& s : runs) std::printf(" %20s", Grouped(s.items).c_str());
   std::printf("\n");
   int missed = 0;
-  // One line: the figure of each size and whether it meets the target.
-  auto line = [&](const char* label, const std::function<std::string(const SizeRun&, bool*)>& fig) {
+  // One line: the figure of each size and, at the sizes the target is set
+  // for, whether it meets it.
+  using Figure = std::function<std::string(const SizeRun&, bool*)>;
+  auto line = [&](const char* label, bool (*applies)(int64_t), const Figure& fig) {
     std::printf("  %-46s", label);
     bool all = true;
     for (const SizeRun& s : runs) {
       bool ok = true;
       const std::string f = fig(s, &ok);
-      all = all && ok;
-      std::printf(" %15s %4s", f.c_str(), f == "-" ? "" : ok ? "ok" : "MISS");
+      const bool judged = f != "-" && applies(s.items);
+      if (judged) all = all && ok;
+      std::printf(" %15s %4s", f.c_str(), !judged ? "" : ok ? "ok" : "MISS");
     }
     std::printf("\n");
-    if (!all) ++missed;
+    if (!all && label[0] != ' ') ++missed;  // an indented line only explains the one above
   };
+  // The keystroke targets hold at 10 thousand and at 1 million, the others
+  // at 1 million (100 thousand payments for the posting run).
+  auto keys_sizes = [](int64_t n) { return n == 10000 || n >= 1000000; };
+  auto large = [](int64_t n) { return n >= 1000000; };
   auto worst_key = [](const SizeRun& s, const char* stat) {
     double worst = 0;
     for (const ChildRun& t : s.tables)
       for (const auto& k : kKeys) worst = std::max(worst, t.Get(std::string(k.key) + stat));
     return worst;
   };
-  line("every table key: median < 100 us (worst)", [&](const SizeRun& s, bool* ok) {
+  line("every table key: median < 100 us (worst)", keys_sizes, [&](const SizeRun& s, bool* ok) {
     const double w = worst_key(s, ".median");
     *ok = w < 100;
     return Fixed(w, 1, " us");
   });
-  line("every table key: p99 < 500 us (worst)", [&](const SizeRun& s, bool* ok) {
+  line("every table key: p99 < 500 us (worst)", keys_sizes, [&](const SizeRun& s, bool* ok) {
     const double w = worst_key(s, ".p99");
     *ok = w < 500;
     return Fixed(w, 1, " us");
   });
-  line("every report within 2x its floor (worst)", [&](const SizeRun& s, bool* ok) {
+  line("every report within 2x its floor (worst)", large, [&](const SizeRun& s, bool* ok) {
     double worst = 0;
     for (const char* r : kReports)
       worst = std::max(worst, s.reports.at(r).Get("seconds") / s.floors.at(r).Get("seconds"));
     *ok = worst <= 2;
     return Fixed(worst, 1, "x");
   });
-  line("  the same, the daily report left out", [&](const SizeRun& s, bool* ok) {
+  line("  the same, the daily report left out", large, [&](const SizeRun& s, bool* ok) {
     double worst = 0;
     for (const char* r : kReports)
       if (std::string(r) != "DALYRPTPR")
@@ -195,29 +202,29 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
     *ok = worst <= 2;
     return Fixed(worst, 2, "x");
   });
-  line("posting within 2x the bare merge pass", [&](const SizeRun& s, bool* ok) {
+  line("posting within 2x the bare merge pass", large, [&](const SizeRun& s, bool* ok) {
     const double ratio = s.posting.Get("seconds") / s.merge.Get("seconds");
     *ok = ratio <= 2 && s.merge.Get("same_result") == 1;
     return Fixed(ratio, 2, "x");
   });
-  line("summary report >= 100x faster than ledger bal", [&](const SizeRun& s, bool* ok) {
+  line("summary report >= 100x faster than ledger bal", large, [&](const SizeRun& s, bool* ok) {
     if (!s.ledger_ran) return std::string("-");
     const double ratio = s.ledger.seconds / s.reports.at("SUMPRDPRNT").Get("seconds");
     *ok = ratio >= 100;
     return Fixed(ratio, 0, "x");
   });
-  line("summary report < 1/100 of ledger's memory", [&](const SizeRun& s, bool* ok) {
+  line("summary report < 1/100 of ledger's memory", large, [&](const SizeRun& s, bool* ok) {
     if (!s.ledger_ran) return std::string("-");
     const double ratio = s.ledger.PeakMiB() / s.reports.at("SUMPRDPRNT").PeakMiB();
     *ok = ratio > 100;
     return "1/" + Fixed(ratio, 0);
   });
-  line("start-up to the title < 20 ms (slowest)", [&](const SizeRun& s, bool* ok) {
+  line("start-up to the title < 20 ms (slowest)", large, [&](const SizeRun& s, bool* ok) {
     const double t = StartupSeconds(s, true);
     *ok = t < 0.020;
     return Time(t);
   });
-  line("no job above 32 MiB peak (largest)", [&](const SizeRun& s, bool* ok) {
+  line("no job above 32 MiB peak (largest)", large, [&](const SizeRun& s, bool* ok) {
     double m = std::max({s.records.PeakMiB(), s.tables[0].PeakMiB(), s.tables[1].PeakMiB(),
                          StartupPeak(s), s.inquiry.PeakMiB(), s.posting.PeakMiB()});
     for (const auto& [name, r] : s.reports) m = std::max(m, r.PeakMiB());

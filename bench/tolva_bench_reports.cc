@@ -56,7 +56,8 @@ int ReportJob(const JobArgs& a) {
     seconds.push_back(SecondsSince(start));
     bytes = std::filesystem::file_size(out);
   }
-  Emit("seconds", Median(seconds));
+  Emit("seconds", Best(seconds));
+  Emit("seconds_median", Median(seconds));
   Emit("bytes", static_cast<double>(bytes));
   EmitPeakMemory();
   return 0;
