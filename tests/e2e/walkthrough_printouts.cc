@@ -1,6 +1,6 @@
 #include "tests/e2e/walkthrough_printouts.h"
 
-#include "tests/e2e/walkthrough_support.h"
+#include "tests/e2e/screen_checks.h"
 
 namespace tolva::e2e::walk {
 namespace {

@@ -1,35 +1,25 @@
-// The real program end to end, as an operator works it: a first start in
-// an empty directory, the title and every menu, the data set of
+// The real program end to end, as an operator works it: the data set of
 // walkthrough_printouts.h entered through the forms, the payments posted,
-// the inquiry and the tables, every printout, Quit and a second start.
+// the inquiry and both charge tables showing what remains, every printout
+// byte for byte, Quit, and a second start that finds it all.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/walk_fixture.h"
 #include "tests/e2e/walkthrough_printouts.h"
-#include "tests/e2e/walkthrough_support.h"
 
 namespace tolva::e2e {
 namespace {
 
 using namespace walk;
 
-// Colours (foreground | background << 4).
-constexpr uint8_t kWhiteOnBlack = 0x07;
-constexpr uint8_t kBlackOnWhite = 0x70;
-
-// Where each window opens in this walk (the default placement puts it
-// next to the item or field used last) and how it is framed and titled.
-constexpr Frame kCustomerTable = {3, 21, 23, 59, 0x24, 4, 37, "CUSTOMERS", 0x2b};
-constexpr Frame kCustomerForm = {7, 14, 19, 66, 0x1f, 8, 33, "CUSTOMER ACCOUNTS", 0x1e};
+// Where the windows of this walk open, framed and titled.
 constexpr Frame kDescriptionTable = {3, 48, 23, 75, 0x3b, 4, 56, "DESCRIPTIONS", 0x3e};
 constexpr Frame kDescriptionForm = {7, 14, 12, 54, 0x40, 8, 29, "DESCRIPTIONS", 0x4e};
 constexpr Frame kFormatTable = {2, 9, 23, 55, 0x38, 3, 26, "COMPANY FORMATS", 0x3c};
 constexpr Frame kFormatForm = {6, 3, 21, 78, 0x48, 7, 35, "FORMAT RECORD", 0x4a};
-constexpr Frame kChargesByDate = {2, 1, 24, 80, 0x5f, 3, 33, "CHARGES BY DATE", 0x5b};
-constexpr Frame kChargeForm = {7, 20, 17, 61, 0x40, 8, 38, "CHARGES", 0x4a};
 constexpr Frame kCustomerPick = {3, 38, 23, 76, 0x24, 4, 54, "CUSTOMERS", 0x2b};
 constexpr Frame kDailyReport = {18, 18, 24, 63, 0x10, 19, 35, "DAILY REPORT", 0x1e};
 constexpr Frame kPaymentTable = {2, 5, 24, 76, 0x40, 3, 33, "ACCOUNT PAYMENTS", 0x4e};
@@ -42,216 +32,13 @@ constexpr Frame kSmallStatements = {9, 18, 17, 63, 0x5b, 10, 30, "PRINT SMALL ST
 constexpr Frame kLetterStatements = {10, 20, 18, 60, 0x4f, 11, 29, "LETTER SIZE STATEMENTS",
                                      0x4b};
 
-class Walkthrough : public ::testing::Test {
- protected:
-  // Starts the program and confirms the title screen.
-  void StartToMainMenu() {
-    ASSERT_TRUE(app_.Start());
-    ASSERT_TRUE(app_.Await("Press ENTER to continue..."));
-    app_.Keys({"Enter"});
-    ASSERT_TRUE(app_.Await("MAIN MENU"));
-    ASSERT_TRUE(app_.AwaitCells(9, 32, " Charges by Date ", kWhiteOnBlack));
-  }
-  // Leaves the window on top with Esc and waits for the main menu's first
-  // item to be highlighted again.
-  void BackToMainMenu() {
-    app_.Keys({"Escape"});
-    ASSERT_TRUE(app_.AwaitCells(9, 32, " Charges by Date ", kWhiteOnBlack));
-  }
-  // Waits until the printer file has grown by `printout` and holds it.
-  void ExpectPrinted(const std::string& printout) {
-    const size_t before = expected_printer_.size();
-    expected_printer_ += printout;
-    std::string printed = app_.AwaitPrinted(expected_printer_.size());
-    EXPECT_TRUE(SamePrintout(printed.size() >= before ? printed.substr(before) : printed, printout));
-  }
-
-  // The windows on the screen now, each framed and titled.
-  void ExpectFrames(std::initializer_list<Frame> frames) {
-    Cells cells = app_.tmux().CaptureCells();
-    for (const Frame& f : frames) EXPECT_TRUE(Framed(cells, f)) << f.title;
-  }
-  // Table lines from row `row` on at column `col`, then a blank line.
-  void ExpectRows(int row, int col, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) EXPECT_TRUE(app_.AwaitAt(row++, col, line));
-    if (!lines.empty()) {
-      EXPECT_TRUE(app_.AwaitAt(row, col, std::string(lines[0].size(), ' ')));
-    }
-  }
-
-  AppDriver app_;
-  std::string expected_printer_;  // everything printed so far
-};
-
-// The main menu, with item `highlighted` (1-11) in reverse.
-void ExpectMainMenu(const Cells& cells, int highlighted) {
-  constexpr uint8_t kBorder = 0x1e;  // yellow on blue
-  EXPECT_TRUE(DoubleBox(cells, 4, 19, 23, 62, kBorder));
-  EXPECT_TRUE(TextWithAttr(cells, 7, 19, "╠", kBorder));
-  EXPECT_TRUE(TextWithAttr(cells, 7, 62, "╣", kBorder));
-  EXPECT_TRUE(TextWithAttr(cells, 5, 38, "TOL-VA", 0x17));     // window colour
-  EXPECT_TRUE(TextWithAttr(cells, 6, 37, "MAIN MENU", 0x1b));  // light cyan on blue
-  EXPECT_TRUE(AreaAttr(cells, 9, 20, 19, 21, kBorder));        // the yellow margins
-  EXPECT_TRUE(AreaAttr(cells, 9, 60, 19, 61, kBorder));
-  EXPECT_TRUE(AreaAttr(cells, 8, 22, 8, 59, kBlackOnWhite));
-  EXPECT_TRUE(AreaAttr(cells, 20, 20, 22, 21, 0x17));
-  struct Item {
-    int row, col;
-    const char* text;
-  };
-  const Item kItems[] = {{6, 14, " Charges by Date "}, {7, 13, " Charges by Account "},
-                         {8, 18, " Payments "},        {9, 18, " Reports "},
-                         {10, 17, " Statements "},     {12, 15, " Single Account "},
-                         {13, 18, " Accounts "},       {14, 13, " Customer Listings "},
-                         {15, 16, " Descriptions "},   {16, 16, " Company Name "},
-                         {18, 20, " Quit "}};
-  for (int i = 0; i < 11; ++i) {
-    EXPECT_TRUE(TextWithAttr(cells, 3 + kItems[i].row, 18 + kItems[i].col, kItems[i].text,
-                             i + 1 == highlighted ? kWhiteOnBlack : kBlackOnWhite));
-  }
-}
-
-TEST_F(Walkthrough, FirstStartShowsTheTitleOverTheMainMenuAndReachesEverySubMenu) {
-  ASSERT_TRUE(app_.Start());
-  ASSERT_TRUE(app_.Await("Press ENTER to continue..."));
-  for (const char* file :
-       {"RECVABLE.DAT", "DESCRPTS.DAT", "CUSTMERS.DAT", "PAYMNTS.DAT", "CONAME.DAT"}) {
-    EXPECT_TRUE(std::filesystem::exists(app_.Path(file))) << file;
-  }
-  {
-    // The title window at rows 2-24, columns 2-79, yellow on blue, with a
-    // black border, over a cleared screen.
-    Cells cells = app_.tmux().CaptureCells();
-    EXPECT_TRUE(DoubleBox(cells, 2, 2, 24, 79, 0x10));
-    EXPECT_TRUE(AreaAttr(cells, 3, 3, 3, 78, 0x1e));
-    EXPECT_TRUE(TextWithAttr(cells, 7, 29, "ACCOUNTS RECEIVABLE PROGRAM", 0x1e));
-    EXPECT_TRUE(TextWithAttr(cells, 9, 37, "Version 1.1", 0x1e));
-    EXPECT_TRUE(TextWithAttr(cells, 22, 28, "Press ENTER to continue...", 0x1e));
-    EXPECT_TRUE(AreaAttr(cells, 4, 24, 6, 24, 0x9e));  // the logo's blinking column
-    EXPECT_TRUE(AreaAttr(cells, 4, 25, 6, 25, 0x1e));
-    EXPECT_TRUE(TextWithAttr(cells, 1, 1, " ", kWhiteOnBlack));
-    EXPECT_TRUE(TextWithAttr(cells, 25, 80, " ", kWhiteOnBlack));
-  }
-  app_.Keys({"Enter"});
-  ASSERT_TRUE(app_.AwaitCells(9, 32, " Charges by Date ", kWhiteOnBlack));
-  ExpectMainMenu(app_.tmux().CaptureCells(), 1);
-
-  // Typing a letter moves to the next item that starts with it.
-  struct Move {
-    const char* key;
-    int item, row, col;
-    const char* text;
-  };
-  for (const Move& m : {Move{"c", 2, 10, 31, " Charges by Account "},
-                        Move{"c", 8, 17, 31, " Customer Listings "},
-                        Move{"c", 10, 19, 34, " Company Name "},
-                        Move{"c", 1, 9, 32, " Charges by Date "},
-                        Move{"q", 11, 21, 38, " Quit "}}) {
-    app_.Keys({m.key});
-    ASSERT_TRUE(app_.AwaitCells(m.row, m.col, m.text, kWhiteOnBlack)) << m.key;
-  }
-  ExpectMainMenu(app_.tmux().CaptureCells(), 11);
-  // Ctrl-Enter chooses nothing: the menu starts again on its first item.
-  app_.Keys({"C-Enter"});
-  ASSERT_TRUE(app_.AwaitCells(9, 32, " Charges by Date ", kWhiteOnBlack));
-  ExpectMainMenu(app_.tmux().CaptureCells(), 1);
-
-  struct Item {
-    int row, col;  // on the screen
-    const char* text;
-  };
-  struct SubMenu {
-    std::vector<std::string> keys;  // on the main menu, before Enter
-    Frame frame;
-    std::vector<Item> items;
-    std::vector<std::string> leave;  // the keys that leave it
-  };
-  const SubMenu kSubMenus[] = {
-      {{"p"},
-       {12, 22, 23, 59, 0x20, 13, 33, "CUSTOMER PAYMENTS", 0x2e},
-       {{16, 33, " Payment Entries "}, {17, 34, " List Payments "},
-        {18, 33, " Apply Payments "}, {20, 38, " Exit "}},
-       {"Escape"}},
-      {{"r"},
-       {13, 21, 24, 60, 0x60, 14, 38, "REPORTS", 0x6e},
-       {{17, 34, " Daily Report "}, {19, 29, " Detailed Period Report "},
-        {20, 29, " Summary Period Report "}, {22, 38, " Exit "}},
-       {"e", "Enter"}},
-      {{"s"},
-       {14, 22, 24, 58, 0x20, 15, 36, "STATEMENTS", 0x2b},
-       {{18, 34, " Small Size "}, {19, 34, " Letter Size "}, {21, 37, " Exit "}},
-       {"C-]"}},
-      {{"c", "c"},
-       {6, 50, 16, 73, 0x36, 7, 54, "CUSTOMER LISTING", 0x3f},
-       {{10, 57, " Accounts "}, {11, 58, " Labels "}, {13, 59, " Exit "}},
-       {"e", "Down"}},  // Down on the last item chooses it
-      {{"c", "c", "c"},
-       {9, 48, 18, 77, 0x28, 10, 56, "COMPANY FORMATS", 0x2e},
-       {{13, 55, " Format Entries "}, {14, 55, " Print Listing  "}, {16, 60, " Exit "}},
-       {"C-Escape"}},
-  };
-  for (const SubMenu& m : kSubMenus) {
-    const Frame& f = m.frame;
-    SCOPED_TRACE(f.title);
-    for (const std::string& key : m.keys) app_.Keys({key});
-    app_.Keys({"Enter"});
-    ASSERT_TRUE(app_.AwaitCells(f.title_row, f.title_col, f.title, f.title_attr));
-    Cells cells = app_.tmux().CaptureCells();
-    EXPECT_TRUE(Framed(cells, f));
-    EXPECT_TRUE(TextWithAttr(cells, f.top + 2, f.left, "╠", f.border));
-    EXPECT_TRUE(TextWithAttr(cells, f.top + 2, f.right, "╣", f.border));
-    for (size_t i = 0; i < m.items.size(); ++i) {
-      EXPECT_TRUE(TextWithAttr(cells, m.items[i].row, m.items[i].col, m.items[i].text,
-                               i == 0 ? kWhiteOnBlack : kBlackOnWhite));
-    }
-    if (f.title == std::string("CUSTOMER PAYMENTS")) {
-      // "a" goes to " Apply Payments "; "x" starts no item: a beep, and the
-      // highlight stays.
-      app_.Keys({"a"});
-      ASSERT_TRUE(app_.AwaitCells(18, 33, " Apply Payments ", kWhiteOnBlack));
-      const int bells = app_.tmux().Bells();
-      app_.Keys({"x"});
-      EXPECT_TRUE(app_.AwaitBell(bells));
-      EXPECT_TRUE(app_.AwaitCells(18, 33, " Apply Payments ", kWhiteOnBlack));
-    }
-    for (const std::string& key : m.leave) app_.Keys({key});
-    ASSERT_TRUE(app_.AwaitGone(f.title));
-    ExpectMainMenu(app_.tmux().CaptureCells(), 1);
-  }
-
-  app_.Keys({"q", "Enter"});
-  EXPECT_TRUE(app_.AwaitExit(0));
-}
-
-// A line of the charges-by-date table (columns 4-78).
-std::string ChgesRow(const char* date, const char* cusno, const char* name, const char* ref,
-                     const char* desc, const char* amount) {
-  return PrintLine(75, {{1, date}, {10, cusno}, {16, name}, {42, ref}, {51, desc},
-                        {65, Right(amount, 11)}});
-}
-// A line of the charges-by-account table (columns 4-78).
-std::string ChgacctRow(const char* cusno, const char* name, const char* date, const char* ref,
-                       const char* desc, const char* amount) {
-  return PrintLine(75, {{1, cusno}, {7, name}, {33, date}, {42, ref}, {51, desc},
-                        {65, Right(amount, 11)}});
-}
-// A line of the payment entries table (columns 4-70).
-std::string PaymtsRow(const char* cusno, const char* date, const char* name, const char* desc,
-                      const char* amount) {
-  return PrintLine(67, {{1, cusno}, {7, date}, {16, name}, {42, desc}, {57, Right(amount, 11)}});
-}
-// A line of the single-account list (columns 19-63).
-std::string SingleRow(const char* date, const char* ref, const char* desc, const char* amount) {
-  return PrintLine(45, {{1, date}, {10, ref}, {19, desc}, {34, Right(amount, 11)}});
-}
-
 // The charges table after posting.
 const std::vector<std::string> kRemainingByDate = {
     ChgesRow(" 2/10/91", "100", "ACME HARDWARE", "INV002", "INVOICE", "15.00 "),
     ChgesRow(" 3/05/91", "200", "BAKER SUPPLY CO", "", "PAYMENT", "20.00-"),
     ChgesRow(" 3/20/91", "100", "ACME HARDWARE", "INV004", "INVOICE", "10.50 ")};
 
-class DataSet : public Walkthrough {
+class DataSet : public WalkTest {
  protected:
   void EnterAccounts() {
     app_.Keys({"a", "Enter"});
@@ -511,11 +298,6 @@ class DataSet : public Walkthrough {
     ASSERT_TRUE(app_.AwaitGone("LETTER SIZE STATEMENTS"));
     ExpectPrinted(LetterStatements());
     ASSERT_NO_FATAL_FAILURE(BackToMainMenu());
-  }
-
-  void QuitWithStatus0() {
-    app_.Keys({"q", "Enter"});
-    ASSERT_TRUE(app_.AwaitExit(0));
   }
 
   // After a second start every table shows what was left.
