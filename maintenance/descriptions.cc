@@ -28,7 +28,8 @@ inline constexpr Elem kDescrfilElems[] = {
     // 1: the placeholder; 2: the bar (no locator)
     {.kind = Kind::kEntry, .row = 2, .col = 21},
     {.kind = Kind::kRepeat, .var = DescrfilBar, .down = 17, .count = 2},
-    {.kind = Kind::kBar, .row = 4, .col = 7, .rows = 1, .cols = 16, .var = DescrfilBar},
+    {.kind = Kind::kBar, .row = 4, .col = 7, .rows = 1, .cols = 16, .var = DescrfilBar,
+     .back = kPrevField},
     {.kind = Kind::kDisplay, .row = 4, .col = 8, .pic = Picture::String(14),
      .var = [](Context& c) { return Var(c.DES.DSCRPT); }, .tag = kRowTag},
 };

@@ -25,7 +25,8 @@ inline constexpr Elem kConamtablElems[] = {
     // 1: the placeholder; 2: the bar (no locator)
     {.kind = Kind::kEntry, .row = 2, .col = 33},
     {.kind = Kind::kRepeat, .var = ConamtablBar, .down = 18, .count = 3},
-    {.kind = Kind::kBar, .row = 4, .col = 3, .rows = 1, .cols = 43, .var = ConamtablBar},
+    {.kind = Kind::kBar, .row = 4, .col = 3, .rows = 1, .cols = 43, .var = ConamtablBar,
+     .back = kPrevField},
     {.kind = Kind::kDisplay, .row = 4, .col = 3, .pic = Picture::String(2),
      .var = [](Context& c) { return Var(c.CON.CONO); }, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 4, .col = 6, .pic = Picture::String(40),
