@@ -55,7 +55,7 @@ void WalkTest::ExpectFrames(std::initializer_list<Frame> frames) {
 void WalkTest::ExpectRows(int row, int col, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) EXPECT_TRUE(app_.AwaitAt(row++, col, line));
   if (!lines.empty()) {
-    EXPECT_TRUE(app_.AwaitAt(row, col, std::string(lines[0].size(), ' ')));
+    EXPECT_TRUE(app_.AwaitAt(row, col, std::string(Utf8Chars(lines[0]).size(), ' ')));
   }
 }
 

@@ -94,22 +94,25 @@ std::string SummaryPeriodReport() {
   return out + EndPage(59, 3 + 3 + 1, kListingFooter);
 }
 
-std::string AccountListing() {
+std::string AccountListing() { return AccountListingOf({kAcme, kBaker}); }
+
+std::string AccountListingOf(std::initializer_list<Customer> accounts) {
   std::string out = kInitialCr;
   out += "\n\r" + PrintLine(79, {{34, "ACCOUNT LISTING"}, {72, " 3/15/91"}}) + "\n\n\r" +
          " NO.    NAME                       CITY & STATE" + "\n\r" +
          "        ADDRESS                    PHONE        LBL   CONTACTS" + "\n\r" + " " +
          Rule(78) + "\n\r\r";
   out += kCr;
-  for (const Customer& c : {kAcme, kBaker}) {
-    out += PrintLine(70, {{2, c.cusno}, {9, c.name}, {36, c.addr2}}) + "\n\r" +
-           PrintLine(79, {{9, c.addr1}, {36, c.phone_shown}, {51, c.labels ? "Y" : "N"},
-                          {55, c.contacts}}) +
+  for (const Customer& c : accounts) {
+    out += PrintLine(70, {{2, c.cusno}, {9, Pad(c.name, 25)}, {36, Pad(c.addr2, 35)}}) + "\n\r" +
+           PrintLine(79, {{9, Pad(c.addr1, 25)}, {36, c.phone_shown}, {51, c.labels ? "Y" : "N"},
+                          {55, Pad(c.contacts, 25)}}) +
            "\n\n\r\r";
   }
   out += kCr;
-  out += Body(PrintLine(40, {{6, "* * *  NUMBER OF ACCOUNTS"}, {34, Right("2", 7)}}));
-  return out + EndPage(58, 3 + 3 + 1, kListingFooter);
+  const int count = static_cast<int>(accounts.size());
+  out += Body(PrintLine(40, {{6, "* * *  NUMBER OF ACCOUNTS"}, {34, Right(std::to_string(count), 7)}}));
+  return out + EndPage(58, 3 * count + 1, kListingFooter);
 }
 
 std::string Labels() {

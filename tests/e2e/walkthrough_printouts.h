@@ -13,6 +13,7 @@
 // credit of 20.00 for 200 dated 3/05/91 (blank reference, PAYMENT).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace tolva::e2e::walk {
@@ -61,6 +62,8 @@ std::string PaymentListing();
 std::string DetailedPeriodReport();
 std::string SummaryPeriodReport();
 std::string AccountListing();
+// The account listing of these accounts, in this order, on 3/15/91.
+std::string AccountListingOf(std::initializer_list<Customer> accounts);
 std::string Labels();
 std::string FormatsListing();
 // Both with the last date 3/15/91 (INV004 of 3/20/91 is left out).
