@@ -2,6 +2,7 @@
 // drawing primitives every other part of the screen services uses.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "screen/screen_impl.h"
 
@@ -159,8 +160,22 @@ void Screen::SetDefaultColor(int fg, int bg) {
 
 void Screen::CancelDefaultColor() { impl_->default_attr = -1; }
 
+void Screen::Impl::Blank(int row, int col, int rows, int cols) {
+  if (default_attr >= 0) {
+    Fill(row, col, rows, cols, ' ', static_cast<uint8_t>(default_attr));
+    return;
+  }
+  // Without a default colour the cells keep theirs: a table's unused lines
+  // stay in the colour of its list area.
+  for (int r = row; r < row + rows; ++r) {
+    for (int c = col; c < col + cols; ++c) {
+      if (OnScreen(r, c)) at(r, c).ch = ' ';
+    }
+  }
+}
+
 void Screen::BlankArea(int row, int col, int rows, int cols) {
-  impl_->Fill(row, col, rows, cols, ' ', impl_->BlankAttr());
+  impl_->Blank(row, col, rows, cols);
   impl_->last_area = FieldArea{row, col, cols};
 }
 
@@ -172,6 +187,13 @@ void Screen::ScrollArea(int row, int col, int rows, int cols, int count) {
   if (rows <= 0 || cols <= 0 || count == 0) return;
   const uint8_t blank = s.BlankAttr();
   const int n = std::min(std::abs(count), rows);
+  // The rows that come free keep the colours that were there, so that the
+  // gaps between a table's columns stay in the list area's colour.
+  const int free_row = count > 0 ? row + rows - n : row;
+  std::vector<uint8_t> kept;
+  for (int r = free_row; r < free_row + n; ++r) {
+    for (int c = col; c < col + cols; ++c) kept.push_back(Impl::OnScreen(r, c) ? s.at(r, c).attr : blank);
+  }
   // Rows move in the order that never reads a row already overwritten.
   auto move_row = [&](int to, int from) {
     for (int c = col; c < col + cols; ++c) {
@@ -182,10 +204,18 @@ void Screen::ScrollArea(int row, int col, int rows, int cols, int count) {
   };
   if (count > 0) {
     for (int r = row; r < row + rows - n; ++r) move_row(r, r + n);
-    s.Fill(row + rows - n, col, n, cols, ' ', blank);
   } else {
     for (int r = row + rows - 1; r >= row + n; --r) move_row(r, r - n);
-    s.Fill(row, col, n, cols, ' ', blank);
+  }
+  if (s.default_attr >= 0) {
+    s.Fill(free_row, col, n, cols, ' ', blank);
+    return;
+  }
+  size_t k = 0;
+  for (int r = free_row; r < free_row + n; ++r) {
+    for (int c = col; c < col + cols; ++c, ++k) {
+      if (Impl::OnScreen(r, c)) s.at(r, c) = Cell{' ', kept[k]};
+    }
   }
 }
 

@@ -130,8 +130,11 @@ struct Screen::Impl {
   std::string ReadText(int row, int col, int width) const;
   std::vector<Cell> Save(int row, int col, int rows, int cols) const;
   void Restore(int row, int col, int rows, int cols, const std::vector<Cell>& saved);
-  // The colour blanking uses: the default colour, else the topmost
-  // window's, else white on black.
+  // Blanks the area: in the default colour when one is set, else keeping
+  // each cell's colour.
+  void Blank(int row, int col, int rows, int cols);
+  // The colour blanking uses where a cell has none to keep: the default
+  // colour, else the topmost window's, else white on black.
   uint8_t BlankAttr() const;
   // A double-line frame; with `fill` the inside is blanked in `attr`,
   // otherwise it is left alone. Rows listed in `dividers` (relative to the

@@ -183,14 +183,34 @@ TEST_F(ScreenTest, ScrollMovesTheAreaAndBlanksWhatComesFree) {
   vars().index = 2;
   vars().text = "bbb";
   s().ShowTag(1);  // row 4
+  const uint8_t before = s().At(4, 3).attr;
   s().ScrollArea(2, 2, 3, 3, 1);
   EXPECT_EQ(Text(2, 2, 3), "   ");
   EXPECT_EQ(Text(3, 2, 3), "bbb");
   EXPECT_EQ(Text(4, 2, 3), "   ");
-  EXPECT_EQ(s().At(4, 2).attr, 0x07);  // freed rows take the window colour
+  EXPECT_EQ(s().At(4, 3).attr, before) << "freed rows keep the colours that were there";
   s().ScrollArea(2, 2, 3, 3, -1);
   EXPECT_EQ(Text(4, 2, 3), "bbb");
   EXPECT_EQ(Text(3, 2, 3), "   ");
+}
+
+}  // namespace
+}  // namespace tolva
+
+namespace tolva {
+namespace {
+
+// Blanking without a default colour keeps each cell's colour (a table's
+// unused lines stay in its list area's colour); with one, it paints it.
+TEST_F(ScreenTest, BlankingKeepsCellColoursUnlessADefaultColourIsSet) {
+  WindowScope window(s(), kGroup);
+  s().SetDefaultColor(kBlack, kWhite);
+  s().BlankArea(1, 1, 2, 5);
+  s().CancelDefaultColor();
+  EXPECT_EQ(s().At(1, 1).attr, Attr(kBlack, kWhite));
+  s().BlankArea(1, 1, 1, 5);
+  EXPECT_EQ(s().At(1, 1).attr, Attr(kBlack, kWhite));
+  EXPECT_EQ(s().At(1, 1).ch, ' ');
 }
 
 }  // namespace
