@@ -4,8 +4,8 @@
 // headings or fill lines: what is left is the cost the data itself sets.
 //
 // The daily report has a second figure, "scan": the same read done the way
-// the report is specified to do it, a pass over the whole file in account
-// order that keeps the items of the day.
+// the report itself reads, a pass over the whole file in account order that
+// keeps the items of the day.
 #include <cstdio>
 #include <filesystem>
 #include <string>

@@ -117,7 +117,7 @@ void PrintSize(const SizeRun& s) {
           "median of " + std::to_string(s.startups.size()) + " processes, slowest " +
               Time(StartupSeconds(s, true)));
   JobLine("single-account inquiry", s.inquiry.Get("inquiry.median") / 1e6, 0, s.inquiry.PeakMiB(),
-          "one pass over the file; " + Fixed(s.inquiry.Get("entries"), 1) + " entries listed, " +
+          Fixed(s.inquiry.Get("entries"), 1) + " entries listed (the customer's own), " +
               Fixed(s.inquiry.Get("list_bytes") / 1024, 1) + " KiB list at most");
   JobLine("posting " + Grouped(static_cast<int64_t>(s.posting.Get("payments_before"))) +
               " payment entries",
@@ -132,7 +132,7 @@ void PrintSize(const SizeRun& s) {
             Fixed(rep.Get("bytes") / 1048576, 2, " MiB printed (floor ") +
                 Fixed(fl.Get("bytes") / 1048576, 2, " MiB, peak ") + Fixed(fl.PeakMiB(), 1, " MiB)"));
     if (fl.values.count("scan_seconds"))
-      JobLine("  floor read as specified: a full scan", fl.Get("scan_seconds"), 0, 0, "");
+      JobLine("  floor by the report's own plan (a scan)", fl.Get("scan_seconds"), 0, 0, "");
   }
   if (s.ledger_ran) {
     const double sum = s.reports.at("SUMPRDPRNT").Get("seconds");

@@ -38,8 +38,9 @@ int StartupJob(const JobArgs& a) {
 }
 
 // SNGLACCT for customers spread over the file: the number typed, Enter
-// (the list is collected by one pass over RECVABLE.DAT and the first page
-// drawn), Esc. Timed from Enter to the list's first key wait.
+// (the customer's entries are collected and the first page drawn), Esc.
+// Timed from Enter to the list's first key wait; the list's size shows that
+// it holds that customer's entries and nothing more.
 int InquiryJob(const JobArgs& a) {
   testing::FakePlatform fake(datagen::Today());
   Context ctx(fake.platform, a.dir);
