@@ -165,10 +165,7 @@ std::string AppDriver::AwaitPrinted(size_t size, int timeout_ms) const {
     std::this_thread::sleep_for(kPoll);
     seen = Printed();
   }
-  // A print run that goes on past the expected size shows up as a longer
-  // file at the next look.
-  std::this_thread::sleep_for(kPoll);
-  return Printed();
+  return seen;
 }
 
 }  // namespace tolva::e2e

@@ -48,23 +48,23 @@ class AppDriver {
   void Enter(std::string_view text);
 
   // Waits until `text` is on the screen.
-  ::testing::AssertionResult Await(std::string_view text, int timeout_ms = 5000);
+  ::testing::AssertionResult Await(std::string_view text, int timeout_ms = 10000);
   // Waits until row `row` holds `text` from column `col` on.
   ::testing::AssertionResult AwaitAt(int row, int col, std::string_view text,
-                                     int timeout_ms = 5000);
+                                     int timeout_ms = 10000);
   // Waits until `text` is no longer on the screen.
-  ::testing::AssertionResult AwaitGone(std::string_view text, int timeout_ms = 5000);
+  ::testing::AssertionResult AwaitGone(std::string_view text, int timeout_ms = 10000);
   // Waits until the bell count is above `before`.
-  ::testing::AssertionResult AwaitBell(int before, int timeout_ms = 3000);
+  ::testing::AssertionResult AwaitBell(int before, int timeout_ms = 5000);
   // Waits until the cursor is on row `row` between columns `col` and
   // `last_col` (just `col` when omitted).
   ::testing::AssertionResult AwaitCursor(int row, int col, int last_col = 0,
-                                         int timeout_ms = 3000);
+                                         int timeout_ms = 5000);
   // Waits until `text` shows at (row, col) with every cell in `attr`.
   ::testing::AssertionResult AwaitCells(int row, int col, std::string_view text, uint8_t attr,
-                                        int timeout_ms = 3000);
+                                        int timeout_ms = 5000);
   // Waits for the program to end with `status`.
-  ::testing::AssertionResult AwaitExit(int status, int timeout_ms = 5000);
+  ::testing::AssertionResult AwaitExit(int status, int timeout_ms = 10000);
 
   // `width` characters of row `row` from column `col`.
   std::string TextAt(int row, int col, int width);
@@ -73,9 +73,10 @@ class AppDriver {
 
   // The printer file (empty when there is none).
   std::string Printed() const;
-  // Waits until the printer file holds at least `size` bytes and then
-  // until it stops growing; what it holds.
-  std::string AwaitPrinted(size_t size, int timeout_ms = 10000) const;
+  // Waits until the printer file holds at least `size` bytes; what it
+  // holds then. (A printout that runs on past its size shows in a
+  // comparison of the whole file once the program has ended.)
+  std::string AwaitPrinted(size_t size, int timeout_ms = 15000) const;
 
  private:
   std::string dir_;

@@ -31,13 +31,10 @@ constexpr const char* kSequenceGlyphs = "←[2J←[31mRED•←]0;T•↓→←�
 
 class ForeignData : public WalkTest {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(CreateFilesAndEnd());
-    ASSERT_TRUE(InsertCustomer(app_.dir(), {"300", ControlName(), "1 CTRL ST", kSequences, 0,
-                                            "", "Y"}));
-    ASSERT_TRUE(InsertCustomer(app_.dir(), {"400", std::string(60, 'L'), std::string(80, 'X'),
-                                            std::string(100, 'Y'), 5550199,
-                                            std::string(40, 'C'), "N"}));
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(CreateFilesAndEnd()); }
+  // Starts the program on what the test wrote, and notes the bells and
+  // the window title so far.
+  void StartOnForeignData() {
     stored_ = Stored();
     ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
     title_ = app_.tmux().Display("#{pane_title}");
@@ -62,6 +59,12 @@ class ForeignData : public WalkTest {
 };
 
 TEST_F(ForeignData, ShowsAsCodePageGlyphsAndPrintsUnchanged) {
+  ASSERT_TRUE(InsertCustomer(app_.dir(), {"300", ControlName(), "1 CTRL ST", kSequences, 0,
+                                          "", "Y"}));
+  ASSERT_TRUE(InsertCustomer(app_.dir(), {"400", std::string(60, 'L'), std::string(80, 'X'),
+                                          std::string(100, 'Y'), 5550199, std::string(40, 'C'),
+                                          "N"}));
+  ASSERT_NO_FATAL_FAILURE(StartOnForeignData());
   app_.Keys({"a", "Enter"});
   ASSERT_TRUE(app_.Await("CUSTOMERS"));
   ExpectRows(6, 25, {ScreenLine(31, {{1, "300"}, {7, kControlGlyphs}}),
@@ -108,6 +111,30 @@ TEST_F(ForeignData, ShowsAsCodePageGlyphsAndPrintsUnchanged) {
   ASSERT_NO_FATAL_FAILURE(QuitWithStatus0());
   // Looked at and printed, not changed.
   EXPECT_EQ(Stored(), stored_);
+}
+
+// Fault: a customer number stored shorter than its five characters, as a
+// tool that does not pad writes it ("5" instead of "5    "), shows in the
+// customers table, but when it is the only account Enter on it opens the
+// change form with every field blank, and completing the form stops with
+// 'RECORD NOT AVAILABLE' (nothing is written). The record cannot be
+// changed from the program. With other accounts around it the same record
+// opens correctly, so the table's positioning in the key order seems to
+// meet the unpadded key.
+TEST_F(ForeignData, DISABLED_ShortStringsAreTakenAsBlankPadded) {
+  ASSERT_TRUE(SqlExec(app_.Path("CUSTMERS.DAT"),
+                      "INSERT INTO CUSTMERS (NAME, CUSNO, ADDR1, ADDR2, PHONE, CONTACTS, LABELS, "
+                      "INTEREST) VALUES (" +
+                          SqlBlob("SHORT", 25) + ", X'35', " + SqlBlob("ADDR", 25) + ", " +
+                          SqlBlob("CITY", 35) + ", 100, " + SqlBlob("", 25) + ", X'59', X'4E')"));
+  ASSERT_NO_FATAL_FAILURE(StartOnForeignData());
+  app_.Keys({"a", "Enter"});
+  ASSERT_TRUE(app_.AwaitAt(6, 25, "5     SHORT"));
+  app_.Keys({"Enter"});
+  ASSERT_TRUE(app_.Await("Record will be Changed"));
+  EXPECT_TRUE(app_.AwaitAt(11, 28, "5    "));
+  EXPECT_TRUE(app_.AwaitAt(12, 28, "SHORT"));
+  EXPECT_TRUE(app_.AwaitAt(15, 28, "(000)000-0100"));
 }
 
 }  // namespace

@@ -154,5 +154,30 @@ TEST_F(TitleAndMenus, FirstStartShowsTheTitleOverTheMainMenuAndReachesEverySubMe
   EXPECT_TRUE(app_.AwaitExit(0));
 }
 
+// Every key that leaves the title leads to the main menu, and every way
+// out of the main menu ends the program with status 0.
+TEST_F(TitleAndMenus, EveryWayPastTheTitleAndOutOfTheMainMenu) {
+  struct Case {
+    const char* past_title;
+    std::vector<std::string> out;
+  };
+  const Case kCases[] = {
+      {"Escape", {"Escape"}},  // Esc in the items goes back to field 1, which leaves
+      {"C-]", {"C-]"}},        // Ctrl-Esc, through its fallback
+      {"Enter", {"q", "Enter"}},
+      {"C-Enter", {"End", "Down"}},  // Down on the last item chooses " Quit "
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.past_title);
+    ASSERT_TRUE(app_.Start());
+    ASSERT_TRUE(app_.Await("Press ENTER to continue..."));
+    app_.Keys({c.past_title});
+    ASSERT_TRUE(app_.AwaitCells(9, 32, " Charges by Date ", kWhiteOnBlack));
+    EXPECT_TRUE(app_.AwaitGone("Press ENTER to continue..."));
+    for (const std::string& key : c.out) app_.Keys({key});
+    EXPECT_TRUE(app_.AwaitExit(0));
+  }
+}
+
 }  // namespace
 }  // namespace tolva::e2e

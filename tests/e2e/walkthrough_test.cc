@@ -224,6 +224,15 @@ class DataSet : public WalkTest {
     }
     ExpectRows(6, 19, {SingleRow(" 2/10/91", "INV002", "INVOICE", "15.00 "),
                        SingleRow(" 3/20/91", "INV004", "INVOICE", "10.50 ")});
+    {
+      // The bar on the first line, the rest of the list black on white
+      // between margins in the window colour.
+      Cells cells = app_.tmux().CaptureCells();
+      EXPECT_TRUE(AreaAttr(cells, 6, 18, 6, 63, kWhiteOnBlack));
+      EXPECT_TRUE(AreaAttr(cells, 7, 18, 23, 63, kBlackOnWhite));
+      EXPECT_TRUE(AreaAttr(cells, 6, 17, 23, 17, 0x5e));
+      EXPECT_TRUE(AreaAttr(cells, 6, 64, 23, 64, 0x5e));
+    }
     // Leaving the list goes back to the main menu, past the number form.
     ASSERT_NO_FATAL_FAILURE(BackToMainMenu());
     EXPECT_TRUE(app_.AwaitGone("Account Number:"));
@@ -231,6 +240,17 @@ class DataSet : public WalkTest {
     app_.Keys({"Enter"});
     ASSERT_TRUE(app_.Await("CHARGES BY DATE"));
     ExpectRows(6, 4, kRemainingByDate);
+    {
+      Cells cells = app_.tmux().CaptureCells();
+      EXPECT_TRUE(TextWithAttr(
+          cells, 4, 4, "DATE     NO.   NAME                      REF      DESC              AMOUNT",
+          0x5e));
+      EXPECT_TRUE(AreaAttr(cells, 6, 4, 6, 78, kWhiteOnBlack));  // the bar
+      EXPECT_TRUE(AreaAttr(cells, 6, 3, 6, 3, kBlackOnWhite));
+      EXPECT_TRUE(AreaAttr(cells, 7, 3, 23, 78, kBlackOnWhite));
+      EXPECT_TRUE(AreaAttr(cells, 6, 2, 23, 2, 0x5e));
+      EXPECT_TRUE(AreaAttr(cells, 6, 79, 23, 79, 0x5e));
+    }
     ASSERT_NO_FATAL_FAILURE(BackToMainMenu());
 
     app_.Keys({"c", "Enter"});
