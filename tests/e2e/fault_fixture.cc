@@ -1,7 +1,10 @@
 #include "tests/e2e/fault_fixture.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "tests/e2e/data_check.h"
 
@@ -20,7 +23,31 @@ std::string CusNo(int i) {
 
 std::string CusName(int i) { return "CUSTOMER " + CusNo(i); }
 
+SmallDisk::SmallDisk(uintmax_t kilobytes) : path_(testing_records::MakeTempDir()) {
+  const std::string mount = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs " +
+                            path_ + " 2>/dev/null";
+  ok_ = std::system(mount.c_str()) == 0;
+}
+
+SmallDisk::~SmallDisk() {
+  if (ok_ && std::system(("umount " + path_).c_str()) != 0) return;  // busy: left mounted
+  std::filesystem::remove_all(path_);
+}
+
+bool FaultTest::MoveToSmallDisk(int free_kb) {
+  uintmax_t used = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir())) {
+    used += std::filesystem::file_size(e.path());
+  }
+  auto disk = std::make_unique<SmallDisk>(used / 1024 + free_kb);
+  if (!disk->ok()) return false;
+  CopyFiles(dir(), disk->path());
+  disk_ = std::move(disk);
+  return true;
+}
+
 void FaultTest::NewDir() {
+  disk_.reset();
   scratch_.reset();
   scratch_ = std::make_unique<testing::ScratchDir>();
   ASSERT_FALSE(dir().empty());
@@ -36,6 +63,26 @@ void FaultTest::SeedBasic(int customers, int charges) {
                                  CusName(c)));
     }
     AddPayment(s, testing::Payment(CusNo(1), 80950, 5, "SALE", CusName(1)));
+  });
+}
+
+void FaultTest::SeedLedger(int customers, unsigned seed) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  Seed(dir(), [&](Store& s) {
+    AddDescription(s, "SALE");
+    for (int c = 1; c <= customers; ++c) {
+      AddCustomer(s, CusNo(c), CusName(c));
+      for (int n = pick(0, 5); n > 0; --n) {
+        int cents = pick(0, 8) == 0 ? -pick(100, 5000) : pick(100, 40000);
+        AddCharge(s, testing::Item(CusNo(c), 81000 + pick(0, 400), cents / 100.0, "INV",
+                                   "SALE", CusName(c)));
+      }
+      if (pick(0, 2) == 0) {
+        int cents = pick(0, 9) == 0 ? pick(0, 99) : pick(100, 60000);
+        AddPayment(s, testing::Payment(CusNo(c), 81500, cents / 100.0, "CHECK", CusName(c)));
+      }
+    }
   });
 }
 

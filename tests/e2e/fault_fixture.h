@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,17 +19,42 @@ namespace tolva::e2e {
 std::string CusNo(int i);
 std::string CusName(int i);
 
+// A small file system (tmpfs) mounted for the object's life, so that a test
+// can fill it up. Needs the right to mount: ok() is false where there is
+// none.
+class SmallDisk {
+ public:
+  explicit SmallDisk(uintmax_t kilobytes);
+  ~SmallDisk();
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool ok() const { return ok_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  bool ok_ = false;
+};
+
 class FaultTest : public ::testing::Test {
  public:
   FaultTest() { NewDir(); }
 
-  const std::string& dir() const { return scratch_->path(); }
+  const std::string& dir() const { return disk_ ? disk_->path() : scratch_->path(); }
   std::string Path(const std::string& name) const { return dir() + "/" + name; }
   // Replaces the directory by a fresh empty one.
   void NewDir();
+  // Moves the files of the directory onto a small disk with about `free_kb`
+  // kilobytes left, which becomes the directory. False (nothing moved) when
+  // no disk can be mounted here.
+  bool MoveToSmallDisk(int free_kb);
   // Customers 1..customers, the description "SALE", `charges` charges dated
   // before today spread over the customers, and one payment of customer 1.
   void SeedBasic(int customers, int charges);
+  // Customers 1..customers with a few charges and credits each, and a
+  // payment for about every third one (some below the minimum of 1 that
+  // stays waiting); the same files for the same seed.
+  void SeedLedger(int customers, unsigned seed);
   // Starts TOLVA.ERR with a line of an earlier run, so that a test can see
   // that the report is appended to it.
   void WriteEarlierReport();
@@ -40,6 +66,7 @@ class FaultTest : public ::testing::Test {
 
  private:
   std::unique_ptr<testing::ScratchDir> scratch_;
+  std::unique_ptr<SmallDisk> disk_;
 };
 
 }  // namespace tolva::e2e

@@ -6,7 +6,6 @@
 // written, record by record where earlier writes had gone through.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -164,33 +163,33 @@ void FillUntilHalt(FaultTest& t, const AppOptions& options, const std::string& e
   EXPECT_TRUE(KeysAgree(t.dir()));
 }
 
-// A small file system of its own, mounted in a mount namespace of the
-// program's own (needs the right to mount; skipped elsewhere). The files are
-// copied in before the program starts and back out after it has ended.
 TEST_F(FaultTest, FullDiskHaltsWithEverythingAddedBeforeKept) {
-  const std::string mnt = (fs::temp_directory_path() / ("tolva-mnt-" + std::to_string(getpid()))).string();
-  fs::create_directories(mnt);
-  const std::string probe = "unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs " + mnt +
-                            "' >/dev/null 2>&1";
-  if (std::system(probe.c_str()) != 0) {
-    fs::remove(mnt);
-    GTEST_SKIP() << "no right to mount a file system here";
-  }
-  NewDir();
   SeedBasic(/*customers=*/400, /*charges=*/3);
-  uintmax_t used = 0;
-  for (const auto& e : fs::directory_iterator(dir())) used += fs::file_size(e.path());
-  const std::string script =
-      "mount -t tmpfs -o size=" + std::to_string(used / 1024 + 28) +
-      "k tmpfs \"$1\" || exit 99\n"
-      "cp \"$2\"/* \"$1\"/ && cd \"$1\" && \"$3\"\n"
-      "s=$?\n"
-      "cp \"$1\"/* \"$2\"/\n"
-      "exit $s\n";
-  AppOptions options;
-  options.prefix = {"unshare", "-m", "sh", "-c", script, "sh", mnt, dir()};
-  FillUntilHalt(*this, options, "DISK FULL");
-  fs::remove(mnt);
+  if (!MoveToSmallDisk(28)) GTEST_SKIP() << "no right to mount a file system here";
+  FillUntilHalt(*this, {}, "DISK FULL");
+}
+
+// The posting run needs more room than the disk has left: it is undone as a
+// whole and the files are exactly as they were.
+TEST_F(FaultTest, FullDiskWhilePostingHaltsAndLeavesTheFilesAsBefore) {
+  SeedLedger(/*customers=*/3000, /*seed=*/11);
+  if (!MoveToSmallDisk(64)) GTEST_SKIP() << "no right to mount a file system here";
+  WriteEarlierReport();
+  const DirBytes before = ReadDirBytes(dir());
+  {
+    TolvaApp app(dir());
+    ASSERT_TRUE(app.ok());
+    ASSERT_TRUE(app.ToMainMenu()) << app->Capture();
+    ASSERT_TRUE(app.ToApplyPayments()) << app->Capture();
+    app->SendKey("Enter");
+    ExpectHalt(app, {"DISK FULL"});
+  }
+  ExpectReportAppended("DISK FULL");
+  DirBytes after = ReadDirBytes(dir());
+  after.erase("TOLVA.ERR");
+  DirBytes want = before;
+  want.erase("TOLVA.ERR");
+  EXPECT_EQ(ChangedFiles(want, after), std::vector<std::string>{});
 }
 
 // A limit on the size of files the program may write (as `ulimit -f`).
@@ -198,7 +197,6 @@ TEST_F(FaultTest, FullDiskHaltsWithEverythingAddedBeforeKept) {
 // the limit kills it at once (exit status 153): no "Program Halt" box, no
 // TOLVA.ERR, the terminal left as it was, and a hot journal beside the file.
 TEST_F(FaultTest, DISABLED_FileSizeLimitHaltsWithEverythingAddedBeforeKept) {
-  NewDir();
   SeedBasic(/*customers=*/400, /*charges=*/3);
   AppOptions options;
   options.prefix = {"prlimit",
@@ -210,7 +208,6 @@ TEST_F(FaultTest, DISABLED_FileSizeLimitHaltsWithEverythingAddedBeforeKept) {
 // files and TOLVA.ERR can. Run as an ordinary user: the superuser ignores
 // permissions.
 TEST_F(FaultTest, ReadOnlyDirectoryHaltsAndChangesNothing) {
-  NewDir();
   SeedBasic(/*customers=*/20, /*charges=*/3);
   WriteEarlierReport();
   for (const auto& e : fs::directory_iterator(dir())) {

@@ -1,6 +1,6 @@
 // The real program killed (SIGKILL) at random moments: while the charge form
 // adds one charge after another, and while a large posting run is under
-// way. On the next start nothing the screen showed as written may be
+// way (terminated by SIGTERM, too). On the next start nothing the screen showed as written may be
 // missing, and a posting is either not done at all or done completely.
 // The seed of the random moments is printed; TOLVA_KILL_SEED repeats a run.
 #include <gtest/gtest.h>
@@ -106,37 +106,15 @@ TEST_F(FaultTest, KilledWhileAddingChargesLosesNothingTheScreenShowed) {
   }
 }
 
-// Customers with a few charges and credits each, and a payment for about
-// every third customer (some below the minimum of 1 that stays waiting).
-void SeedLedger(const std::string& dir, int customers, unsigned seed) {
-  std::mt19937 rng(seed);
-  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  Seed(dir, [&](Store& s) {
-    AddDescription(s, "SALE");
-    for (int c = 1; c <= customers; ++c) {
-      AddCustomer(s, CusNo(c), CusName(c));
-      for (int n = pick(0, 5); n > 0; --n) {
-        int cents = pick(0, 8) == 0 ? -pick(100, 5000) : pick(100, 40000);
-        AddCharge(s, testing::Item(CusNo(c), 81000 + pick(0, 400), cents / 100.0, "INV",
-                                   "SALE", CusName(c)));
-      }
-      if (pick(0, 2) == 0) {
-        int cents = pick(0, 9) == 0 ? pick(0, 99) : pick(100, 60000);
-        AddPayment(s, testing::Payment(CusNo(c), 81500, cents / 100.0, "CHECK", CusName(c)));
-      }
-    }
-  });
-}
-
 TEST_F(FaultTest, KilledWhilePostingLeavesTheFilesBeforeOrAfter) {
   const unsigned seed = KillSeed();
   std::mt19937 rng(seed);
+  SeedLedger(15000, seed);
   testing::ScratchDir original;
-  SeedLedger(original.path(), 15000, seed);
+  CopyFiles(dir(), original.path());
   const Records before = ReadRecords(original.path());
 
   // The reference: the same files posted to the end.
-  CopyFiles(original.path(), dir());
   double run_ms = 0;
   {
     TolvaApp app(dir());
@@ -158,7 +136,7 @@ TEST_F(FaultTest, KilledWhilePostingLeavesTheFilesBeforeOrAfter) {
               before.rec.size(), run_ms);
 
   int untouched = 0, posted = 0;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     NewDir();
     CopyFiles(original.path(), dir());
@@ -170,8 +148,11 @@ TEST_F(FaultTest, KilledWhilePostingLeavesTheFilesBeforeOrAfter) {
       ASSERT_TRUE(app.ToApplyPayments()) << app->Capture();
       app->SendKey("Enter");
       std::this_thread::sleep_for(milliseconds(delay));
-      app->Kill(SIGKILL);
+      // Terminated now and then instead: the program then ends at once too.
+      const int signal = round % 3 == 2 ? SIGTERM : SIGKILL;
+      app->Kill(signal);
       ASSERT_TRUE(app->WaitForExit());
+      EXPECT_EQ(app->ExitStatus(), 128 + signal);
     }
     Restart(dir());
     const Records got = ReadRecords(dir());

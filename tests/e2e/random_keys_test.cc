@@ -64,6 +64,7 @@ void SeedForRandomRun(const std::string& dir) {
 void RunAndCheck(const FuzzLimits& limits, const std::string& label) {
   testing::ScratchDir dir;
   SeedForRandomRun(dir.path());
+  const Records seeded = ReadRecords(dir.path());
   const FuzzOutcome out = RunRandomKeys(dir.path(), limits);
   std::string screens;
   for (const std::string& s : out.screens) screens += " [" + s + "]";
@@ -75,6 +76,10 @@ void RunAndCheck(const FuzzLimits& limits, const std::string& label) {
 
   EXPECT_TRUE(KeysAgree(dir.path()));
   const Records before = ReadRecords(dir.path());
+  std::printf("%s: the files hold %zu charges, %zu payments, %zu customers, %zu descriptions, "
+              "%zu formats (seeded: %zu, %zu, 12, 3, 2)\n",
+              label.c_str(), before.rec.size(), before.pay.size(), before.cus.size(),
+              before.des.size(), before.con.size(), seeded.rec.size(), seeded.pay.size());
   {
     TolvaApp app(dir.path());
     ASSERT_TRUE(app.ok());
