@@ -119,21 +119,22 @@ TEST_F(FaultTest, SpoiledDataFileHaltsTheProgramAndStaysAsItWas) {
   }
 }
 
-// Adds charges through the form until the program halts. Every charge the
-// table showed as added must be in the file, the one that failed must not,
-// and nothing else may have changed.
-// Charge i is for customer i, so that each is the last in date order and
-// the table shows it.
+// Adds charges through the form until the program halts. The files must be
+// byte for byte as they were before the charge that failed, and hold every
+// charge the table showed as added. Charge i is for customer i, so that each
+// is the last in date order and the table shows it.
 void FillUntilHalt(FaultTest& t, const AppOptions& options, const std::string& expect) {
   t.WriteEarlierReport();
   const Records before = ReadRecords(t.dir());
   int shown = 0;
+  DirBytes last_good;  // the files before the charge being added
   {
     TolvaApp app(t.dir(), options);
     ASSERT_TRUE(app.ok());
     ASSERT_TRUE(app.ToMainMenu()) << app->Capture();
     ASSERT_TRUE(app.Choose('c', 0, "CHARGES BY DATE"));
     for (int i = 1; i <= 400; ++i) {
+      last_good = ReadDirBytes(t.dir());
       app->SendKeys(ChargeKeys(CusNo(i), "R" + std::to_string(i), "1.25"));
       std::string ref = "R" + std::to_string(i) + " ";
       for (int tries = 0; tries < 250; ++tries) {
@@ -152,6 +153,11 @@ void FillUntilHalt(FaultTest& t, const AppOptions& options, const std::string& e
     t.ExpectHalt(app, {expect, "ERROR IN ADD"});
   }
   t.ExpectReportAppended(expect);
+  DirBytes after = ReadDirBytes(t.dir());
+  after.erase("TOLVA.ERR");
+  last_good.erase("TOLVA.ERR");
+  EXPECT_EQ(ChangedFiles(last_good, after), std::vector<std::string>{})
+      << "the add that failed left the files changed";
   const Records got = ReadRecords(t.dir());
   std::vector<RecRecord> added;
   for (int i = 1; i <= shown; ++i) {
@@ -195,7 +201,9 @@ TEST_F(FaultTest, FullDiskWhilePostingHaltsAndLeavesTheFilesAsBefore) {
 // A limit on the size of files the program may write (as `ulimit -f`).
 // DISABLED: the program does not handle SIGXFSZ, so the first write past
 // the limit kills it at once (exit status 153): no "Program Halt" box, no
-// TOLVA.ERR, the terminal left as it was, and a hot journal beside the file.
+// report in TOLVA.ERR, the terminal left as it was, and RECVABLE.DAT
+// half-written with a hot journal beside it (the next start rolls it back,
+// so the records themselves survive).
 TEST_F(FaultTest, DISABLED_FileSizeLimitHaltsWithEverythingAddedBeforeKept) {
   SeedBasic(/*customers=*/400, /*charges=*/3);
   AppOptions options;

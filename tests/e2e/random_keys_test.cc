@@ -6,7 +6,7 @@
 // The run is split in shards that ctest runs side by side. Together they
 // last TOLVA_FUZZ_SECONDS (120 by default); TOLVA_FUZZ_SEED fixes the seed
 // (shard k uses seed + k). A run that fails prints its seed and its number
-// of batches: add it below as a fixed case.
+// of batches: add it to the fixed runs below.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -105,6 +105,29 @@ TEST_P(RandomKeysTest, ProgramHoldsUpAndKeepsItsFilesWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomKeysTest, ::testing::Range(0, kShards));
+
+// Fixed runs: the same keys in every build. A seed that ever failed goes
+// here with its number of batches and the fault it found.
+struct FixedRun {
+  unsigned seed;
+  int batches;
+  const char* why;
+};
+
+constexpr FixedRun kFixedRuns[] = {
+    {101, 60, "a run that passes through most screens, kept as a baseline"},
+};
+
+TEST(RandomKeysFixed, KnownRunsHoldUp) {
+  for (const FixedRun& run : kFixedRuns) {
+    SCOPED_TRACE(run.why);
+    FuzzLimits limits;
+    limits.seed = run.seed;
+    limits.max_batches = run.batches;
+    limits.seconds = 600;
+    RunAndCheck(limits, "fixed random keys");
+  }
+}
 
 }  // namespace
 }  // namespace tolva::e2e
