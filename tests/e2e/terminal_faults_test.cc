@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,13 +36,25 @@ bool ProcessEnds(int pid, int timeout_ms) {
   }
 }
 
-// The first child of `pid`, or 0.
+// A child of `pid`, or 0: from the kernel's list of children where it
+// keeps one, else by looking for a process whose parent it is.
 int ChildOf(int pid) {
   const std::string p = std::to_string(pid);
   std::ifstream children("/proc/" + p + "/task/" + p + "/children");
   int child = 0;
-  children >> child;
-  return child;
+  if (children >> child) return child;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    std::ifstream stat(e.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    size_t paren = text.rfind(')');
+    int ppid = 0;
+    char state = 0;
+    if (paren != std::string::npos &&
+        std::sscanf(text.c_str() + paren + 1, " %c %d", &state, &ppid) == 2 && ppid == pid) {
+      return std::atoi(e.path().filename().c_str());
+    }
+  }
+  return 0;
 }
 
 // Where a signal finds the program: the keys from the main menu, and what
