@@ -12,7 +12,10 @@ namespace {
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
-// One field being edited: its text, the cursor in it, and the mode.
+// One field being edited: its text, the cursor in it, and the mode. The
+// cursor may stand past the last character (cur == width, shown on the
+// last cell) once the field is typed full: a further character is refused
+// there instead of replacing the last one.
 struct EntryEdit {
   std::string text;
   int cur = 0;
@@ -21,6 +24,7 @@ struct EntryEdit {
   bool touched = false;  // a key was handled since editing began
 
   bool Type(char c) {
+    if (cur >= width) return false;
     if (insert) {
       if (text[width - 1] != ' ') return false;
       text.insert(text.begin() + cur, c);
@@ -28,16 +32,17 @@ struct EntryEdit {
     } else {
       text[cur] = c;
     }
-    cur = std::min(cur + 1, width - 1);
+    ++cur;
     return true;
   }
   void DeleteAt(int pos) {
+    if (pos >= width) return;
     text.erase(text.begin() + pos);
     text.push_back(' ');
   }
   int EndPos() const {
     size_t last = text.find_last_not_of(' ');
-    return last == std::string::npos ? 0 : std::min(static_cast<int>(last) + 1, width - 1);
+    return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
   }
   // The cursor keys; false when the key is refused.
   bool Move(int key) {
@@ -47,7 +52,7 @@ struct EntryEdit {
         --cur;
         return true;
       case kKeyRight:
-        if (cur >= width - 1) return false;
+        if (cur >= width - 1) return false;  // at the end
         ++cur;
         return true;
       case kKeyHome: cur = 0; return true;
@@ -96,7 +101,7 @@ EditEnd Screen::Impl::EditEntry(Window& w, int field) {
   };
   for (;;) {
     PutText(row, col, ed.text, st.sel, right);
-    cursor = CursorState{true, row, col + ed.cur};
+    cursor = CursorState{true, row, col + std::min(ed.cur, ed.width - 1)};
     const int key = ReadKey();
     const bool first_key = !ed.touched;
     ed.touched = true;
@@ -165,6 +170,10 @@ EditEnd Screen::Impl::EditEntry(Window& w, int field) {
         break;
       case kKeyCtrlEnd: std::fill(ed.text.begin() + ed.cur, ed.text.end(), ' '); break;
       case kKeyCtrlBackslash: {
+        if (ed.cur >= ed.width) {
+          DoBeep();
+          break;
+        }
         char& c = ed.text[ed.cur];
         if (IsLower(c)) {
           c = static_cast<char>(c - 'a' + 'A');

@@ -270,14 +270,9 @@ TEST_F(BadInput, PatternMenuAndConfirmationFields) {
             std::vector<std::string>{"100  |2175551234|Y"});
 }
 
-// Fault: a field typed full in overwrite mode takes every further
-// character onto its last position, silently. In the charge form's Ref
-// field "ABCDEFGH" then "I" shows "ABCDEFGI" with no beep; in the account
-// form's Phone field "(217)555-12345" (one digit too many) is taken as
-// (217)555-1235 and stored. What was typed last before the field was full
-// is lost without a sign. The insert mode refuses the same keystroke with a
-// beep; the overwrite mode should too.
-TEST_F(BadInput, DISABLED_TextTypedPastItsWidthIsRefusedWithABeep) {
+// A field typed full refuses further characters with a beep, in overwrite
+// mode as in insert mode, instead of replacing its last character.
+TEST_F(BadInput, TextTypedPastItsWidthIsRefusedWithABeep) {
   ASSERT_NO_FATAL_FAILURE(OpenChargeForm());
   app_.Keys({"Enter"});
   app_.Enter("100");
