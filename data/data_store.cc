@@ -270,11 +270,15 @@ void DataStore::Impl::Fail(const char* message, int fail_code, int os_code, std:
   std::_Exit(255);
 }
 
-void DataStore::Impl::FailSqlite(const char* message, int rc, const char* file) {
+// `sys_errno` is the system error behind `rc` when the caller took it before
+// resetting the statement (a reset may run other system calls); -1 reads
+// it now.
+void DataStore::Impl::FailSqlite(const char* message, int rc, const char* file, int sys_errno) {
   int primary = rc & 0xff;
   bool system = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
                 primary == SQLITE_FULL || primary == SQLITE_READONLY;
-  int sys = system && db ? sqlite3_system_errno(db) : 0;
+  int sys = 0;
+  if (system && db) sys = sys_errno >= 0 ? sys_errno : sqlite3_system_errno(db);
   std::string text = sys ? std::strerror(sys) : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   Fail(message, CodeOfSqlite(rc, sys), sys ? sys : rc, text, file);
 }

@@ -46,7 +46,8 @@ int CodeOfErrno(int err, bool directory_missing) {
     case ENODEV: return kErrInvalidDrive;
     case EXDEV: return kErrNotSameDevice;
     case ENOSPC:
-    case EDQUOT: return kErrDiskFull;
+    case EDQUOT:
+    case EFBIG: return kErrDiskFull;  // the file-size limit is a full disk to the operator
     case EIO: return kErrFileSystem;
     default: return kErrAccessDenied;  // EACCES, EPERM, EROFS, EISDIR, EBUSY ...
   }

@@ -113,13 +113,14 @@ void RecordFile::Impl::BeforeWrite() {
 // into code 40. Any other failure does not come back.
 int RecordFile::Impl::StepWrite(Statement& s) {
   int rc = sqlite3_step(s.get());
+  const int sys = rc == SQLITE_DONE ? 0 : sqlite3_system_errno(store->db);
   sqlite3_reset(s.get());
   if (rc == SQLITE_DONE) return rc;
   if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
     store->code = kErrDuplicateKey;
     return rc;
   }
-  store->FailSqlite(store->op, rc, layout.file_name);
+  store->FailSqlite(store->op, rc, layout.file_name, sys);
 }
 
 void RecordFile::Impl::TakeBufferAsCurrent(int64_t recno) {

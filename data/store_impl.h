@@ -158,7 +158,7 @@ struct DataStore::Impl {
   // Failures that are not handed back: undo the open unit, then the hook.
   [[noreturn]] void Fail(const char* message, int code, int os_code, std::string os_text,
                          const char* file);
-  [[noreturn]] void FailSqlite(const char* message, int rc, const char* file);
+  [[noreturn]] void FailSqlite(const char* message, int rc, const char* file, int sys_errno = -1);
 };
 
 }  // namespace tolva

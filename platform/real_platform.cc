@@ -1,5 +1,7 @@
 #include "platform/real_platform.h"
 
+#include <csignal>
+
 #include <stdlib.h>
 
 #include "platform/printer_factory.h"
@@ -14,6 +16,10 @@ RealPlatform::RealPlatform()
   platform_.clock = &clock_;
   platform_.printer = printer_.get();
   platform_.terminator = &terminal_;
+  // A write past the file-size limit must fail as a full disk does (and end
+  // in the fatal error report with the files rolled back), not kill the
+  // program where it stands.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 RealPlatform::~RealPlatform() = default;

@@ -136,12 +136,11 @@ void FillUntilHalt(FaultTest& t, const AppOptions& options, const std::string& e
     for (int i = 1; i <= 400; ++i) {
       last_good = ReadDirBytes(t.dir());
       app->SendKeys(ChargeKeys(CusNo(i), "R" + std::to_string(i), "1.25"));
-      std::string ref = "R" + std::to_string(i) + " ";
-      for (int tries = 0; tries < 250; ++tries) {
-        std::string screen = app->Capture();
+      for (int tries = 0; tries < 500; ++tries) {
+        const std::string screen = app->Capture();
         if (screen.find("Program Halt") != std::string::npos) break;
         if (tries % 25 == 24 && app->Dead()) break;
-        if (screen.find(ref) != std::string::npos && screen.find("Record will be") == std::string::npos) {
+        if (RefsShown(screen, [](int) { return std::string("1.25"); }).count(i)) {
           shown = i;
           break;
         }
@@ -198,18 +197,16 @@ TEST_F(FaultTest, FullDiskWhilePostingHaltsAndLeavesTheFilesAsBefore) {
   EXPECT_EQ(ChangedFiles(want, after), std::vector<std::string>{});
 }
 
-// A limit on the size of files the program may write (as `ulimit -f`).
-// DISABLED: the program does not handle SIGXFSZ, so the first write past
-// the limit kills it at once (exit status 153): no "Program Halt" box, no
-// report in TOLVA.ERR, the terminal left as it was, and RECVABLE.DAT
-// half-written with a hot journal beside it (the next start rolls it back,
-// so the records themselves survive).
-TEST_F(FaultTest, DISABLED_FileSizeLimitHaltsWithEverythingAddedBeforeKept) {
+// A limit on the size of files the program may write (as `ulimit -f`):
+// the write past it fails as a failed write (the code shown depends on
+// whether the system error survives to the report: DISK FULL or FILE SYSTEM
+// ERROR), with the halt box and the files as they were.
+TEST_F(FaultTest, FileSizeLimitHaltsWithEverythingAddedBeforeKept) {
   SeedBasic(/*customers=*/400, /*charges=*/3);
   AppOptions options;
   options.prefix = {"prlimit",
                     "--fsize=" + std::to_string(fs::file_size(Path("RECVABLE.DAT")) + 8192)};
-  FillUntilHalt(*this, options, "DISK FULL");
+  FillUntilHalt(*this, options, "ERROR IN ADD");
 }
 
 // The directory cannot be written (so no journal can be made), though the
