@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 
 #include "tests/e2e/data_check.h"
 
@@ -22,6 +23,17 @@ std::string CusNo(int i) {
 }
 
 std::string CusName(int i) { return "CUSTOMER " + CusNo(i); }
+
+std::set<int> RefsShown(const std::string& screen, std::string (*amount_of)(int)) {
+  static const std::regex kRow(
+      "\\d\\d/\\d\\d/\\d\\d (\\d{5}) CUSTOMER (\\d{5}) +R(\\d+) +SALE +(\\d+\\.\\d\\d) ");
+  std::set<int> refs;
+  for (std::sregex_iterator it(screen.begin(), screen.end(), kRow), end; it != end; ++it) {
+    const int n = std::stoi((*it)[3]);
+    if ((*it)[1] == CusNo(n) && (*it)[2] == CusNo(n) && (*it)[4] == amount_of(n)) refs.insert(n);
+  }
+  return refs;
+}
 
 SmallDisk::SmallDisk(uintmax_t kilobytes) : path_(testing_records::MakeTempDir()) {
   const std::string mount = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs " +

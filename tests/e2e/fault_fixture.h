@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ class SmallDisk {
   std::string path_;
   bool ok_ = false;
 };
+
+// The numbers n of the charges that the charges table shows as whole rows
+// for charge n as the tests enter it: customer n, reference "Rn", SALE and
+// the amount `amount_of(n)`. A row that a window covers, or that was caught
+// half redrawn, does not count; the form's own fields never do.
+std::set<int> RefsShown(const std::string& screen, std::string (*amount_of)(int));
 
 class FaultTest : public ::testing::Test {
  public:

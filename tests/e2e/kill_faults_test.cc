@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -30,17 +29,6 @@ unsigned KillSeed() {
                         : static_cast<unsigned>(Clock::now().time_since_epoch().count());
   std::printf("kill seed %u (TOLVA_KILL_SEED=%u repeats it)\n", seed, seed);
   return seed;
-}
-
-// The references of the charges the table shows as rows (a row the form
-// covers does not count).
-std::set<int> RefsShown(const std::string& screen) {
-  static const std::regex kRow("\\d\\d/\\d\\d/\\d\\d \\d{5} CUSTOMER \\d{5} +R(\\d+) ");
-  std::set<int> refs;
-  for (std::sregex_iterator it(screen.begin(), screen.end(), kRow), end; it != end; ++it) {
-    refs.insert(std::stoi((*it)[1]));
-  }
-  return refs;
 }
 
 // Starts the program on `dir` again after a kill: it must come up, and
@@ -64,26 +52,40 @@ TEST_F(FaultTest, KilledWhileAddingChargesLosesNothingTheScreenShowed) {
     SeedBasic(/*customers=*/kCharges, /*charges=*/3);
     const Records before = ReadRecords(dir());
     std::set<int> shown;
+    const int target = std::uniform_int_distribution<int>(5, kCharges - 10)(rng);
+    const int extra_ms = std::uniform_int_distribution<int>(0, 40)(rng);
     {
       TolvaApp app(dir());
       ASSERT_TRUE(app.ok());
       ASSERT_TRUE(app.ToMainMenu()) << app->Capture();
       ASSERT_TRUE(app.Choose('c', 0, "CHARGES BY DATE"));
       // Charge i is for customer i: each new one is the last in date order,
-      // so the table shows it.
-      const auto start = Clock::now();
-      const auto kill_at = start + milliseconds(std::uniform_int_distribution<int>(50, 2500)(rng));
-      std::vector<std::string> keys;
-      for (int i = 1; i <= kCharges; ++i) {
-        std::vector<std::string> one = ChargeKeys(CusNo(i), "R" + std::to_string(i), Amount(i));
-        keys.insert(keys.end(), one.begin(), one.end());
-        if (i % 10 == 0) {
+      // so the table shows it. The keys go out ten charges at a time, kept a
+      // little ahead of the program; the kill comes a moment after the table
+      // first shows the charge chosen for this round.
+      const auto give_up = Clock::now() + std::chrono::seconds(60);
+      int sent = 0;
+      for (;;) {
+        std::set<int> now = RefsShown(app->Capture(), &Amount);
+        const int last = now.empty() ? 0 : *now.rbegin();
+        if (last >= target) break;
+        ASSERT_LT(Clock::now(), give_up) << "charge " << target << " never showed\n"
+                                         << app->Capture();
+        if (sent < kCharges && sent - last < 30) {
+          std::vector<std::string> keys;
+          for (int i = sent + 1; i <= sent + 10; ++i) {
+            std::vector<std::string> one =
+                ChargeKeys(CusNo(i), "R" + std::to_string(i), Amount(i));
+            keys.insert(keys.end(), one.begin(), one.end());
+          }
           app->SendKeys(keys);
-          keys.clear();
+          sent += 10;
+        } else {
+          std::this_thread::sleep_for(milliseconds(5));
         }
       }
-      std::this_thread::sleep_until(kill_at);
-      shown = RefsShown(app->Capture());
+      std::this_thread::sleep_for(milliseconds(extra_ms));
+      shown = RefsShown(app->Capture(), &Amount);
       app->Kill(SIGKILL);
       ASSERT_TRUE(app->WaitForExit());
       EXPECT_EQ(app->ExitStatus(), 128 + SIGKILL);
@@ -100,8 +102,9 @@ TEST_F(FaultTest, KilledWhileAddingChargesLosesNothingTheScreenShowed) {
     const Records want = WithAddedCharges(before, got, added);
     EXPECT_TRUE(SameRecords(want, got));
     for (int ref : shown) EXPECT_LE(ref, written) << "R" << ref << " was shown, then lost";
-    std::printf("round %d: %zu charges on the last screen, %d in the file\n", round, shown.size(),
-                written);
+    std::printf("round %d: killed %d ms after R%d showed: %zu charges on the last screen, %d in "
+                "the file\n",
+                round, extra_ms, target, shown.size(), written);
     EXPECT_TRUE(KeysAgree(dir()));
   }
 }
