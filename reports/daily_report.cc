@@ -43,11 +43,30 @@ inline constexpr const Section* kBody[] = {&kCarriageReturn, &kDetail, &kTotal};
 inline constexpr ReportDef kDailyReport{
     .page_length = 59, .header = &kHeader, .footer = &kListingFooter, .body = kBody};
 
+// The day's items are read alone, through REC:TRANDATNDX, rather than by a
+// pass over the whole file in REC:TRANACTNDX order keeping that day. Both
+// give the same items in the same order, so the same bytes are printed:
+// within one date TRANDATNDX orders by customer number and TRANACTNDX by
+// customer number then date, which is the same, and both keep the items of
+// equal keys in record-number order.
+//
+// The read starts after the last possible item of the day before (its
+// date, the highest customer number), not at LAST_DATE with a blank
+// number: a customer number may hold bytes that sort below a blank, or
+// nothing at all in a file written by another tool. The filter passes over
+// the items of the day before that still sort after that point.
+void StartAfterTheDayBefore(Context& c) {
+  c.REC.DATE = c.LAST_DATE - 1;
+  c.REC.CUSNO = "\xff\xff\xff\xff\xff";
+}
+
 inline constexpr Listing kDailyListing{
     .report = &kDailyReport,
     .file = FileId::REC,
-    .key = KeyId::REC_TRANACTNDX,
+    .key = KeyId::REC_TRANDATNDX,
     .filter = [](Context& c) { return c.REC.DATE == c.LAST_DATE; },
+    .start = StartAfterTheDayBefore,
+    .past_end = [](Context& c) { return c.REC.DATE > c.LAST_DATE; },
     .detail = &kDetail,
     .grand_total = &kTotal,
     .amount = RecAmount,

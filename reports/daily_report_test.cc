@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/procedures.h"
@@ -65,6 +67,47 @@ TEST_F(DailyReportTest, PrintsTheDaysTransactionsInCustomerOrderWithTheirTotal) 
                                "\r" + Total("      1,194.50 ") + PageEnd(55, kFooter);
   EXPECT_TRUE(SameStream(expected, printed()));
   EXPECT_EQ(fake.printer.runs, 1);
+}
+
+// The day's items come in customer-number order and, for one customer, in
+// the order they were entered, whatever the items of the days around them;
+// a customer number below a blank (written by another tool) is the
+// lowest. The day before holds the highest number there is.
+TEST_F(DailyReportTest, OnlyTheDaysItemsInCustomerThenEntryOrder) {
+  const std::string low = "\x01X001", top = "\xff\xff\xff\xff\xff";
+  struct Item {
+    std::string cusno;
+    int32_t date;
+    const char* ref;
+    double amount;
+  };
+  const Item items[] = {
+      {"C0300", kJan5, "C-1", 1}, {"Z9999", kJan4, "OLD", 90},  {"A0100", kJan5, "A-1", 2},
+      {"A0001", kJan6, "NEXT", 91}, {"B0200", kJan5, "B-1", 3}, {low, kJan5, "X-1", 4},
+      {"A0100", kJan5, "A-2", 5}, {top, kJan4, "OLD", 92},      {"C0300", kJan5, "C-2", 6},
+      {"\x01\x01\x01\x01\x01", kJan6, "NEXT", 93},            {"A0100", kJan5, "A-3", 8},
+      {"B0200", kJan5, "B-2", 9}, {low, kJan5, "X-2", 10},      {"A0001", kJan4, "OLD", 94},
+  };
+  for (const Item& i : items) AddCharge(i.cusno, "ACCOUNT " + i.cusno, i.date, i.amount, i.ref);
+  ctx.LAST_DATE = kJan5;
+  DALYRPTPR(ctx);
+  std::string details;
+  for (const auto& [cusno, ref, amount] :
+       std::initializer_list<std::tuple<std::string, const char*, const char*>>{
+           {low, "X-1", "4.00 "},
+           {low, "X-2", "10.00 "},
+           {"A0100", "A-1", "2.00 "},
+           {"A0100", "A-2", "5.00 "},
+           {"A0100", "A-3", "8.00 "},
+           {"B0200", "B-1", "3.00 "},
+           {"B0200", "B-2", "9.00 "},
+           {"C0300", "C-1", "1.00 "},
+           {"C0300", "C-2", "6.00 "}}) {
+    details += Detail(cusno, "ACCOUNT " + cusno, ref, "", Right(amount, 11));
+  }
+  EXPECT_TRUE(SameStream("\r" + Header(" 1/05/90") + "\r" + details + "\r" +
+                             Total(Right("48.00 ", 15)) + PageEnd(48, kFooter),
+                         printed()));
 }
 
 TEST_F(DailyReportTest, ADayWithoutTransactionsPrintsOnePageWithAZeroTotal) {

@@ -8,11 +8,12 @@
 
 namespace tolva {
 
-bool ReadStep(Context& ctx, RecordFile& file, RecordFilter filter) {
+bool ReadStep(Context& ctx, RecordFile& file, RecordFilter filter, RecordFilter past_end) {
   for (;;) {
     if (file.Eof()) return true;
     file.Next();
     if (ctx.files.ErrorCode() != 0) return true;
+    if (past_end != nullptr && past_end(ctx)) return true;
     if (filter == nullptr || filter(ctx)) return false;
   }
 }
@@ -23,9 +24,15 @@ void RunListing(Context& ctx, const Listing& l) {
   if (l.run_total) report.Set(*l.run_total, 0);
   if (l.counter) report.Set(*l.counter, 0);
   SendInitialReturn(ctx);
-  file.SetOrder(l.key);
+  if (l.start != nullptr) {
+    file.Clear();
+    l.start(ctx);
+    file.SetOrderPosition(l.key);
+  } else {
+    file.SetOrder(l.key);
+  }
   if (l.header_date) report.StoreToday(*l.header_date);
-  bool end = ReadStep(ctx, file, l.filter);
+  bool end = ReadStep(ctx, file, l.filter, l.past_end);
   if (l.header_date) report.StoreToday(*l.header_date);
   report.Open();
 
@@ -39,7 +46,7 @@ void RunListing(Context& ctx, const Listing& l) {
       }
       if (l.counter) report.AddOne(*l.counter);
       if (l.header_date) report.StoreToday(*l.header_date);
-      end = ReadStep(ctx, file, l.filter);
+      end = ReadStep(ctx, file, l.filter, l.past_end);
     }
   };
   if (l.group_key == nullptr) {

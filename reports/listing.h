@@ -1,7 +1,8 @@
 // The print procedure skeleton that the listings share, and its read step.
 //
-// A listing reads one file in the order of one key from its start and
-// prints, in this order:
+// A listing reads one file in the order of one key, from its start or from
+// a point of that key (`start`), to its end or to the first record past
+// the range it prints (`past_end`), and prints, in this order:
 //
 //   the initial carriage return; [today's date into the header date]; the
 //   first record; [the date again]; the report's first page header; then
@@ -30,6 +31,12 @@ struct Listing {
   FileId file = FileId::REC;
   KeyId key = KeyId::REC_TRANACTNDX;
   RecordFilter filter = nullptr;             // records it refuses are skipped
+  // A listing of one key range: `start` writes the key fields of the point
+  // the read starts from into the cleared buffer (the first record read is
+  // the first at or after it), and the first record `past_end` accepts
+  // ends the read as the end of the file would. nullptr: the whole file.
+  void (*start)(Context&) = nullptr;
+  RecordFilter past_end = nullptr;
   const ReportField* header_date = nullptr;  // accumulator given today's date
   VarFn group_key = nullptr;                 // nullptr: no groups
   const Section* group_heading = &kCarriageReturn;
@@ -47,9 +54,10 @@ struct Listing {
 void RunListing(Context& ctx, const Listing& listing);
 
 // One read step: true when the read sequence is exhausted (its last record
-// was read before, or a read fails), leaving the buffer with the last record
-// read; false with the next record that passes `filter` (nullptr: every
-// record) in the buffer.
-bool ReadStep(Context& ctx, RecordFile& file, RecordFilter filter);
+// was read before, a read fails, or the record read is one `past_end`
+// accepts), leaving the buffer with the last record read; false with the
+// next record that passes `filter` (nullptr: every record) in the buffer.
+bool ReadStep(Context& ctx, RecordFile& file, RecordFilter filter,
+              RecordFilter past_end = nullptr);
 
 }  // namespace tolva
