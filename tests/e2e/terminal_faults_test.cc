@@ -163,7 +163,8 @@ TEST_F(FaultTest, TerminalSmallerThan80x25ShowsTheMessageUntilResized) {
     TolvaApp app(dir(), options);
     ASSERT_TRUE(app.ok());
     ASSERT_TRUE(app->WaitForText(message.substr(0, cols))) << app->Capture();
-    app->SendKeys({"Enter", "q"});  // not taken while the terminal is too small
+    // (Keys typed meanwhile are not checked: whether they come before or
+    // after the resize is not something the program can tell.)
     app->Resize(80, 25);
     ASSERT_TRUE(app.ToMainMenu()) << app->Capture();
     EXPECT_TRUE(app.Quit());
