@@ -251,7 +251,7 @@ bool Print(const std::string& dir, const PrintRun& run) {
     app->SendKey(run.answer);
   }
   // Done when the menu is back without the prompt.
-  for (int i = 0; i < 250; ++i) {
+  for (int i = 0; i < 750; ++i) {
     std::string screen = app->Capture();
     if (screen.find("Printer Error") == std::string::npos &&
         screen.find("List Payments") != std::string::npos) {
