@@ -109,6 +109,14 @@ void FaultTest::ExpectReportAppended(const std::string& text) {
   EXPECT_NE(report.find(text), std::string::npos) << report;
 }
 
+void FaultTest::ExpectFilesAsBefore(const DirBytes& before) {
+  DirBytes want = before;
+  DirBytes now = ReadDirBytes(dir());
+  want.erase("TOLVA.ERR");
+  now.erase("TOLVA.ERR");
+  EXPECT_EQ(ChangedFiles(want, now), std::vector<std::string>{}) << "files changed";
+}
+
 void FaultTest::ExpectHalt(TolvaApp& app, const std::vector<std::string>& texts) {
   ASSERT_TRUE(app->WaitForText("Program Halt", 15000)) << app->Capture();
   const std::string screen = app->Capture();

@@ -16,21 +16,13 @@
 
 #include "tests/e2e/data_check.h"
 #include "tests/e2e/fault_fixture.h"
+#include "tests/e2e/sql_files.h"
 #include "tests/e2e/tolva_app.h"
 
 namespace tolva::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Sql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << err;
-  sqlite3_free(err);
-  sqlite3_close(db);
-}
 
 // Overwrites, with random bytes, the first leaf page in key order of the
 // index `index`: the page the charges-by-date table reads first.
@@ -76,9 +68,9 @@ const SpoiledFile kSpoiled[] = {
      "INVALID DATA FILE", true},
     {"another program's database", "PAYMNTS.DAT",
      [](const std::string& path) {
-       fs::remove(path);
-       Sql(path, "CREATE TABLE payments(id INTEGER, amount REAL); INSERT INTO payments "
-                 "VALUES (1, 2.5);");
+       std::ofstream(path, std::ios::trunc);  // an empty file is an empty database
+       EXPECT_TRUE(SqlExec(path, "CREATE TABLE payments(id INTEGER, amount REAL); "
+                                 "INSERT INTO payments VALUES (1, 2.5);"));
      },
      "INVALID DATA FILE", true},
     {"a text file", "CONAME.DAT",
@@ -88,7 +80,7 @@ const SpoiledFile kSpoiled[] = {
      "INVALID DATA FILE", true},
     {"a table with another column", "DESCRPTS.DAT",
      [](const std::string& path) {
-       Sql(path, "ALTER TABLE \"DESCRPTS\" ADD COLUMN \"EXTRA\" BLOB");
+       EXPECT_TRUE(SqlExec(path, "ALTER TABLE \"DESCRPTS\" ADD COLUMN \"EXTRA\" BLOB"));
      },
      "INVALID RECORD DECLARATION", true},
 };
@@ -111,11 +103,7 @@ TEST_F(FaultTest, SpoiledDataFileHaltsTheProgramAndStaysAsItWas) {
       ExpectHalt(app, {c.text, std::string("FILE      : ") + c.file});
     }
     ExpectReportAppended(c.text);
-    DirBytes after = ReadDirBytes(dir());
-    after.erase("TOLVA.ERR");
-    DirBytes want = before;
-    want.erase("TOLVA.ERR");
-    EXPECT_EQ(ChangedFiles(want, after), std::vector<std::string>{});
+    ExpectFilesAsBefore(before);
   }
 }
 
@@ -152,11 +140,7 @@ void FillUntilHalt(FaultTest& t, const AppOptions& options, const std::string& e
     t.ExpectHalt(app, {expect, "ERROR IN ADD"});
   }
   t.ExpectReportAppended(expect);
-  DirBytes after = ReadDirBytes(t.dir());
-  after.erase("TOLVA.ERR");
-  last_good.erase("TOLVA.ERR");
-  EXPECT_EQ(ChangedFiles(last_good, after), std::vector<std::string>{})
-      << "the add that failed left the files changed";
+  t.ExpectFilesAsBefore(last_good);  // as before the add that failed
   const Records got = ReadRecords(t.dir());
   std::vector<RecRecord> added;
   for (int i = 1; i <= shown; ++i) {
@@ -190,11 +174,7 @@ TEST_F(FaultTest, FullDiskWhilePostingHaltsAndLeavesTheFilesAsBefore) {
     ExpectHalt(app, {"DISK FULL"});
   }
   ExpectReportAppended("DISK FULL");
-  DirBytes after = ReadDirBytes(dir());
-  after.erase("TOLVA.ERR");
-  DirBytes want = before;
-  want.erase("TOLVA.ERR");
-  EXPECT_EQ(ChangedFiles(want, after), std::vector<std::string>{});
+  ExpectFilesAsBefore(before);
 }
 
 // A limit on the size of files the program may write (as `ulimit -f`):
@@ -239,11 +219,7 @@ TEST_F(FaultTest, ReadOnlyDirectoryHaltsAndChangesNothing) {
   }
   fs::permissions(dir(), fs::perms::owner_all, fs::perm_options::add);
   ExpectReportAppended("ACCESS DENIED");
-  DirBytes after = ReadDirBytes(dir());
-  after.erase("TOLVA.ERR");
-  DirBytes want = before;
-  want.erase("TOLVA.ERR");
-  EXPECT_EQ(ChangedFiles(want, after), std::vector<std::string>{});
+  ExpectFilesAsBefore(before);
 }
 
 }  // namespace

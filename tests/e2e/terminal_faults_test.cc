@@ -87,6 +87,12 @@ class SignalTest : public FaultTest {
     app->SendKeys(place.keys);
     ASSERT_TRUE(app->WaitForText(place.shows)) << app->Capture();
   }
+  // Fresh files with a few of everything; their records.
+  Records FreshFiles() {
+    NewDir();
+    SeedBasic(/*customers=*/5, /*charges=*/3);
+    return ReadRecords(dir());
+  }
   // The seeded records and SAVED, nothing else.
   void ExpectOnlyTheSavedCharge(const Records& before) {
     const Records got = ReadRecords(dir());
@@ -102,9 +108,7 @@ class SignalTest : public FaultTest {
 TEST_F(SignalTest, TerminatedProgramRestoresTheTerminalAndLosesNothing) {
   for (const Place& place : kPlaces) {
     SCOPED_TRACE(place.what);
-    NewDir();
-    SeedBasic(/*customers=*/5, /*charges=*/3);
-    const Records before = ReadRecords(dir());
+    const Records before = FreshFiles();
     AppOptions options;
     // A shell that goes on after the program, so the terminal's state can
     // be read, and tried, once the program has ended.
@@ -132,9 +136,7 @@ TEST_F(SignalTest, TerminatedProgramRestoresTheTerminalAndLosesNothing) {
 TEST_F(SignalTest, ClosedTerminalEndsTheProgramAndLosesNothing) {
   for (const Place& place : kPlaces) {
     SCOPED_TRACE(place.what);
-    NewDir();
-    SeedBasic(/*customers=*/5, /*charges=*/3);
-    const Records before = ReadRecords(dir());
+    const Records before = FreshFiles();
     {
       TolvaApp app(dir());
       ASSERT_TRUE(app.ok());
