@@ -1,9 +1,11 @@
 #include "screen/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "data/day_number.h"
 
@@ -84,37 +86,42 @@ std::string ScaledDigits(double value, int decimals) {
   return out;
 }
 
-}  // namespace
+// The decimal digits of `units`, without leading zeros ("0" for 0), at the
+// end of `buf`.
+std::string_view UnitDigits(int64_t units, char (&buf)[20]) {
+  char* p = std::end(buf);
+  do {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units > 0);
+  return {p, static_cast<size_t>(std::end(buf) - p)};
+}
 
-std::string FormatNumber(double value, std::string_view mask) {
-  const NumberMask m = ReadMask(mask);
-  if (!std::isfinite(value)) return Stars(mask.size());
-  const std::string scaled = ScaledDigits(value, m.decimals);
-  const bool negative = value < 0 && scaled != "0";
+// `scaled` (the digits of |value| x 10^decimals, no leading zeros) through
+// the mask.
+std::string LayOut(std::string_view scaled, bool negative, std::string_view mask,
+                   const NumberMask& m) {
   if (negative && !m.has_sign) return Stars(mask.size());
-
-  // Integer digits without leading zeros, fraction digits padded to size.
-  std::string whole, fraction;
-  if (scaled.size() > static_cast<size_t>(m.decimals)) {
-    whole = scaled.substr(0, scaled.size() - m.decimals);
-    fraction = scaled.substr(scaled.size() - m.decimals);
-  } else {
-    fraction = std::string(m.decimals - scaled.size(), '0') + scaled;
-  }
-  if (whole == "0") whole.clear();
-  if (whole.size() > static_cast<size_t>(m.int_digits)) {
-    return Stars(mask.size());
-  }
+  // The integer digits without leading zeros; the fraction digits are the
+  // last `decimals` digits, zeros in front when there are fewer.
+  const size_t decimals = static_cast<size_t>(m.decimals);
+  std::string_view whole;
+  if (scaled.size() > decimals) whole = scaled.substr(0, scaled.size() - decimals);
+  if (whole == "0") whole = {};
+  if (whole.size() > static_cast<size_t>(m.int_digits)) return Stars(mask.size());
+  const size_t fraction_digits = std::min(scaled.size(), decimals);
+  const size_t fraction_zeros = decimals - fraction_digits;
+  const char* fraction = scaled.data() + scaled.size() - fraction_digits;
 
   std::string out(mask);
   const size_t int_end = m.dot == std::string_view::npos ? mask.size() : m.dot;
   // Integer part, right to left from the units digit; the units digit is
   // always shown so that zero prints as 0.
-  int taken = 0;
+  size_t taken = 0;
   bool units = true;
   for (size_t i = int_end; i-- > 0;) {
     if (!IsDigitPos(mask[i])) continue;
-    if (taken < static_cast<int>(whole.size())) {
+    if (taken < whole.size()) {
       out[i] = whole[whole.size() - 1 - taken++];
     } else {
       out[i] = (mask[i] == '9' || units) ? '0' : ' ';
@@ -129,7 +136,9 @@ std::string FormatNumber(double value, std::string_view mask) {
   }
   size_t f = 0;
   for (size_t i = int_end; i < mask.size(); ++i) {
-    if (IsDigitPos(mask[i])) out[i] = fraction[f++];
+    if (!IsDigitPos(mask[i])) continue;
+    out[i] = f < fraction_zeros ? '0' : fraction[f - fraction_zeros];
+    ++f;
   }
   for (size_t i = 0; i < mask.size(); ++i) {
     if (mask[i] == 'S') out[i] = negative ? '-' : ' ';
@@ -137,13 +146,53 @@ std::string FormatNumber(double value, std::string_view mask) {
   return out;
 }
 
+}  // namespace
+
+bool RoundedUnits(double value, int decimals, int64_t* units) {
+  static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  if (!std::isfinite(value) || decimals < 0 || decimals > 6) return false;
+  // Below 10^11 units the 14 significant digits that printing keeps are
+  // within 0.0005 of a unit of the value itself (half a unit of the 14th
+  // digit), and the scaled double within 2^-17 of the exact product: a
+  // value more than 0.001 of a unit from a tie rounds the same way from
+  // all three.
+  const double scaled = std::fabs(value) * kScale[decimals];
+  if (!(scaled < 1e11)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) < 0.001) return false;
+  *units = static_cast<int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+std::string FormatNumber(double value, std::string_view mask) {
+  const NumberMask m = ReadMask(mask);
+  int64_t units = 0;
+  if (RoundedUnits(value, m.decimals, &units)) {
+    char buf[20];
+    return LayOut(UnitDigits(units, buf), value < 0 && units != 0, mask, m);
+  }
+  return FormatNumberThroughText(value, mask);
+}
+
+std::string FormatNumberThroughText(double value, std::string_view mask) {
+  const NumberMask m = ReadMask(mask);
+  if (!std::isfinite(value)) return Stars(mask.size());
+  const std::string scaled = ScaledDigits(value, m.decimals);
+  return LayOut(scaled, value < 0 && scaled != "0", mask, m);
+}
+
 std::string FormatDate(int32_t day_number) {
   const CivilDate d = CivilFromDay(day_number);
   if (d.year == 0) return "  /  /  ";
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%2d/%02d/%02d", d.month, d.day,
-                d.year % 100);
-  return buf;
+  std::string out = "  /  /  ";
+  if (d.month >= 10) out[0] = static_cast<char>('0' + d.month / 10);
+  out[1] = static_cast<char>('0' + d.month % 10);
+  out[3] = static_cast<char>('0' + d.day / 10);
+  out[4] = static_cast<char>('0' + d.day % 10);
+  out[6] = static_cast<char>('0' + d.year / 10 % 10);
+  out[7] = static_cast<char>('0' + d.year % 10);
+  return out;
 }
 
 std::string FormatPattern(int64_t value, std::string_view mask) {

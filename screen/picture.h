@@ -44,6 +44,16 @@ inline constexpr Picture kPicPhone = Picture::Pattern("(999)999-9999");
 // asterisks when the integer part has more digits than the mask.
 std::string FormatNumber(double value, std::string_view mask);
 
+// The same, always by way of the value's decimal text (the way FormatNumber
+// takes where RoundedUnits declines); for tests comparing the two ways.
+std::string FormatNumberThroughText(double value, std::string_view mask);
+
+// |value| x 10^decimals rounded to a whole number as FormatNumber rounds it,
+// worked out without decimal text. False where only the decimal text can
+// tell: 10^11 units or more, within 0.001 of a unit of a tie, decimals
+// outside 0..6, a value that is not finite.
+bool RoundedUnits(double value, int decimals, int64_t* units);
+
 // A day number as "mm/dd/yy" with the month's leading zero blank; a day
 // number outside the valid range (0 in particular) as "  /  /  ".
 std::string FormatDate(int32_t day_number);

@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iomanip>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <vector>
+
 #include "data/day_number.h"
 
 namespace tolva {
@@ -69,6 +78,76 @@ TEST(PictureTest, FormatDate) {
   EXPECT_EQ(FormatDate(DayNumber(2026, 12, 22)), "12/22/26");
   EXPECT_EQ(FormatDate(kFirstDay), " 1/01/01");
   EXPECT_EQ(FormatDate(kLastDay), "12/31/99");
+}
+
+// FormatNumber works the digits out as a whole number wherever that is
+// certain to give what the decimal text gives; both ways must print alike
+// for every value, near ties, at the limits and beyond.
+TEST(PictureTest, FormatNumberPrintsAsTheDecimalTextDoes) {
+  // Every mask the program prints or shows numbers with, and masks of 0, 3
+  // and 6 decimals.
+  const std::string_view masks[] = {kPicAmount.mask,   "zzz,zz9",         "zz,zzz,zz9.99S",
+                                    "zzz,zzz,zz9.99S", "zzzzzzzzz9.99S",  "zzzzzzzzzz9.99S",
+                                    "zzzz9S",          "zzz,zz9.999S",    "z9.999999S"};
+  std::vector<double> values = {
+      0, -0.0, 0.004, -0.004, 0.005, -0.005, 0.0049999999, 0.015, 0.125, -0.125, 2.675, 1.005,
+      0.5, -0.5, 2.5, -2.5, 0.0005, 0.0000005, 9999999.99, -9999999.99, 9999999.995, 1e7,
+      99999.5, 999999999.99, -999999999.99, 999999999.995, 1e9, 99999999999.99, 1e11, 1e12,
+      123456789012.5, 1e14 + 0.5, 9.2e18, 1e19, 1e300, -1e300, 5e-324, 2.2250738585072014e-308,
+      std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+      -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> unit(0, 1);
+  // Magnitudes from a ten-thousandth to 10^16, either sign.
+  for (int i = 0; i < 15000; ++i) {
+    const double v = unit(rng) * std::pow(10.0, static_cast<int>(rng() % 21) - 4);
+    values.push_back(rng() % 2 ? -v : v);
+  }
+  // Running totals of cents, as the reports add them up.
+  double total = 0;
+  for (int i = 0; i < 15000; ++i) {
+    total += static_cast<double>(static_cast<int64_t>(rng() % 2000001) - 1000000) / 100;
+    values.push_back(total);
+  }
+  // Decimal ties at every number of decimals up to 6, up to 10^11 units:
+  // the doubles on either side of them, and values up to a little over a
+  // thousandth of a unit away, where the 14 digits printing keeps can move
+  // a value onto the tie.
+  for (int i = 0; i < 6000; ++i) {
+    const double scale = std::pow(10.0, static_cast<int>(rng() % 7));
+    const double tie = (static_cast<double>(rng() % 100000000000) + 0.5) / scale;
+    const double near = unit(rng) * 0.0011 / scale;
+    for (double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300), tie - near,
+                     tie + near})
+      values.push_back(rng() % 2 ? -v : v);
+  }
+  // Any bit pattern at all.
+  for (int i = 0; i < 6000; ++i) {
+    const uint64_t bits = rng();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+  }
+  int by_units = 0;
+  for (std::string_view mask : masks) {
+    for (double v : values) {
+      ASSERT_EQ(FormatNumber(v, mask), FormatNumberThroughText(v, mask))
+          << std::setprecision(17) << v << " through " << mask;
+      int64_t units = 0;
+      by_units += RoundedUnits(v, 2, &units);
+    }
+  }
+  EXPECT_GT(by_units, static_cast<int>(std::size(masks) * values.size() / 2));
+}
+
+TEST(PictureTest, FormatDateOfEveryDay) {
+  for (int32_t day = kFirstDay - 2; day <= kLastDay + 2; ++day) {
+    const CivilDate d = CivilFromDay(day);
+    char expected[16] = "  /  /  ";
+    if (d.year != 0)
+      std::snprintf(expected, sizeof expected, "%2d/%02d/%02d", d.month, d.day, d.year % 100);
+    ASSERT_EQ(FormatDate(day), expected) << day;
+  }
 }
 
 TEST(PictureTest, FormatPattern) {
