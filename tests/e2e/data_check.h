@@ -1,8 +1,8 @@
 // The data files as the end-to-end tests see them, through the record layer
 // in the test process: filled before the program starts, read back record
 // by record after it has ended, and checked for keys that disagree with the
-// records. A store opened here must be gone before the program starts on
-// the same files.
+// records (the keys' own check is in key_order_check.h). A store opened
+// here must be gone before the program starts on the same files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,6 +40,13 @@ struct Records {
   bool operator==(const Records&) const = default;
 };
 
+// Opens the five files of `s` as they are, creating nothing; false, with a
+// test failure naming the file, if one does not open.
+bool OpenExisting(Store& s);
+// A test failure for the record layer's fatal stop (which the test
+// store's hook throws).
+void FailFatal(const testing_records::Fatal& f);
+
 // Reads `dir` without creating anything; a file that is missing or fails
 // to open or read is a test failure (the records read so far are kept).
 Records ReadRecords(const std::string& dir);
@@ -52,12 +59,6 @@ Records WithAddedCharges(const Records& before, const Records& got,
 
 // Equal, or the first record that differs in each file, readably.
 ::testing::AssertionResult SameRecords(const Records& expected, const Records& actual);
-
-// Walks every key of every file forwards and backwards and checks it
-// against the records: the same records as in record-number order, each
-// once, in key order (strictly for the unique keys), the count that
-// `Records` gives, and the backward walk the exact reverse.
-::testing::AssertionResult KeysAgree(const std::string& dir);
 
 // A record as one readable line (the failure messages use it).
 std::string Describe(const RecRecord& r);

@@ -15,6 +15,7 @@
 
 #include "platform/terminal.h"
 #include "tests/e2e/data_check.h"
+#include "tests/e2e/key_order_check.h"
 #include "tests/e2e/fault_fixture.h"
 
 namespace tolva::e2e {
