@@ -15,8 +15,8 @@
 #include <random>
 
 #include "tests/e2e/data_check.h"
-#include "tests/e2e/key_order_check.h"
 #include "tests/e2e/fault_fixture.h"
+#include "tests/e2e/key_order_check.h"
 #include "tests/e2e/sql_files.h"
 #include "tests/e2e/tolva_app.h"
 

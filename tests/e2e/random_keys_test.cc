@@ -16,8 +16,8 @@
 
 #include "accounts/posting_fixture.h"
 #include "tests/e2e/data_check.h"
-#include "tests/e2e/key_order_check.h"
 #include "tests/e2e/key_fuzzer.h"
+#include "tests/e2e/key_order_check.h"
 #include "tests/e2e/tolva_app.h"
 
 namespace tolva::e2e {

@@ -14,8 +14,8 @@
 
 #include "platform/terminal.h"
 #include "tests/e2e/data_check.h"
-#include "tests/e2e/key_order_check.h"
 #include "tests/e2e/fault_fixture.h"
+#include "tests/e2e/key_order_check.h"
 
 namespace tolva::e2e {
 namespace {
