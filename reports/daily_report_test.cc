@@ -82,11 +82,13 @@ TEST_F(DailyReportTest, OnlyTheDaysItemsInCustomerThenEntryOrder) {
     double amount;
   };
   const Item items[] = {
-      {"C0300", kJan5, "C-1", 1}, {"Z9999", kJan4, "OLD", 90},  {"A0100", kJan5, "A-1", 2},
-      {"A0001", kJan6, "NEXT", 91}, {"B0200", kJan5, "B-1", 3}, {low, kJan5, "X-1", 4},
-      {"A0100", kJan5, "A-2", 5}, {top, kJan4, "OLD", 92},      {"C0300", kJan5, "C-2", 6},
-      {"\x01\x01\x01\x01\x01", kJan6, "NEXT", 93},            {"A0100", kJan5, "A-3", 8},
-      {"B0200", kJan5, "B-2", 9}, {low, kJan5, "X-2", 10},      {"A0001", kJan4, "OLD", 94},
+      {"C0300", kJan5, "C-1", 1}, {"Z9999", kJan4, "OLD", 90},
+      {"A0100", kJan5, "A-1", 2}, {"A0001", kJan6, "NEXT", 91},
+      {"B0200", kJan5, "B-1", 3}, {low, kJan5, "X-1", 4},
+      {"A0100", kJan5, "A-2", 5}, {top, kJan4, "OLD", 92},
+      {"C0300", kJan5, "C-2", 6}, {"\x01\x01\x01\x01\x01", kJan6, "NEXT", 93},
+      {"A0100", kJan5, "A-3", 8}, {"B0200", kJan5, "B-2", 9},
+      {low, kJan5, "X-2", 10},    {"A0001", kJan4, "OLD", 94},
   };
   for (const Item& i : items) AddCharge(i.cusno, "ACCOUNT " + i.cusno, i.date, i.amount, i.ref);
   ctx.LAST_DATE = kJan5;

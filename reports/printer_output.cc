@@ -5,27 +5,33 @@
 #include "app/context.h"
 
 namespace tolva {
-namespace {
-
-constexpr size_t kLargeQueue = 64 * 1024;
 
 // The bytes queued for the printer and whether the operator gave up on
 // output during the current print run.
-struct PrintRunLocals {
+struct PrintRunState {
   std::string queue;
   bool given_up = false;
 };
 
+namespace {
+
+constexpr size_t kLargeQueue = 64 * 1024;
+
 }  // namespace
 
+PrintRunState& PrintRunOf(Context& ctx) { return ctx.locals.Get<PrintRunState>(); }
+
 void QueueForPrinter(Context& ctx, std::string_view bytes) {
-  auto& run = ctx.locals.Get<PrintRunLocals>();
+  QueueForPrinter(ctx, PrintRunOf(ctx), bytes);
+}
+
+void QueueForPrinter(Context& ctx, PrintRunState& run, std::string_view bytes) {
   run.queue.append(bytes);
   if (run.queue.size() >= kLargeQueue) FlushToPrinter(ctx);
 }
 
 bool FlushToPrinter(Context& ctx) {
-  auto& run = ctx.locals.Get<PrintRunLocals>();
+  auto& run = PrintRunOf(ctx);
   if (run.queue.empty()) return true;
   Printer* printer = ctx.platform.printer;
   bool taken = printer != nullptr;
@@ -45,7 +51,7 @@ void SendInitialReturn(Context& ctx) { QueueForPrinter(ctx, "\r"); }
 
 void EndPrintRun(Context& ctx) {
   FlushToPrinter(ctx);
-  auto& run = ctx.locals.Get<PrintRunLocals>();
+  auto& run = PrintRunOf(ctx);
   Printer* printer = ctx.platform.printer;
   std::string reason;
   if (printer != nullptr && !printer->EndRun(&reason) && !run.given_up) {

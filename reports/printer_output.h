@@ -25,6 +25,12 @@ struct Context;
 // queue (a report without pages) is flushed on its own.
 void QueueForPrinter(Context& ctx, std::string_view bytes);
 
+// The print run's state, for a caller that queues at every line: found once
+// (it lives as long as the context), then handed to QueueForPrinter.
+struct PrintRunState;
+PrintRunState& PrintRunOf(Context& ctx);
+void QueueForPrinter(Context& ctx, PrintRunState& run, std::string_view bytes);
+
 // Hands the queue to the printer; true when the printer took it (or when
 // nothing was queued), false when it was given up.
 bool FlushToPrinter(Context& ctx);

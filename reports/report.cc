@@ -14,15 +14,26 @@
 
 namespace tolva {
 
+// An accumulator of a definition: where it lies, and its mask's digits.
+struct AccumulatorRef {
+  const ReportField* field = nullptr;
+  int section = -1;
+  size_t index = 0;
+  MaskRounding rounding;
+};
+
 // What a definition keeps between prints: its section texts (header,
-// footer, then the body sections, each once) and whether it is open.
+// footer, then the body sections, each once), its accumulators, and
+// whether it is open.
 struct ReportState {
   std::vector<const Section*> sections;
   std::vector<SectionText> texts;
+  std::vector<AccumulatorRef> accumulators;
   int header = -1;
   int footer = -1;
   bool open = false;
-  int body_lines = 0;  // printed since the header of the current page
+  int body_lines = 0;            // printed since the header of the current page
+  PrintRunState* run = nullptr;  // where the sections are queued
 
   int Find(const Section* s) const {
     for (size_t i = 0; i < sections.size(); ++i) {
@@ -65,6 +76,15 @@ ReportState& StateOf(Context& ctx, const ReportDef& def) {
       }
       slot->Add(s);
     }
+    for (size_t s = 0; s < slot->sections.size(); ++s) {
+      const auto& fields = slot->sections[s]->fields;
+      for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].kind != FieldKind::kAccumulator) continue;
+        slot->accumulators.push_back(
+            {&fields[i], static_cast<int>(s), i, RoundingOf(fields[i].pic.mask)});
+      }
+    }
+    slot->run = &PrintRunOf(ctx);
   }
   return *slot;
 }
@@ -74,6 +94,11 @@ struct FieldRef {
   size_t field = 0;
 };
 
+[[noreturn]] void NotInReport(const ReportField& f) {
+  std::fprintf(stderr, "report field at line %d column %d is not in this report\n", f.line, f.col);
+  std::abort();
+}
+
 FieldRef Locate(const ReportState& st, const ReportField& f) {
   for (size_t s = 0; s < st.sections.size(); ++s) {
     const auto& fields = st.sections[s]->fields;
@@ -81,8 +106,16 @@ FieldRef Locate(const ReportState& st, const ReportField& f) {
       if (&fields[i] == &f) return {static_cast<int>(s), i};
     }
   }
-  std::fprintf(stderr, "report field at line %d column %d is not in this report\n", f.line, f.col);
-  std::abort();
+  NotInReport(f);
+}
+
+// Running totals are set and read at every record: their places are found
+// once, when the definition is first used.
+const AccumulatorRef& AccumulatorOf(const ReportState& st, const ReportField& f) {
+  for (const AccumulatorRef& a : st.accumulators) {
+    if (a.field == &f) return a;
+  }
+  NotInReport(f);
 }
 
 }  // namespace
@@ -121,7 +154,7 @@ void Report::Print(const Section& section) {
     if (!ended) return;
   }
   WriteBound(s);
-  QueueForPrinter(ctx_, state_.texts[s].text);
+  QueueForPrinter(ctx_, *state_.run, state_.texts[s].text);
   ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + lines);
   state_.body_lines += lines;
 }
@@ -138,7 +171,7 @@ void Report::StartPage() {
   ctx_.REPORT_LINE = 1;
   if (state_.header >= 0) {
     WriteBound(state_.header);
-    QueueForPrinter(ctx_, state_.texts[state_.header].text);
+    QueueForPrinter(ctx_, *state_.run, state_.texts[state_.header].text);
     ctx_.REPORT_LINE = static_cast<int16_t>(state_.texts[state_.header].lines + 1);
   }
   state_.body_lines = 0;
@@ -188,40 +221,44 @@ void Report::WritePending(int s) {
 }
 
 void Report::Set(const ReportField& accumulator, double value) {
-  const FieldRef r = Locate(state_, accumulator);
-  SectionText& st = state_.texts[r.section];
-  const std::string_view mask = accumulator.pic.mask;
+  Store(AccumulatorOf(state_, accumulator), value);
+}
+
+void Report::Store(const AccumulatorRef& a, double value) {
+  SectionText& st = state_.texts[a.section];
   // The value the text will read back as. Where that is plain without
   // printing (almost always), the text is written only when it is printed.
   double rounded = 0;
-  if (RoundForMask(value, mask, &rounded)) {
-    st.values[r.field] = rounded;
-    st.pending[r.field] = 1;
+  if (RoundForMask(value, a.rounding, &rounded)) {
+    st.values[a.index] = rounded;
+    st.pending[a.index] = 1;
     return;
   }
-  const Section& section = *state_.sections[r.section];
-  WriteField(st, section, r.field, FormatNumber(value, mask));
-  st.pending[r.field] = 0;
-  if (!ParseNumber(FieldText(st, section, r.field), mask, &st.values[r.field])) {
-    st.values[r.field] = value;  // overflowed: the text shows asterisks
+  const std::string_view mask = a.field->pic.mask;
+  const Section& section = *state_.sections[a.section];
+  WriteField(st, section, a.index, FormatNumber(value, mask));
+  st.pending[a.index] = 0;
+  if (!ParseNumber(FieldText(st, section, a.index), mask, &st.values[a.index])) {
+    st.values[a.index] = value;  // overflowed: the text shows asterisks
   }
 }
 
 double Report::Value(const ReportField& accumulator) {
-  const FieldRef r = Locate(state_, accumulator);
-  return state_.texts[r.section].values[r.field];
+  const AccumulatorRef& a = AccumulatorOf(state_, accumulator);
+  return state_.texts[a.section].values[a.index];
 }
 
 void Report::Add(const ReportField& accumulator, double value) {
-  Set(accumulator, Value(accumulator) + value);
+  const AccumulatorRef& a = AccumulatorOf(state_, accumulator);
+  Store(a, state_.texts[a.section].values[a.index] + value);
 }
 
 void Report::StoreToday(const ReportField& accumulator) {
-  const FieldRef r = Locate(state_, accumulator);
+  const AccumulatorRef& a = AccumulatorOf(state_, accumulator);
   const int32_t today = ctx_.platform.clock->Today();
-  state_.texts[r.section].values[r.field] = today;
-  state_.texts[r.section].pending[r.field] = 0;
-  WriteField(state_.texts[r.section], *state_.sections[r.section], r.field, FormatDate(today));
+  state_.texts[a.section].values[a.index] = today;
+  state_.texts[a.section].pending[a.index] = 0;
+  WriteField(state_.texts[a.section], *state_.sections[a.section], a.index, FormatDate(today));
 }
 
 void Report::Assign(const ReportField& fixed, std::string_view text) {

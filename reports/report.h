@@ -22,6 +22,7 @@
 
 namespace tolva {
 
+struct AccumulatorRef;
 struct Context;
 struct ReportState;
 
@@ -72,6 +73,7 @@ class Report {
   bool EndPage();  // false when the printer did not take the page
   void WriteBound(int section);
   void WritePending(int section);
+  void Store(const AccumulatorRef& accumulator, double value);
 
   Context& ctx_;
   const ReportDef& def_;

@@ -1,50 +1,47 @@
 #include "reports/rounding.h"
 
 #include <cmath>
+#include <limits>
+
+#include "screen/picture.h"
 
 namespace tolva {
-namespace {
 
-struct MaskDigits {
+MaskRounding RoundingOf(std::string_view mask) {
+  MaskRounding m;
   int integer = 0;
-  int decimals = 0;
-  bool sign = false;
-};
-
-MaskDigits DigitsOf(std::string_view mask) {
-  MaskDigits m;
   bool after_point = false;
   for (char c : mask) {
     if (c == '.') after_point = true;
     if (c == 'S') m.sign = true;
-    if (c == '9' || c == 'z' || c == 'Z') ++(after_point ? m.decimals : m.integer);
+    if (c == '9' || c == 'z' || c == 'Z') ++(after_point ? m.decimals : integer);
+  }
+  m.scale = std::pow(10.0, m.decimals);
+  // Beyond 18 digits no number of units RoundedUnits gives is too many.
+  m.limit = std::numeric_limits<int64_t>::max();
+  if (integer + m.decimals <= 18) {
+    m.limit = 1;
+    for (int i = 0; i < integer + m.decimals; ++i) m.limit *= 10;
   }
   return m;
 }
 
-}  // namespace
-
-bool RoundForMask(double value, std::string_view mask, double* rounded) {
-  const MaskDigits m = DigitsOf(mask);
-  if (!std::isfinite(value) || m.decimals > 6) return false;
-  const double scale = std::pow(10.0, m.decimals);
-  const double magnitude = std::fabs(value);
-  // Taking the value to 14 significant digits moves it by at most half a
-  // unit of its 14th digit: below 10^(11 - decimals) that is at most 0.0005
-  // of the last decimal, so only a value that close to a tie could round
-  // the other way.
-  if (magnitude >= std::pow(10.0, 11 - m.decimals)) return false;
-  const double scaled = magnitude * scale;
-  const double whole = std::floor(scaled);
-  if (std::fabs(scaled - whole - 0.5) < 0.001) return false;
-  const double units = scaled - whole > 0.5 ? whole + 1 : whole;
+bool RoundForMask(double value, const MaskRounding& m, double* rounded) {
+  // Away from a tie, and for values small enough to be sure, the units are
+  // those printing gives (see RoundedUnits).
+  int64_t units = 0;
+  if (!RoundedUnits(value, m.decimals, &units)) return false;
   // More integer digits than the mask has prints as asterisks; a negative
   // value needs the sign position.
-  if (units >= std::pow(10.0, m.integer + m.decimals)) return false;
+  if (units >= m.limit) return false;
   if (value < 0 && units > 0 && !m.sign) return false;
-  const double result = units / scale;
+  const double result = static_cast<double>(units) / m.scale;
   *rounded = value < 0 && units > 0 ? -result : result;
   return true;
+}
+
+bool RoundForMask(double value, std::string_view mask, double* rounded) {
+  return RoundForMask(value, RoundingOf(mask), rounded);
 }
 
 }  // namespace tolva

@@ -8,12 +8,25 @@
 // show, the quick way declines and the caller prints and reads back.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace tolva {
 
-// True with `*rounded` = the value `value` reads back as through `mask`;
+// What the quick way needs of a numeric mask, worked out once: a running
+// total adds through the same mask at every record.
+struct MaskRounding {
+  int decimals = 0;
+  bool sign = false;  // the mask has a sign position
+  double scale = 1;   // 10^decimals
+  int64_t limit = 1;  // 10^(integer digits + decimals): the first number
+                      // of units that prints as asterisks
+};
+MaskRounding RoundingOf(std::string_view mask);
+
+// True with `*rounded` = the value `value` reads back as through the mask;
 // false when only printing can tell.
+bool RoundForMask(double value, const MaskRounding& mask, double* rounded);
 bool RoundForMask(double value, std::string_view mask, double* rounded);
 
 }  // namespace tolva
