@@ -23,6 +23,9 @@ class Printer {
   virtual bool Write(std::string_view bytes, std::string* reason) = 0;
   // Finishes the run: flushes, and for a command waits for it and reports
   // its failure through `*reason` (false). A run with no bytes does nothing.
+  // After a failure, EndRun again finishes what is left of the run (a
+  // destination still holding bytes of it sends the rest, nothing twice);
+  // a Write instead begins the next run.
   virtual bool EndRun(std::string* reason) = 0;
 };
 

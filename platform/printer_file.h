@@ -6,13 +6,23 @@
 // file is created, except under /dev, where a missing device is reported
 // rather than replaced by a plain file.
 //
+// A regular file is written kHoldBytes at a time: what Write takes is held
+// until that much is held, and the rest at EndRun, so a long printout of
+// short pages (labels) costs a write per 64 KiB, not one per page. A device
+// or a FIFO gets every Write at once, as it comes.
+//
 // Writing never hangs: the descriptor is non-blocking, and a device that
 // takes no byte for `timeout_ms` is reported as "printer not responding".
-// A Write that fails part-way remembers how far it got; retrying the same
-// bytes sends only the rest (after reopening the path, for a device that
-// went away), so nothing is printed twice and nothing is lost.
+// A Write that fails takes none of its bytes and remembers how far it got;
+// retrying the same bytes sends only the rest (after reopening the path,
+// for a device that went away), so nothing is printed twice and nothing is
+// lost. Bytes held from earlier Writes were taken: they go out before
+// anything else, whatever the caller does after a failure. An EndRun that
+// cannot write what is held keeps it: EndRun again sends the rest, while
+// the first Write of the next run gives it up.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,7 +33,10 @@ namespace tolva {
 
 class FilePrinter : public Printer {
  public:
+  static constexpr size_t kHoldBytes = 64 * 1024;
+
   explicit FilePrinter(std::string path, int timeout_ms = kPrinterTimeoutMs);
+  // Writes what is still held (a run that was never ended).
   ~FilePrinter() override;
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
@@ -33,11 +46,18 @@ class FilePrinter : public Printer {
   bool EndRun(std::string* reason) override;
 
  private:
+  bool Open(std::string* reason);
+  // Writes the held bytes, dropping each one that went out.
+  bool WriteHeld(std::string* reason);
+  bool Failed(int err, std::string* reason);
   void Close();
 
   std::string path_;
   int timeout_ms_;
   int fd_ = -1;
+  bool regular_ = false;     // the open path is a regular file
+  std::string held_;         // taken, not yet written
+  bool end_failed_ = false;  // the last EndRun left bytes held
   ResumePoint resume_;
 };
 

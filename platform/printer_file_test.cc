@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -130,6 +132,121 @@ TEST_F(PrinterFileTest, AReaderThatWentAwayIsABrokenPipe) {
   close(reader);
   EXPECT_FALSE(printer.Write("b", &reason));  // and the test lives on
   EXPECT_EQ(reason, "Broken pipe");
+}
+
+// A regular file gets what is held when enough is held and at the end of
+// the run; a FIFO (like a device) gets every write at once.
+TEST_F(PrinterFileTest, AFileIsWrittenInLargePiecesAndWholeAtTheEnd) {
+  const std::string path = Path("out.prn");
+  FilePrinter printer(path);
+  std::string reason, all;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string page = "page " + std::to_string(i) + std::string(i % 97, 'x') + "\n\r";
+    ASSERT_TRUE(printer.Write(page, &reason)) << reason;
+    all += page;
+  }
+  ASSERT_GT(all.size(), 2 * FilePrinter::kHoldBytes);
+  const uintmax_t during = fs::file_size(path);
+  EXPECT_GT(during, 0u);
+  EXPECT_LT(during, all.size());
+  EXPECT_LT(all.size() - during, FilePrinter::kHoldBytes);
+  EXPECT_TRUE(printer.EndRun(&reason)) << reason;
+  EXPECT_TRUE(ReadWholeFile(path) == all);
+
+  const std::string fifo = Path("lp");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  FilePrinter device(fifo);
+  EXPECT_TRUE(device.Write("page 1\n\r", &reason)) << reason;
+  char buf[64];
+  EXPECT_EQ(read(reader, buf, sizeof buf), 8);
+  EXPECT_TRUE(device.EndRun(&reason)) << reason;
+  close(reader);
+}
+
+// Makes writes past `bytes` into any file fail (EFBIG) until Lift; the
+// process's limit and signal handling come back at the end.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : old_signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    Set(bytes);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_signal_);
+  }
+  void Set(rlim_t bytes) {
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  void Lift() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_;
+  void (*old_signal_)(int);
+};
+
+// Pages of 1000 bytes, each its own.
+std::string Page(int i) {
+  std::string page = "page " + std::to_string(i) + "\n\r";
+  page.resize(1000, static_cast<char>('a' + i % 26));
+  return page;
+}
+
+// A file that cannot take more: the failing Write is reported, and its
+// retry prints the held pages and the page itself exactly once, whether
+// the file filled up within the held bytes or within the page.
+TEST_F(PrinterFileTest, AFileThatFailsMidRunGoesOnWhereItStopped) {
+  // 65 pages are held when the 66th comes: they go out, then it does.
+  for (uintmax_t room : {100000u, 65500u}) {
+    const std::string path = Path(("out" + std::to_string(room)).c_str());
+    FileSizeLimit limit(room);
+    FilePrinter printer(path);
+    std::string reason, all;
+    int failures = 0;
+    for (int i = 0; i < 300; ++i) {
+      if (!printer.Write(Page(i), &reason)) {
+        ++failures;
+        EXPECT_EQ(reason, "File too large");
+        EXPECT_EQ(fs::file_size(path), room);
+        limit.Lift();
+        ASSERT_TRUE(printer.Write(Page(i), &reason)) << reason;
+      }
+      all += Page(i);
+    }
+    EXPECT_EQ(failures, 1) << room;
+    EXPECT_TRUE(printer.EndRun(&reason)) << reason;
+    EXPECT_TRUE(ReadWholeFile(path) == all) << room;
+  }
+}
+
+// What is still held when the run ends and cannot be written: EndRun again
+// writes the rest; a new run instead gives it up.
+TEST_F(PrinterFileTest, AnEndOfRunThatFailsKeepsTheRestForEndingAgain) {
+  for (bool again : {true, false}) {
+    const std::string path = Path(again ? "again.prn" : "given-up.prn");
+    FileSizeLimit limit(10000);
+    FilePrinter printer(path);
+    std::string reason, all;
+    for (int i = 0; i < 20; ++i) {
+      ASSERT_TRUE(printer.Write(Page(i), &reason)) << reason;
+      all += Page(i);
+    }
+    EXPECT_FALSE(printer.EndRun(&reason));
+    EXPECT_EQ(reason, "File too large");
+    limit.Lift();
+    if (again) {
+      EXPECT_TRUE(printer.EndRun(&reason)) << reason;
+      EXPECT_TRUE(ReadWholeFile(path) == all);
+    } else {
+      EXPECT_TRUE(printer.Write("next run", &reason)) << reason;
+      EXPECT_TRUE(printer.EndRun(&reason)) << reason;
+      EXPECT_TRUE(ReadWholeFile(path) == all.substr(0, 10000) + "next run");
+    }
+  }
 }
 
 TEST(PrinterFactory, SplitsCommandLinesOnBlanks) {

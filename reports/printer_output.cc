@@ -27,11 +27,12 @@ void QueueForPrinter(Context& ctx, std::string_view bytes) {
 
 void QueueForPrinter(Context& ctx, PrintRunState& run, std::string_view bytes) {
   run.queue.append(bytes);
-  if (run.queue.size() >= kLargeQueue) FlushToPrinter(ctx);
+  if (run.queue.size() >= kLargeQueue) FlushToPrinter(ctx, run);
 }
 
-bool FlushToPrinter(Context& ctx) {
-  auto& run = PrintRunOf(ctx);
+bool FlushToPrinter(Context& ctx) { return FlushToPrinter(ctx, PrintRunOf(ctx)); }
+
+bool FlushToPrinter(Context& ctx, PrintRunState& run) {
   if (run.queue.empty()) return true;
   Printer* printer = ctx.platform.printer;
   bool taken = printer != nullptr;
@@ -54,8 +55,9 @@ void EndPrintRun(Context& ctx) {
   auto& run = PrintRunOf(ctx);
   Printer* printer = ctx.platform.printer;
   std::string reason;
-  if (printer != nullptr && !printer->EndRun(&reason) && !run.given_up) {
-    ctx.screen.DeviceError(printer->Name(), reason);
+  while (printer != nullptr && !printer->EndRun(&reason)) {
+    if (run.given_up || !ctx.screen.DeviceError(printer->Name(), reason)) break;
+    reason.clear();
   }
   run.given_up = false;
 }

@@ -25,12 +25,6 @@ struct Context;
 // queue (a report without pages) is flushed on its own.
 void QueueForPrinter(Context& ctx, std::string_view bytes);
 
-// The print run's state, for a caller that queues at every line: found once
-// (it lives as long as the context), then handed to QueueForPrinter.
-struct PrintRunState;
-PrintRunState& PrintRunOf(Context& ctx);
-void QueueForPrinter(Context& ctx, PrintRunState& run, std::string_view bytes);
-
 // Hands the queue to the printer; true when the printer took it (or when
 // nothing was queued), false when it was given up.
 bool FlushToPrinter(Context& ctx);
@@ -40,8 +34,18 @@ bool FlushToPrinter(Context& ctx);
 void SendInitialReturn(Context& ctx);
 
 // Flushes the queue and finishes the print run (for a print command, waits
-// for it). A failed finish is shown by the device-error prompt; the bytes
-// already taken are not sent again, whatever the operator answers.
+// for it). A failed finish is shown by the device-error prompt: retry
+// finishes the run again (a printer still holding bytes of the run sends
+// the rest of them), give-up leaves it; bytes already sent are never sent
+// again.
 void EndPrintRun(Context& ctx);
+
+// The print run's state, for a caller that queues at every line: found once
+// (it lives as long as the context), then handed to these, which are
+// QueueForPrinter and FlushToPrinter without the look-up.
+struct PrintRunState;
+PrintRunState& PrintRunOf(Context& ctx);
+void QueueForPrinter(Context& ctx, PrintRunState& run, std::string_view bytes);
+bool FlushToPrinter(Context& ctx, PrintRunState& run);
 
 }  // namespace tolva

@@ -186,11 +186,11 @@ bool Report::EndPage() {
   ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + fill);
   WriteBound(state_.footer);
   const SectionText& footer = state_.texts[state_.footer];
-  QueueForPrinter(ctx_, "\r");
-  QueueForPrinter(ctx_, std::string(fill, '\n'));
-  QueueForPrinter(ctx_, footer.text);
+  QueueForPrinter(ctx_, *state_.run, "\r");
+  QueueForPrinter(ctx_, *state_.run, std::string(fill, '\n'));
+  QueueForPrinter(ctx_, *state_.run, footer.text);
   // The page is complete: it goes to the printer now.
-  const bool sent = FlushToPrinter(ctx_);
+  const bool sent = FlushToPrinter(ctx_, *state_.run);
   ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + footer.lines);
   state_.body_lines += footer.lines;
   return sent;

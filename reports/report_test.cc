@@ -228,29 +228,34 @@ TEST_F(ReportTest, OutputGoesToThePrinterAPageAtATime) {
   EXPECT_EQ(printer.writes[1], Head(2) + kTwoLines + PageEnd(2, kFooter));
 }
 
-// A print command that fails when the run ends.
+// A print command that fails when the run ends; ending it again finds the
+// run over.
 class FailingEndPrinter : public testing::CapturePrinter {
  public:
   bool EndRun(std::string* reason) override {
-    ++ends;
+    CapturePrinter::EndRun(reason);
+    if (++ends > 1) return true;
     *reason = "lp exited with status 1";
     return false;
   }
   int ends = 0;
 };
 
+// Retry ends the run again, give-up leaves it; neither sends a byte again.
 TEST_F(ReportTest, AFailedEndOfRunIsShownWithoutSendingAgain) {
-  FailingEndPrinter printer;
-  fake.platform.printer = &printer;
-  std::string prompt;
-  fake.keyboard.on_key = [&](int) { prompt = ctx.screen.Line(12); };
-  fake.keyboard.Push(kKeyEnter);
-  PrintRun(ctx);
-  EXPECT_EQ(printer.ends, 1);
-  EXPECT_NE(prompt.find("lp exited with status 1"), std::string::npos) << prompt;
-  EXPECT_TRUE(
-      SameStream("\r" + Head(1) + kOneLine + kTwoLines + PageEnd(1, kFooter), printer.bytes));
-  EXPECT_EQ(fake.keyboard.overrun(), 0);
+  for (int key : {kKeyEnter, kKeyEsc}) {
+    FailingEndPrinter printer;
+    fake.platform.printer = &printer;
+    std::string prompt;
+    fake.keyboard.on_key = [&](int) { prompt = ctx.screen.Line(12); };
+    fake.keyboard.Push(key);
+    PrintRun(ctx);
+    EXPECT_EQ(printer.ends, key == kKeyEnter ? 2 : 1);
+    EXPECT_NE(prompt.find("lp exited with status 1"), std::string::npos) << prompt;
+    EXPECT_TRUE(
+        SameStream("\r" + Head(1) + kOneLine + kTwoLines + PageEnd(1, kFooter), printer.bytes));
+    EXPECT_EQ(fake.keyboard.overrun(), 0);
+  }
 }
 
 }  // namespace
