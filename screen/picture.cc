@@ -86,14 +86,14 @@ std::string ScaledDigits(double value, int decimals) {
   return out;
 }
 
-// The decimal digits of `units`, without leading zeros ("0" for 0), at the
-// end of `buf`.
-std::string_view UnitDigits(int64_t units, char (&buf)[20]) {
+// The decimal digits of `n` (not negative), without leading zeros ("0" for
+// 0), at the end of `buf`.
+std::string_view Digits(int64_t n, char (&buf)[20]) {
   char* p = std::end(buf);
   do {
-    *--p = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units > 0);
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
   return {p, static_cast<size_t>(std::end(buf) - p)};
 }
 
@@ -170,7 +170,7 @@ std::string FormatNumber(double value, std::string_view mask) {
   int64_t units = 0;
   if (RoundedUnits(value, m.decimals, &units)) {
     char buf[20];
-    return LayOut(UnitDigits(units, buf), value < 0 && units != 0, mask, m);
+    return LayOut(Digits(units, buf), value < 0 && units != 0, mask, m);
   }
   return FormatNumberThroughText(value, mask);
 }
@@ -198,7 +198,8 @@ std::string FormatDate(int32_t day_number) {
 std::string FormatPattern(int64_t value, std::string_view mask) {
   // A negative number is no telephone number: shown as one that does not fit.
   if (value < 0) return Stars(mask.size());
-  const std::string digits = std::to_string(value);
+  char buf[20];
+  const std::string_view digits = Digits(value, buf);
   size_t positions = 0;
   for (char c : mask) positions += IsDigitPos(c);
   if (digits.size() > positions) return Stars(mask.size());
