@@ -67,12 +67,12 @@ void LTRSTMT(Context& ctx) {
   WindowScope window(s, kLtrstmtScreen);
   s.CursorOff();
   s.DisplayFields();
-  InputLoopSpec spec;
-  spec.before_pass = [&] {
+  InputLoopDef loop;
+  loop.before_pass = [&] {
     s.ShowTag(kFormatTag);
     return Flow::kNext;
   };
-  spec.action = [&](int field) {
+  loop.action = [&](int field) {
     switch (field) {
       case 1:
         return LeaveOnEsc(s);
@@ -90,7 +90,7 @@ void LTRSTMT(Context& ctx) {
         return Flow::kNext;
     }
   };
-  RunInputLoop(s, spec);
+  RunInputLoop(s, loop);
 }
 
 }  // namespace tolva

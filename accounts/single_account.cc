@@ -49,8 +49,8 @@ void SNGLACCT(Context& ctx) {
   WindowScope window(s, kSnglacctScreen);
   s.CursorOff();
   s.DisplayFields();
-  InputLoopSpec spec;
-  spec.action = [&](int field) {
+  InputLoopDef loop;
+  loop.action = [&](int field) {
     switch (field) {
       case 1:
         return s.LastKey() == kKeyEsc ? Flow::kLeave : Flow::kNext;
@@ -65,7 +65,7 @@ void SNGLACCT(Context& ctx) {
         return Flow::kNext;
     }
   };
-  RunInputLoop(s, spec);
+  RunInputLoop(s, loop);
 }
 
 }  // namespace tolva

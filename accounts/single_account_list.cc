@@ -107,14 +107,14 @@ void AccountList::Run() {
   L_.TOP_INDEX = 1;
   L_.LIST.clear();
 
-  InputLoopSpec spec;
-  spec.ctrl_enter_upper = kBarField - 1;
-  spec.ctrl_enter_select = kBarField;
-  spec.ctrl_enter_exempt = kBarField;
-  spec.before_pass = [this] { return BeforePass(); };
-  spec.after_input = [this] { ctx_.MESSAGE.Clear(); };
-  spec.action = [this](int field) { return Action(field); };
-  RunInputLoop(s_, spec);
+  InputLoopDef loop;
+  loop.ctrl_enter_upper = kBarField - 1;
+  loop.ctrl_enter_select = kBarField;
+  loop.ctrl_enter_exempt = kBarField;
+  loop.before_pass = [this] { return BeforePass(); };
+  loop.after_input = [this] { ctx_.MESSAGE.Clear(); };
+  loop.action = [this](int field) { return Action(field); };
+  RunInputLoop(s_, loop);
   L_.LIST.clear();
   L_.LIST.shrink_to_fit();
 }

@@ -38,8 +38,8 @@ void SMSTMT(Context& ctx) {
   WindowScope window(s, kSmstmtScreen);
   s.CursorOff();
   s.DisplayFields();
-  InputLoopSpec spec;
-  spec.action = [&](int field) {
+  InputLoopDef loop;
+  loop.action = [&](int field) {
     switch (field) {
       case 1:
         return LeaveOnEsc(s);
@@ -54,7 +54,7 @@ void SMSTMT(Context& ctx) {
         return Flow::kNext;
     }
   };
-  RunInputLoop(s, spec);
+  RunInputLoop(s, loop);
 }
 
 }  // namespace tolva

@@ -91,13 +91,13 @@ void Table::Run() {
     FILL_PAGE();
   }
 
-  InputLoopSpec spec;
-  spec.ctrl_enter_upper = bar_field_ - 1;
-  spec.ctrl_enter_select = bar_field_;
-  spec.ctrl_enter_exempt = bar_field_;
-  spec.before_pass = [this] { return BeforePass(); };
-  spec.action = [this](int field) { return Action(field); };
-  RunInputLoop(s_, spec);
+  InputLoopDef loop;
+  loop.ctrl_enter_upper = bar_field_ - 1;
+  loop.ctrl_enter_select = bar_field_;
+  loop.ctrl_enter_exempt = bar_field_;
+  loop.before_pass = [this] { return BeforePass(); };
+  loop.action = [this](int field) { return Action(field); };
+  RunInputLoop(s_, loop);
   L_.TARGET_POINTER = 0;
 }
 

@@ -50,16 +50,16 @@ void RunForm(Context& ctx, const FormDef& form) {
   if (ctx.REQUEST_MODE == kRequestAdd) L.SAVED_POINTER = 0;
   if (ctx.REQUEST_MODE == kRequestChange) L.SAVED_POINTER = file.Pointer();
 
-  InputLoopSpec spec;
-  spec.before_pass = [&] {
+  InputLoopDef loop;
+  loop.before_pass = [&] {
     ShowMessage(ctx);
     if (form.before_pass) form.before_pass(ctx);
     return Flow::kNext;
   };
-  spec.after_input = [&] {
+  loop.after_input = [&] {
     if (const char* text = RequestText(ctx.REQUEST_MODE)) ctx.MESSAGE = text;
   };
-  spec.action = [&](int field) {
+  loop.action = [&](int field) {
     if (field == 1) {
       if (s.LastKey() == kKeyEsc) return Flow::kLeave;
       if (ctx.REQUEST_MODE == kRequestDelete) s.SelectField(form.confirm_field);
@@ -77,7 +77,7 @@ void RunForm(Context& ctx, const FormDef& form) {
     }
     return form.handler ? form.handler(ctx, L, field) : Flow::kNext;
   };
-  RunInputLoop(s, spec);
+  RunInputLoop(s, loop);
 }
 
 Flow UniqueCheck(Context& ctx, FormLocals& L, RecordFile& file, KeyId key, int field,

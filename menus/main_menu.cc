@@ -106,8 +106,8 @@ void TITLE(Context& ctx) {
   s.CursorOff();
   ctx.LAST_DATE = s.Today();
   s.DisplayFields();
-  InputLoopSpec spec;
-  spec.action = [&](int field) {
+  InputLoopDef loop;
+  loop.action = [&](int field) {
     switch (field) {
       case 1:
         return s.LastKey() == kKeyEsc ? Flow::kLeave : Flow::kNext;
@@ -118,7 +118,7 @@ void TITLE(Context& ctx) {
         return Flow::kNext;
     }
   };
-  RunInputLoop(s, spec);
+  RunInputLoop(s, loop);
 }
 
 }  // namespace tolva

@@ -12,11 +12,11 @@ void RunMenu(Context& ctx, const MenuDef& menu) {
   s.CursorOff();
   if (menu.on_open) menu.on_open(ctx);
 
-  InputLoopSpec spec;
+  InputLoopDef loop;
   // Ctrl-Enter copies the fields, enters the menu again and chooses nothing.
-  spec.ctrl_enter_upper = 1;
-  spec.ctrl_enter_select = 2;
-  spec.action = [&](int field) {
+  loop.ctrl_enter_upper = 1;
+  loop.ctrl_enter_select = 2;
+  loop.action = [&](int field) {
     if (field == 1) return s.LastKey() == kKeyEsc ? Flow::kLeave : Flow::kNext;
     if (field != 2) return Flow::kNext;
     int item = s.ChosenItem();
@@ -26,7 +26,7 @@ void RunMenu(Context& ctx, const MenuDef& menu) {
     proc(ctx);
     return Flow::kNext;
   };
-  RunInputLoop(s, spec);
+  RunInputLoop(s, loop);
 }
 
 }  // namespace tolva

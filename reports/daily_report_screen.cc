@@ -29,8 +29,8 @@ void DALYRPT(Context& ctx) {
   WindowScope window(s, kDalyrptScreen);
   s.CursorOff();
   s.DisplayFields();
-  InputLoopSpec spec;
-  spec.action = [&](int field) {
+  InputLoopDef loop;
+  loop.action = [&](int field) {
     if (field == 1) return LeaveOnEsc(s);
     if (field != kDateField) return Flow::kNext;
     const Flow checked = RequireLastDate(ctx, kDateField);
@@ -38,7 +38,7 @@ void DALYRPT(Context& ctx) {
     PrintFromScreen(ctx, DALYRPTPR);
     return Flow::kLeave;
   };
-  RunInputLoop(s, spec);
+  RunInputLoop(s, loop);
 }
 
 }  // namespace tolva

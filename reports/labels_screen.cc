@@ -30,15 +30,15 @@ void PRLABELS(Context& ctx) {
   WindowScope window(s, kPrlabelsScreen);
   s.CursorOff();
   s.DisplayFields();
-  InputLoopSpec spec;
-  spec.action = [&](int field) {
+  InputLoopDef loop;
+  loop.action = [&](int field) {
     if (field == 1) return LeaveOnEsc(s);
     if (field != kReplyField) return Flow::kNext;
     // Whatever was typed, blank included: the field only waits for Enter.
     PrintFromScreen(ctx, PRTLABELS);
     return Flow::kLeave;
   };
-  RunInputLoop(s, spec);
+  RunInputLoop(s, loop);
 }
 
 }  // namespace tolva

@@ -5,8 +5,9 @@
 //   2. accept input;
 //   3. Ctrl-Esc: leave;
 //   4. the upper end of the action range is the field just completed; on
-//      Ctrl-Enter copy all fields to their variables and take the spec's
-//      upper end instead (and select a field if the spec says so);
+//      Ctrl-Enter copy all fields to their variables and take the upper end
+//      the InputLoopDef gives for it instead (and select the field it
+//      names, if any);
 //   5. run the action of each field from the completed one to the upper
 //      end; an action may go on, start a new pass (a rejection, or a jump),
 //      or leave.
@@ -26,7 +27,7 @@ enum class Flow {
 
 inline constexpr int kLastField = -1;
 
-struct InputLoopSpec {
+struct InputLoopDef {
   // Upper end of the range after Ctrl-Enter: a field number or kLastField.
   int ctrl_enter_upper = kLastField;
   // Field selected after Ctrl-Enter (0: none).
@@ -42,7 +43,7 @@ struct InputLoopSpec {
   std::function<Flow(int field)> action;
 };
 
-void RunInputLoop(Screen& screen, const InputLoopSpec& spec);
+void RunInputLoop(Screen& screen, const InputLoopDef& loop);
 
 // Beeps, selects `field` and starts a new pass: how an action rejects.
 Flow Reject(Screen& screen, int field);

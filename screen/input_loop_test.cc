@@ -24,16 +24,16 @@ class InputLoopTest : public ScreenTest {
  protected:
   // A form's loop: field 1 leaves on Esc, field 3 refuses a blank value,
   // field 4 leaves (it would write).
-  void RunForm(InputLoopSpec spec = {}) {
+  void RunForm(InputLoopDef loop = {}) {
     WindowScope window(s(), kForm);
-    spec.action = [&](int field) {
+    loop.action = [&](int field) {
       ran_.push_back(field);
       if (field == 1) return s().LastKey() == kKeyEsc ? Flow::kLeave : Flow::kNext;
       if (field == 3 && vars().text2.blank()) return Reject(s(), 3);
       if (field == 4) return Flow::kLeave;
       return Flow::kNext;
     };
-    RunInputLoop(s(), spec);
+    RunInputLoop(s(), loop);
   }
   std::vector<int> ran_;
 };
@@ -70,29 +70,29 @@ TEST_F(InputLoopTest, EscOnTheFirstFieldLeavesThroughFieldOne) {
 
 TEST_F(InputLoopTest, AMenuTakesAnEmptyRangeOnCtrlEnter) {
   WindowScope window(s(), kMainMenu);
-  InputLoopSpec spec;
-  spec.ctrl_enter_upper = 1;
-  spec.ctrl_enter_select = 2;
+  InputLoopDef loop;
+  loop.ctrl_enter_upper = 1;
+  loop.ctrl_enter_select = 2;
   int passes = 0;
-  spec.before_pass = [&] { return ++passes > 3 ? Flow::kLeave : Flow::kNext; };
-  spec.action = [&](int field) {
+  loop.before_pass = [&] { return ++passes > 3 ? Flow::kLeave : Flow::kNext; };
+  loop.action = [&](int field) {
     ran_.push_back(field);
     return Flow::kNext;
   };
   fake_.keyboard.Push({kKeyCtrlEnter, kKeyEnter});
-  RunInputLoop(s(), spec);
+  RunInputLoop(s(), loop);
   EXPECT_EQ(ran_, (std::vector<int>{1, 2}));
   EXPECT_EQ(s().ChosenItem(), 1);
 }
 
 TEST_F(InputLoopTest, CtrlEnterOnTheExemptFieldIsItsOwnAction) {
-  InputLoopSpec spec;
-  spec.ctrl_enter_exempt = 2;
+  InputLoopDef loop;
+  loop.ctrl_enter_exempt = 2;
   int after = 0;
-  spec.after_input = [&] { ++after; };
+  loop.after_input = [&] { ++after; };
   vars().text2 = "x";
   fake_.keyboard.Push({'a', kKeyCtrlEnter, kKeyEnter});
-  RunForm(spec);
+  RunForm(loop);
   EXPECT_EQ(ran_, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(after, 4);
 }
