@@ -64,9 +64,6 @@ void ChooseFormat(Context& ctx) {
 
 void LTRSTMT(Context& ctx) {
   Screen& s = ctx.screen;
-  WindowScope window(s, kLtrstmtScreen);
-  s.CursorOff();
-  s.DisplayFields();
   InputLoopDef loop;
   loop.before_pass = [&] {
     s.ShowTag(kFormatTag);
@@ -90,7 +87,7 @@ void LTRSTMT(Context& ctx) {
         return Flow::kNext;
     }
   };
-  RunInputLoop(s, loop);
+  RunScreenForm(s, kLtrstmtScreen, loop);
 }
 
 }  // namespace tolva

@@ -46,9 +46,6 @@ void FindAccount(Context& ctx) {
 
 void SNGLACCT(Context& ctx) {
   Screen& s = ctx.screen;
-  WindowScope window(s, kSnglacctScreen);
-  s.CursorOff();
-  s.DisplayFields();
   InputLoopDef loop;
   loop.action = [&](int field) {
     switch (field) {
@@ -65,7 +62,7 @@ void SNGLACCT(Context& ctx) {
         return Flow::kNext;
     }
   };
-  RunInputLoop(s, loop);
+  RunScreenForm(s, kSnglacctScreen, loop);
 }
 
 }  // namespace tolva

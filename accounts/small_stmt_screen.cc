@@ -35,9 +35,6 @@ constexpr int kLastDateField = 3;
 
 void SMSTMT(Context& ctx) {
   Screen& s = ctx.screen;
-  WindowScope window(s, kSmstmtScreen);
-  s.CursorOff();
-  s.DisplayFields();
   InputLoopDef loop;
   loop.action = [&](int field) {
     switch (field) {
@@ -54,7 +51,7 @@ void SMSTMT(Context& ctx) {
         return Flow::kNext;
     }
   };
-  RunInputLoop(s, loop);
+  RunScreenForm(s, kSmstmtScreen, loop);
 }
 
 }  // namespace tolva

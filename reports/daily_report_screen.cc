@@ -26,9 +26,6 @@ constexpr int kDateField = 2;
 
 void DALYRPT(Context& ctx) {
   Screen& s = ctx.screen;
-  WindowScope window(s, kDalyrptScreen);
-  s.CursorOff();
-  s.DisplayFields();
   InputLoopDef loop;
   loop.action = [&](int field) {
     if (field == 1) return LeaveOnEsc(s);
@@ -38,7 +35,7 @@ void DALYRPT(Context& ctx) {
     PrintFromScreen(ctx, DALYRPTPR);
     return Flow::kLeave;
   };
-  RunInputLoop(s, loop);
+  RunScreenForm(s, kDalyrptScreen, loop);
 }
 
 }  // namespace tolva

@@ -27,9 +27,6 @@ constexpr int kReplyField = 2;
 
 void PRLABELS(Context& ctx) {
   Screen& s = ctx.screen;
-  WindowScope window(s, kPrlabelsScreen);
-  s.CursorOff();
-  s.DisplayFields();
   InputLoopDef loop;
   loop.action = [&](int field) {
     if (field == 1) return LeaveOnEsc(s);
@@ -38,7 +35,7 @@ void PRLABELS(Context& ctx) {
     PrintFromScreen(ctx, PRTLABELS);
     return Flow::kLeave;
   };
-  RunInputLoop(s, loop);
+  RunScreenForm(s, kPrlabelsScreen, loop);
 }
 
 }  // namespace tolva

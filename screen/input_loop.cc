@@ -36,4 +36,11 @@ Flow Reject(Screen& screen, int field) {
   return Flow::kNewPass;
 }
 
+void RunScreenForm(Screen& screen, const ScreenDef& def, const InputLoopDef& loop) {
+  WindowScope window(screen, def);
+  screen.CursorOff();
+  screen.DisplayFields();
+  RunInputLoop(screen, loop);
+}
+
 }  // namespace tolva

@@ -45,6 +45,11 @@ struct InputLoopDef {
 
 void RunInputLoop(Screen& screen, const InputLoopDef& loop);
 
+// A screen form's whole life: opens the window of `def`, hides the cursor,
+// shows every field's variable, runs the loop until an action leaves, and
+// closes the window.
+void RunScreenForm(Screen& screen, const ScreenDef& def, const InputLoopDef& loop);
+
 // Beeps, selects `field` and starts a new pass: how an action rejects.
 Flow Reject(Screen& screen, int field);
 
