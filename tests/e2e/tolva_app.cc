@@ -47,12 +47,33 @@ bool TolvaApp::ToApplyPayments(int timeout_ms) {
   return true;
 }
 
+bool TolvaApp::FirstPaymentItemHighlighted() {
+  const auto cells = tmux_->CaptureCells();
+  const std::vector<std::string> lines = tmux_->Lines();
+  for (size_t r = 0; r < lines.size() && r < cells.size(); ++r) {
+    // Columns are cells, not bytes: find the item by walking the glyphs.
+    std::string row;
+    for (const auto& cell : cells[r]) row += cell.glyph;
+    const size_t at = row.find("Payment Entries");
+    if (at == std::string::npos) continue;
+    size_t col = 0;
+    for (size_t bytes = 0; col < cells[r].size() && bytes < at; ++col) {
+      bytes += cells[r][col].glyph.size();
+    }
+    return col < cells[r].size() && cells[r][col].attr == 0x07;  // reversed black on white
+  }
+  return false;
+}
+
 bool TolvaApp::WaitForPostingDone(int timeout_ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (std::chrono::steady_clock::now() < deadline) {
     const std::string screen = tmux_->Capture();
+    // Done when the posting window is gone and the payments menu is back
+    // with its highlight on the first item (before the Enter is taken the
+    // highlight is still on " Apply Payments ").
     if (screen.find("PLEASE WAIT") == std::string::npos &&
-        screen.find("Apply Payments") != std::string::npos) {
+        screen.find("Apply Payments") != std::string::npos && FirstPaymentItemHighlighted()) {
       return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

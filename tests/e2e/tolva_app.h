@@ -48,6 +48,8 @@ class TolvaApp {
   // From the main menu to " Apply Payments " on the payments menu,
   // highlighted but not chosen; true once there.
   bool ToApplyPayments(int timeout_ms = 10000);
+  // True when " Payment Entries " carries the payments menu's highlight.
+  bool FirstPaymentItemHighlighted();
   // After Apply Payments was chosen: true once the posting window has come
   // and gone and the payments menu is back.
   bool WaitForPostingDone(int timeout_ms);
