@@ -6,11 +6,16 @@
 //
 // The struct is value-initialised on first use (0 and blank, as at program
 // start) and lives as long as the context.
+//
+// Screens fetch locals for every field they draw, so a fetch is an index
+// into a vector: each type gets a slot number once per process (the numbers
+// are the same for every context; the values are each context's own).
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <vector>
 
 namespace tolva {
 
@@ -18,13 +23,20 @@ class Locals {
  public:
   template <class T>
   T& Get() {
-    auto& slot = slots_[std::type_index(typeid(T))];
+    static const size_t slot_number = NextSlotNumber();
+    if (slot_number >= slots_.size()) slots_.resize(slot_number + 1);
+    auto& slot = slots_[slot_number];
     if (!slot) slot = std::shared_ptr<void>(new T{}, [](void* p) { delete static_cast<T*>(p); });
     return *static_cast<T*>(slot.get());
   }
 
  private:
-  std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
+  static size_t NextSlotNumber() {
+    static std::atomic<size_t> next{0};
+    return next++;
+  }
+
+  std::vector<std::shared_ptr<void>> slots_;
 };
 
 }  // namespace tolva

@@ -14,6 +14,7 @@
 // targets at the end. See docs/performance.md.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,26 @@ int Usage() {
                "usage: tolva_bench [--smoke] [--sizes N,N,...] [--keys N] [--reps N] [--seed S]\n"
                "                   [--work DIR] [--keep] [--no-ledger]\n");
   return 2;
+}
+
+// Two rounds of one job as one: the faster round's figures, its times the
+// least of both, its peak memory the larger. `round` 0 takes `next` alone.
+ChildRun Fastest(const ChildRun& best, const ChildRun& next, int round) {
+  if (round == 0) return next;
+  const bool faster = next.ok && next.Get("seconds") < best.Get("seconds");
+  ChildRun r = faster ? next : best;
+  r.ok = best.ok && next.ok;
+  if (!next.ok) r.status = next.status;
+  r.maxrss_kib = std::max(best.maxrss_kib, next.maxrss_kib);
+  const ChildRun& other = faster ? best : next;
+  for (const auto& [name, v] : other.values) {
+    auto it = r.values.find(name);
+    if (it == r.values.end()) continue;
+    const bool time = name.size() >= 7 && name.compare(name.size() - 7, 7, "seconds") == 0;
+    if (time || name == "same_result") it->second = std::min(it->second, v);
+    if (name == "peak_kib") it->second = std::max(it->second, v);
+  }
+  return r;
 }
 
 int RunJob(int argc, char** argv) {
@@ -103,13 +124,19 @@ class Runner {
     for (int i = 0; i < (o_.smoke ? 1 : 7); ++i) s.startups.push_back(Job("startup", "", 1));
     Progress("single-account inquiry");
     s.inquiry = Job("inquiry", "", o_.smoke ? 2 : 9);
+    // A job and its floor take turns, a few runs at a time, so that both
+    // see the same spells of a busy or throttled machine.
     Progress("posting");
-    s.posting = Job("posting", "", heavy);
-    s.merge = Job("merge", "", heavy);
+    for (int round = 0; round < heavy; ++round) {
+      s.posting = Fastest(s.posting, Job("posting", "", kRunsPerRound), round);
+      s.merge = Fastest(s.merge, Job("merge", "", kRunsPerRound), round);
+    }
     for (const char* r : kReports) {
       Progress(std::string("report ") + r);
-      s.reports[r] = Job("report", r, heavy);
-      s.floors[r] = Job("floor", r, heavy);
+      for (int round = 0; round < heavy; ++round) {
+        s.reports[r] = Fastest(s.reports[r], Job("report", r, kRunsPerRound), round);
+        s.floors[r] = Fastest(s.floors[r], Job("floor", r, kRunsPerRound), round);
+      }
     }
     Peer(s);
     if (!o_.keep) std::filesystem::remove_all(base);
@@ -117,6 +144,9 @@ class Runner {
   }
 
  private:
+  // Runs of a job in one process, the first of which warms its caches.
+  static constexpr int kRunsPerRound = 2;
+
   ChildRun Job(const std::string& job, const std::string& what, int reps) {
     ChildRun r = Spawn({self_, "--job", job, "--what", what, "--dir", data_, "--work", out_,
                         "--items", std::to_string(items_), "--reps", std::to_string(reps)});

@@ -17,11 +17,17 @@ void RecordFile::Impl::Start(const char* op) {
   store->op = op;
 }
 
-void RecordFile::Impl::DropCursor() {
+void RecordFile::Impl::ResetCursor() {
   if (cursor) sqlite3_reset(cursor);
   cursor = nullptr;
   cursor_dir = 0;
   cursor_row = false;
+}
+
+void RecordFile::Impl::DropCursor() {
+  ResetCursor();
+  trail_n = 0;
+  trail_at = 0;
 }
 
 void RecordFile::Impl::Pin() {
@@ -43,10 +49,10 @@ void RecordFile::Impl::Step() {
 }
 
 // Makes the cursor step from the position in direction `dir`, holding the
-// next record that way (if any).
+// next record that way (if any). A cursor already running that way is kept.
 void RecordFile::Impl::Seek(int dir) {
   if (cursor_dir == dir) return;
-  DropCursor();
+  ResetCursor();
   OrderStatements& o = Order(order);
   sqlite3_stmt* s = nullptr;
   switch (pos) {
@@ -65,12 +71,56 @@ void RecordFile::Impl::Seek(int dir) {
   if (s) Step();
 }
 
-// The cursor's record becomes the position; the cursor moves on to the
-// record after it.
-void RecordFile::Impl::TakeCursorRow() {
-  pos_recno = ReadRow(cursor, pos_record.data());
-  pos = Pos::kAt;
+unsigned char* RecordFile::Impl::TrailRecord(int i) {
+  return trail_records.data() +
+         static_cast<size_t>((trail_first + i) % kTrailLength) * layout.buffer_size;
+}
+
+// The cursor's record joins the trail at its end in direction `dir` (the
+// other end drops off a full trail); the cursor moves on beyond it.
+void RecordFile::Impl::TakeCursorRow(int dir) {
+  int i;
+  if (dir > 0) {
+    if (trail_n == kTrailLength) {
+      trail_first = (trail_first + 1) % kTrailLength;
+      --trail_at;
+    } else {
+      ++trail_n;
+    }
+    i = trail_n - 1;
+  } else {
+    trail_first = (trail_first + kTrailLength - 1) % kTrailLength;
+    ++trail_at;
+    if (trail_n < kTrailLength) ++trail_n;
+    i = 0;
+  }
+  trail_recnos[(trail_first + i) % kTrailLength] = ReadRow(cursor, TrailRecord(i));
   Step();
+}
+
+// Is there a record next to the position in direction `dir`? When there is,
+// the trail holds it afterwards. Only at the trail's end is the file read.
+bool RecordFile::Impl::Ahead(int dir) {
+  // Without the pin another connection could write between two reads, and
+  // the trail would show what is gone.
+  if (trail_n > 0 && !sqlite3_stmt_busy(pin.get())) DropCursor();
+  const int next = trail_at + dir;
+  if (trail_n > 0 && next >= 0 && next < trail_n) return true;
+  // The cursor runs from the trail's end; off the trail, start a new one.
+  if (trail_n > 0 && (trail_at < 0 || trail_at >= trail_n)) DropCursor();
+  Seek(dir);
+  if (!cursor_row) return false;
+  if (trail_n == 0) trail_at = dir > 0 ? -1 : 0;  // the position is a point next to it
+  TakeCursorRow(dir);
+  return true;
+}
+
+// Moves the position onto the neighbour that Ahead(dir) found. Reads nothing.
+void RecordFile::Impl::Advance(int dir) {
+  trail_at += dir;
+  std::memcpy(pos_record.data(), TrailRecord(trail_at), layout.buffer_size);
+  pos_recno = trail_recnos[(trail_first + trail_at) % kTrailLength];
+  pos = Pos::kAt;
 }
 
 void RecordFile::Impl::RunPastFirst() {
@@ -136,23 +186,22 @@ void RecordFile::Impl::Read(int dir) {
   Start(dir > 0 ? "ERROR IN NEXT" : "ERROR IN PREVIOUS");
   eof = bof = false;
   bool& end_flag = dir > 0 ? eof : bof;
-  if (open) Seek(dir);
-  if (!open || !cursor_row) {
+  if (!open || !Ahead(dir)) {
     store->code = kErrNotAvailable;
     end_flag = true;
     if (open) {
-      pos = dir > 0 ? Pos::kAfterLast : Pos::kBeforeFirst;  // the cursor, at its end, still fits
+      // Just past that end: the cursor, at its end, still fits, and the
+      // trail's end record is the neighbour the other way.
+      pos = dir > 0 ? Pos::kAfterLast : Pos::kBeforeFirst;
+      if (trail_n > 0) trail_at = dir > 0 ? trail_n : -1;
       current = 0;
     }
     return;
   }
-  int64_t recno = ReadRow(cursor, buffer);
-  std::memcpy(pos_record.data(), buffer, layout.buffer_size);
-  pos_recno = recno;
-  pos = Pos::kAt;
-  current = static_cast<int32_t>(recno);
-  Step();
-  end_flag = !cursor_row;
+  Advance(dir);
+  std::memcpy(buffer, pos_record.data(), layout.buffer_size);
+  current = static_cast<int32_t>(pos_recno);
+  end_flag = !Ahead(dir);
 }
 
 // --- The operations -------------------------------------------------------
@@ -314,8 +363,7 @@ void RecordFile::Skip(int n) {
   if (n == 0 || !f.open) return;
   f.eof = f.bof = false;
   if (n > 0) {
-    f.Seek(+1);
-    if (!f.cursor_row) {
+    if (!f.Ahead(+1)) {
       // Nothing ahead: stop at the last record.
       if (f.pos == Impl::Pos::kAt && f.current != 0) {  // it is the last
         f.eof = true;
@@ -323,33 +371,38 @@ void RecordFile::Skip(int n) {
       }
       f.DropCursor();
       f.pos = Impl::Pos::kUnpositioned;
-      f.Seek(-1);
-      if (!f.cursor_row) return;  // no records at all
-      f.TakeCursorRow();
+      if (!f.Ahead(-1)) return;  // no records at all
+      f.Advance(-1);
       f.current = static_cast<int32_t>(f.pos_recno);
       f.eof = true;
       return;
     }
-    for (int i = 0; i < n && f.cursor_row; ++i) f.TakeCursorRow();
+    bool more = true;
+    for (int i = 0; i < n && more; ++i) {
+      f.Advance(+1);
+      more = f.Ahead(+1);
+    }
     f.current = static_cast<int32_t>(f.pos_recno);
-    f.eof = !f.cursor_row;
+    f.eof = !more;
     return;
   }
   long long steps = -static_cast<long long>(n);
   if (f.pos == Impl::Pos::kBeforeFirst) return f.RunPastFirst();
-  f.Seek(-1);
+  bool more = f.Ahead(-1);
   if (f.pos == Impl::Pos::kUnpositioned) {
     // Counted from the last record: n steps back, then n read-nexts read
     // the last n records.
-    if (!f.cursor_row) return;
-    f.TakeCursorRow();
+    if (!more) return;
+    f.Advance(-1);
+    more = f.Ahead(-1);
   }
   for (long long i = 0; i < steps; ++i) {
-    if (!f.cursor_row) return f.RunPastFirst();
-    f.TakeCursorRow();
+    if (!more) return f.RunPastFirst();
+    f.Advance(-1);
+    more = f.Ahead(-1);
   }
   f.current = static_cast<int32_t>(f.pos_recno);
-  f.bof = !f.cursor_row;
+  f.bof = !more;
 }
 
 bool RecordFile::Eof() const { return impl_->Count() == 0 || impl_->eof; }

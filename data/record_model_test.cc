@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <utility>
 
 #include "data/record_test_support.h"
 
@@ -144,16 +145,26 @@ class Model {
   const Spec<R>& spec_;
 };
 
+// How the steps are drawn. The default mixes writes in everywhere; a
+// browsing mix adds records first, then mostly reads and skips far, so that
+// long runs of moves go over records already passed.
+struct Mix {
+  int adds_first = 0;
+  int writes_per_10 = 10;  // of the write steps drawn, how many are kept
+  int skip_span = 20;
+};
+
 template <class R>
 void RunModel(RecordFile& file, DataStore& store, R& buffer, const Spec<R>& spec, int steps,
-              unsigned seed) {
+              unsigned seed, Mix mix = {}) {
   std::mt19937 rng(seed);
   Model<R> m(spec);
   std::map<int32_t, R> saved;
   bool in_unit = false;
   auto pick = [&](int n) { return static_cast<int>(rng() % n); };
   for (int step = 0; step < steps; ++step) {
-    int op = pick(100);
+    int op = step < mix.adds_first ? 0 : pick(100);
+    if (step >= mix.adds_first && op < 34 && pick(10) >= mix.writes_per_10) op = 34 + pick(66);
     int want = 0;
     std::string what;
     if (op < 18) {
@@ -203,7 +214,7 @@ void RunModel(RecordFile& file, DataStore& store, R& buffer, const Spec<R>& spec
       file.Previous();
       ASSERT_TRUE(got == buffer) << "record read";
     } else if (op < 78) {
-      int n = pick(41) - 20;
+      int n = pick(2 * mix.skip_span + 1) - mix.skip_span;
       what = "skip " + std::to_string(n);
       m.Skip(n);
       file.Skip(n);
@@ -260,23 +271,44 @@ void RunModel(RecordFile& file, DataStore& store, R& buffer, const Spec<R>& spec
   if (in_unit) store.CommitUnit();
 }
 
+// The open items by date and by account: keys with duplicates.
+Spec<RecRecord> OpenItems(std::function<void(RecRecord&, std::mt19937&)> randomize) {
+  return {{KeyId::REC_TRANDATNDX, KeyId::REC_TRANACTNDX},
+          {[](const RecRecord& r) { return Enc(r.DATE) + r.CUSNO.str(); },
+           [](const RecRecord& r) { return r.CUSNO.str() + Enc(r.DATE); }},
+          {false, false},
+          std::move(randomize)};
+}
+
 TEST_F(RecordFileTest, ModelOfDuplicateKeys) {
-  Spec<RecRecord> spec{
-      {KeyId::REC_TRANDATNDX, KeyId::REC_TRANACTNDX},
-      {[](const RecRecord& r) { return Enc(r.DATE) + r.CUSNO.str(); },
-       [](const RecRecord& r) { return r.CUSNO.str() + Enc(r.DATE); }},
-      {false, false},
-      [](RecRecord& r, std::mt19937& rng) {
-        r = RecRecord{};
-        r.DATE = static_cast<int32_t>(rng() % 6) - 1;
-        r.CUSNO = std::string(1, static_cast<char>("AB a\x90"[rng() % 5]));
-        r.ACCT = std::to_string(rng() % 1000);
-        r.AMOUNT = static_cast<double>(rng() % 10000) / 100;
-      }};
+  Spec<RecRecord> spec = OpenItems([](RecRecord& r, std::mt19937& rng) {
+    r = RecRecord{};
+    r.DATE = static_cast<int32_t>(rng() % 6) - 1;
+    r.CUSNO = std::string(1, static_cast<char>("AB a\x90"[rng() % 5]));
+    r.ACCT = std::to_string(rng() % 1000);
+    r.AMOUNT = static_cast<double>(rng() % 10000) / 100;
+  });
   for (unsigned seed : {1u, 2u, 3u}) {
     TearDown();
     SetUp();
     RunModel(files().REC(), files(), s().REC, spec, 1500, seed);
+  }
+}
+
+// Hundreds of records, long skips back and forth: more records passed than
+// the file layer keeps at hand, in both directions and across the ends.
+TEST_F(RecordFileTest, ModelOfBrowsingFarAndWide) {
+  Spec<RecRecord> spec = OpenItems([](RecRecord& r, std::mt19937& rng) {
+    r = RecRecord{};
+    r.DATE = static_cast<int32_t>(rng() % 400);
+    r.CUSNO = std::string(1, static_cast<char>('A' + rng() % 20));
+    r.AMOUNT = static_cast<double>(rng() % 10000) / 100;
+  });
+  for (unsigned seed : {4u, 5u}) {
+    TearDown();
+    SetUp();
+    RunModel(files().REC(), files(), s().REC, spec, 4000, seed,
+             {.adds_first = 300, .writes_per_10 = 1, .skip_span = 90});
   }
 }
 

@@ -22,6 +22,8 @@ RecordFile::Impl::Impl(DataStore::Impl* s, FileId id, void* buf)
     : store(s), layout(LayoutOf(id)), buffer(buf) {
   pos_record.assign(static_cast<unsigned char*>(buf),
                     static_cast<unsigned char*>(buf) + layout.buffer_size);
+  trail_records.resize(static_cast<size_t>(kTrailLength) * layout.buffer_size);
+  trail_recnos.resize(kTrailLength);
   by_key.resize(layout.keys.size());
   orders.resize(layout.keys.size() + 1);
 }

@@ -20,11 +20,20 @@
 // system calls, about 10 us). Writes still commit at once; the pins are let
 // go only around ATTACH and ROLLBACK, which need no statement running.
 //
-// Cursor. At most one prepared statement per file is kept stepping from the
-// position in one direction; it holds the next record in that direction (or
-// knows there is none), so a run of read-nexts or skips steps one statement
-// instead of seeking again. Anything that moves the position by other means,
-// and every write to the file, drops the cursor.
+// Trail. The records last passed in the selected order, consecutive in that
+// order, at most kTrailLength of them. A move to a neighbour that the trail
+// holds reads nothing from the file, which is what keeps a table's page keys
+// cheap: a page turn skips forward, back over the same records and reads them
+// again. The position is on the trail (trail_at in 0 .. trail_n - 1), just
+// outside one of its ends (-1 or trail_n: a point next to that end record),
+// or unrelated to it (the trail is then empty).
+//
+// Cursor. At most one prepared statement per file is kept stepping in one
+// direction from the end of the trail that way (from the position, when the
+// trail is empty); it holds the next record beyond (or knows there is none),
+// so a run of reads or skips steps one statement instead of seeking again.
+// Anything that moves the position by other means, every write to the file
+// and every rollback drop the cursor and the trail with it.
 #pragma once
 
 #include <sqlite3.h>
@@ -94,12 +103,23 @@ struct RecordFile::Impl {
   int cursor_dir = 0;       // +1, -1, or 0 for no cursor
   bool cursor_row = false;  // the cursor holds a row: the next record that way
 
+  static constexpr int kTrailLength = 64;
+  std::vector<unsigned char> trail_records;  // kTrailLength buffers, a ring
+  std::vector<int64_t> trail_recnos;
+  int trail_first = 0;  // ring slot of the trail's first record
+  int trail_n = 0;
+  int trail_at = 0;     // the position's place on the trail, see above
+
   // Operation steps.
   void Start(const char* op);
   void Read(int dir);
   void Seek(int dir);
   void Step();
-  void TakeCursorRow();
+  bool Ahead(int dir);
+  void Advance(int dir);
+  void TakeCursorRow(int dir);
+  unsigned char* TrailRecord(int i);
+  void ResetCursor();
   void DropCursor();
   void Pin();
   void RunPastFirst();

@@ -91,7 +91,7 @@ inline void RunTestCustomerTable(Context& ctx) { RunTable(ctx, kTestCusTable); }
 // Customers K00.. with names N00..
 inline void AddTestCustomers(World& w, int n) {
   for (int k = 0; k < n; ++k) {
-    char no[8], name[8];
+    char no[16], name[16];
     std::snprintf(no, sizeof no, "K%02d", k);
     std::snprintf(name, sizeof name, "N%02d", k);
     w.AddCustomer(no, name);
