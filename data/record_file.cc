@@ -67,6 +67,7 @@ void RecordFile::Impl::Seek(int dir) {
     }
   }
   cursor = s;
+  cursor_fields = &o.fields;
   cursor_dir = dir;
   if (s) Step();
 }
@@ -94,7 +95,9 @@ void RecordFile::Impl::TakeCursorRow(int dir) {
     if (trail_n < kTrailLength) ++trail_n;
     i = 0;
   }
-  trail_recnos[(trail_first + i) % kTrailLength] = ReadRow(cursor, TrailRecord(i));
+  unsigned char* record = TrailRecord(i);
+  if (!some_fields.empty()) std::memcpy(record, blank_record.data(), layout.buffer_size);
+  trail_recnos[(trail_first + i) % kTrailLength] = ReadRow(cursor, *cursor_fields, record);
   Step();
 }
 
@@ -155,6 +158,11 @@ int RecordFile::Impl::KeyOf(KeyId key) {
 
 void RecordFile::Impl::BeforeWrite() {
   DropCursor();
+  // The buffer may hold fields that were never read: writing it would
+  // blank them in the file.
+  if (!some_fields.empty())
+    store->Fail(store->op, kErrFileSystem, 0, "write while reading some fields only",
+                layout.file_name);
   if (store->fault_countdown > 0 && --store->fault_countdown == 0)
     store->Fail(store->op, kErrFileSystem, EIO, "injected write fault", layout.file_name);
 }
@@ -407,6 +415,32 @@ void RecordFile::Skip(int n) {
 
 bool RecordFile::Eof() const { return impl_->Count() == 0 || impl_->eof; }
 bool RecordFile::Bof() const { return impl_->Count() == 0 || impl_->bof; }
+
+void RecordFile::ReadOnlyFields(std::span<const char* const> names) {
+  Impl& f = *impl_;
+  f.Start("ERROR IN SET");
+  std::vector<int> fields;
+  for (const char* name : names) {
+    int i = 0;
+    while (i < static_cast<int>(f.layout.fields.size()) &&
+           std::strcmp(f.layout.fields[i].name, name) != 0)
+      ++i;
+    if (i == static_cast<int>(f.layout.fields.size()))
+      f.store->Fail(f.store->op, kErrFileSystem, 0, "no such field", f.layout.file_name);
+    fields.push_back(i);
+  }
+  ReadEveryField();
+  f.some_fields = std::move(fields);
+  f.some_orders.resize(f.orders.size());
+}
+
+void RecordFile::ReadEveryField() {
+  Impl& f = *impl_;
+  f.DropCursor();
+  f.some_fields.clear();
+  for (auto& o : f.some_orders)
+    for (Statement* s : {&o.first, &o.last, &o.after, &o.before}) s->Finalize();
+}
 
 void RecordFile::Buffer(double) { impl_->Start("ERROR IN BUFFER"); }
 void RecordFile::EndBuffer() { impl_->Start("ERROR IN BUFFER"); }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "data/records.h"
@@ -129,6 +130,14 @@ class RecordFile {
   void Skip(int n);
   bool Eof() const;
   bool Bof() const;
+  // Until ReadEveryField, read next and read previous fill only the fields
+  // named (and those of the selected order's key) and leave the buffer's
+  // other fields cleared: a listing that prints a few fields of every record
+  // reads no more than those. Get and get by key still read every field. A
+  // write meanwhile, or a name that is not one of the file's fields, is a
+  // mistake in the program and fatal.
+  void ReadOnlyFields(std::span<const char* const> names);
+  void ReadEveryField();
   // A performance request for a long sequential pass; no effect on results.
   void Buffer(double fraction);
   void EndBuffer();

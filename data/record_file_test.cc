@@ -544,5 +544,45 @@ TEST_F(RecordFileTest, AReadAfterAWriteSeesIt) {
   EXPECT_TRUE(rec.Eof());
 }
 
+// A listing that reads a few fields: the rest of the buffer reads blank,
+// the key still positions, get reads everything, and nothing can be written
+// from such a buffer.
+TEST_F(RecordFileTest, ReadsOfSomeFieldsOnly) {
+  int32_t a = AddRec(10, "A", 1.5, "R1"), b = AddRec(20, "B", 2.5, "R2");
+  RecordFile& rec = files().REC();
+  static constexpr const char* kSome[] = {"AMOUNT"};
+  rec.ReadOnlyFields(kSome);
+  rec.SetOrder(KeyId::REC_TRANACTNDX);
+  rec.Next();
+  ASSERT_EQ(rec.Pointer(), a);
+  EXPECT_EQ(s().REC.AMOUNT, 1.5);
+  EXPECT_EQ(s().REC.CUSNO.str(), "A    ");  // the order's key comes along
+  EXPECT_EQ(s().REC.DATE, 10);
+  EXPECT_EQ(s().REC.REF.str(), "        ");
+  rec.Next();
+  EXPECT_EQ(rec.Pointer(), b);
+  rec.Skip(-1);
+  rec.Next();
+  EXPECT_EQ(rec.Pointer(), b);
+  EXPECT_EQ(s().REC.REF.str(), "        ");
+  rec.Get(a);
+  EXPECT_EQ(s().REC.REF.str(), "R1      ");
+  for (auto write : {&RecordFile::Put, &RecordFile::Add, &RecordFile::Delete}) {
+    try {
+      (rec.*write)();
+      ADD_FAILURE() << "a write from a buffer read in part is fatal";
+    } catch (const Fatal&) {
+    }
+  }
+  EXPECT_EQ(rec.Records(KeyId::REC_TRANACTNDX), 2);
+  rec.ReadEveryField();
+  rec.SetOrder(KeyId::REC_TRANDATNDX);
+  rec.Previous();
+  EXPECT_EQ(rec.Pointer(), b);
+  EXPECT_EQ(s().REC.REF.str(), "R2      ");
+  static constexpr const char* kNoSuch[] = {"NOSUCH"};
+  EXPECT_THROW(rec.ReadOnlyFields(kNoSuch), Fatal);
+}
+
 }  // namespace
 }  // namespace tolva

@@ -1,6 +1,7 @@
 // The SQL of a file's statements and the moving of values between a record
 // buffer and a statement. Every value travels as a bound parameter; the only
 // names in the SQL text are our own (schema, table, columns, indexes).
+#include <algorithm>
 #include <cstring>
 
 #include "data/store_impl.h"
@@ -24,6 +25,8 @@ RecordFile::Impl::Impl(DataStore::Impl* s, FileId id, void* buf)
                     static_cast<unsigned char*>(buf) + layout.buffer_size);
   trail_records.resize(static_cast<size_t>(kTrailLength) * layout.buffer_size);
   trail_recnos.resize(kTrailLength);
+  blank_record.resize(layout.buffer_size);
+  ClearRecord(layout, blank_record.data());
   by_key.resize(layout.keys.size());
   orders.resize(layout.keys.size() + 1);
 }
@@ -36,6 +39,12 @@ void RecordFile::Impl::Prepare(Statement& s, const std::string& sql) {
 std::string RecordFile::Impl::Columns() const {
   std::string c = "\"RECNO\"";
   for (const auto& f : layout.fields) c += ", " + Q(f.name);
+  return c;
+}
+
+std::string RecordFile::Impl::Columns(const std::vector<int>& fields) const {
+  std::string c = "\"RECNO\"";
+  for (int f : fields) c += ", " + Q(layout.fields[f].name);
   return c;
 }
 
@@ -66,15 +75,29 @@ void RecordFile::Impl::FinalizeStatements() {
   DropCursor();
   for (Statement* s : {&insert, &update, &remove, &by_recno, &count_all, &pin}) s->Finalize();
   for (auto& s : by_key) s.Finalize();
-  for (auto& o : orders)
-    for (Statement* s : {&o.first, &o.last, &o.after, &o.before}) s->Finalize();
+  for (auto* set : {&orders, &some_orders})
+    for (auto& o : *set)
+      for (Statement* s : {&o.first, &o.last, &o.after, &o.before}) s->Finalize();
 }
 
 // The four statements of one order: from either end, and from a point in
 // either direction. The point compares as the row value (key fields, RECNO).
+// They select every field, or while reads fill some fields only, those and
+// the order's key fields (which the position is made of).
 RecordFile::Impl::OrderStatements& RecordFile::Impl::Order(int o) {
-  OrderStatements& s = orders[o];
+  OrderStatements& s = some_fields.empty() ? orders[o] : some_orders[o];
   if (s.first) return s;
+  s.fields.clear();
+  auto select_field = [&](int f) {
+    if (std::find(s.fields.begin(), s.fields.end(), f) == s.fields.end()) s.fields.push_back(f);
+  };
+  if (some_fields.empty()) {
+    for (int f = 0; f < static_cast<int>(layout.fields.size()); ++f) select_field(f);
+  } else {
+    if (o > 0)
+      for (int f : layout.keys[o - 1].fields) select_field(f);
+    for (int f : some_fields) select_field(f);
+  }
   std::string cols, marks, asc, desc;
   auto add = [&](const std::string& c) {
     bool first = cols.empty();
@@ -86,7 +109,7 @@ RecordFile::Impl::OrderStatements& RecordFile::Impl::Order(int o) {
   if (o > 0)
     for (int f : layout.keys[o - 1].fields) add(Q(layout.fields[f].name));
   add("\"RECNO\"");
-  std::string select = "SELECT " + Columns() + From(o);
+  std::string select = "SELECT " + Columns(s.fields) + From(o);
   Prepare(s.first, select + " ORDER BY " + asc);
   Prepare(s.last, select + " ORDER BY " + desc);
   Prepare(s.after, select + " WHERE (" + cols + ") > (" + marks + ") ORDER BY " + asc);
@@ -179,6 +202,16 @@ int RecordFile::Impl::BindKey(sqlite3_stmt* s, int o, const void* record, int fi
     for (int f : layout.keys[o - 1].fields)
       BindField(s, i++, layout.fields[f], bytes + layout.fields[f].offset);
   return i;
+}
+
+int64_t RecordFile::Impl::ReadRow(sqlite3_stmt* s, const std::vector<int>& fields,
+                                  void* record) const {
+  auto* bytes = static_cast<unsigned char*>(record);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const FieldDef& f = layout.fields[fields[i]];
+    ReadField(s, static_cast<int>(i) + 1, f, bytes + f.offset);
+  }
+  return sqlite3_column_int64(s, 0);
 }
 
 int64_t RecordFile::Impl::ReadRow(sqlite3_stmt* s, void* record) const {

@@ -76,6 +76,7 @@ struct RecordFile::Impl {
   enum class Pos { kUnpositioned, kBeforeFirst, kAfterLast, kAt };
   struct OrderStatements {
     Statement first, last, after, before;
+    std::vector<int> fields;  // what they select after RECNO, in column order
   };
 
   Impl(DataStore::Impl* s, FileId id, void* buf);
@@ -89,6 +90,11 @@ struct RecordFile::Impl {
   Statement insert, update, remove, by_recno, count_all, pin;
   std::vector<Statement> by_key;          // one per key, prepared at first use
   std::vector<OrderStatements> orders;    // [0] record order, [1 + i] key i
+  // Reads of some fields only (ReadOnlyFields): the fields asked for, and
+  // the order statements that select them with each order's key fields.
+  std::vector<int> some_fields;
+  std::vector<OrderStatements> some_orders;
+  std::vector<unsigned char> blank_record;
 
   int order = 0;
   Pos pos = Pos::kUnpositioned;
@@ -100,6 +106,7 @@ struct RecordFile::Impl {
   int64_t count = -1;   // as last read from the file's COUNT; -1 = read it again
 
   sqlite3_stmt* cursor = nullptr;
+  const std::vector<int>* cursor_fields = nullptr;  // the fields it selects
   int cursor_dir = 0;       // +1, -1, or 0 for no cursor
   bool cursor_row = false;  // the cursor holds a row: the next record that way
 
@@ -135,12 +142,15 @@ struct RecordFile::Impl {
   OrderStatements& Order(int o);
   Statement& ByKey(int key_index);
   std::string Columns() const;
+  std::string Columns(const std::vector<int>& fields) const;
   std::string From(int o) const;
   void BindFields(sqlite3_stmt* s, const void* record, int first) const;
   // Binds the key fields of order `o` from `record` from parameter `first`
   // on; returns the next parameter's number.
   int BindKey(sqlite3_stmt* s, int o, const void* record, int first) const;
   int64_t ReadRow(sqlite3_stmt* s, void* record) const;
+  // Reads the row of a statement that selects RECNO and `fields`.
+  int64_t ReadRow(sqlite3_stmt* s, const std::vector<int>& fields, void* record) const;
   void Prepare(Statement& s, const std::string& sql);
 };
 

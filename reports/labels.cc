@@ -25,11 +25,13 @@ inline constexpr const Section* kBody[] = {&kCarriageReturn, &kLabel};
 inline constexpr ReportDef kLabels{
     .page_length = 3, .header = &kLabelHeader, .footer = &kLabelFooter, .body = kBody};
 
+inline constexpr const char* kLabelReads[] = {"NAME", "ADDR1", "ADDR2", "LABELS"};
 inline constexpr Listing kListing{
     .report = &kLabels,
     .file = FileId::CUS,
     .key = KeyId::CUS_CUSNAMNDX,
     .filter = [](Context& c) { return c.CUS.LABELS == "Y"; },
+    .reads = kLabelReads,
     .detail = &kLabel,
 };
 

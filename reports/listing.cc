@@ -24,6 +24,7 @@ void RunListing(Context& ctx, const Listing& l) {
   if (l.run_total) report.Set(*l.run_total, 0);
   if (l.counter) report.Set(*l.counter, 0);
   SendInitialReturn(ctx);
+  if (!l.reads.empty()) file.ReadOnlyFields(l.reads);
   if (l.start != nullptr) {
     file.Clear();
     l.start(ctx);
@@ -64,6 +65,7 @@ void RunListing(Context& ctx, const Listing& l) {
   }
   report.Print(*l.grand_total);
   report.Close();
+  if (!l.reads.empty()) file.ReadEveryField();
 }
 
 }  // namespace tolva

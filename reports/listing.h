@@ -17,6 +17,8 @@
 // all the same.
 #pragma once
 
+#include <span>
+
 #include "data/record_file.h"
 #include "reports/report_def.h"
 
@@ -31,6 +33,9 @@ struct Listing {
   FileId file = FileId::REC;
   KeyId key = KeyId::REC_TRANACTNDX;
   RecordFilter filter = nullptr;             // records it refuses are skipped
+  // The fields the listing prints or tests, when it needs only a few of the
+  // file's (the rest read as blank); empty: every field.
+  std::span<const char* const> reads = {};
   // A listing of one key range: `start` writes the key fields of the point
   // the read starts from into the cleared buffer (the first record read is
   // the first at or after it), and the first record `past_end` accepts

@@ -108,10 +108,12 @@ inline constexpr ReportDef kSummaryReport{
     .page_length = 59, .header = &kSumHeader, .footer = &kListingFooter, .body = kSumBody};
 
 // The detail is a single CR: no line on paper, but every record is added.
+inline constexpr const char* kSummaryReads[] = {"CUSNO", "ACCT", "AMOUNT"};
 inline constexpr Listing kSummaryListing{
     .report = &kSummaryReport,
     .file = FileId::REC,
     .key = KeyId::REC_TRANACTNDX,
+    .reads = kSummaryReads,
     .group_key = RecCusno,
     .group_heading = &kSumAccount,
     .detail = &kCarriageReturn,
