@@ -41,9 +41,11 @@ constexpr struct {
     {"set_order_position_date", "set order and position, by date"},
     {"set_order_position_account", "set order and position, by account"},
     {"read_next", "read next"},
-    {"read_previous", "read previous"},
-    {"skip_page_forward", "skip by a page forward (+18)"},
-    {"skip_page_back", "skip by a page back (-18)"},
+    {"read_previous", "read previous (records read before)"},
+    {"skip_page_forward", "skip +18 over records read before"},
+    {"skip_page_back", "skip -18 over records read before"},
+    {"skip_page_forward_unread", "skip +18 over records not read yet"},
+    {"skip_page_back_unread", "skip -18 from a new position"},
     {"get_by_record_number", "get by record number"},
 };
 

@@ -36,6 +36,7 @@ class Ops {
 
   void Run(int samples) {
     std::vector<double> count, count_first, pos_date, pos_acct, next, prev, fwd, back, get;
+    std::vector<double> fwd_unread, back_unread;
     Clock::time_point t;
     auto since = [&t] { return MicrosBetween(t, Clock::now()); };
     for (int i = 0; i < samples; ++i) {
@@ -56,7 +57,9 @@ class Ops {
       t = Clock::now();
       Position(by_account);
       (by_account ? pos_acct : pos_date).push_back(since());
-      // A page of read-nexts from there, then back with read-previous.
+      // A page of read-nexts from there, then back with read-previous and
+      // skips over the same records (which the file keeps at hand), then a
+      // skip on over records not read yet.
       for (int k = 0; k < 18; ++k) {
         t = Clock::now();
         rec().Next();
@@ -73,6 +76,14 @@ class Ops {
       t = Clock::now();
       rec().Skip(-18);
       back.push_back(since());
+      rec().Skip(19);
+      t = Clock::now();
+      rec().Skip(18);
+      fwd_unread.push_back(since());
+      Position(by_account);
+      t = Clock::now();
+      rec().Skip(-18);
+      back_unread.push_back(since());
       const int32_t n = 1 + static_cast<int32_t>(pick_.Below(records));
       t = Clock::now();
       rec().Get(n);
@@ -87,6 +98,8 @@ class Ops {
     EmitSamples("read_previous", prev);
     EmitSamples("skip_page_forward", fwd);
     EmitSamples("skip_page_back", back);
+    EmitSamples("skip_page_forward_unread", fwd_unread);
+    EmitSamples("skip_page_back_unread", back_unread);
     EmitSamples("get_by_record_number", get);
   }
 
