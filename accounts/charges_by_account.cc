@@ -6,9 +6,12 @@
 #include "app/procedures.h"
 #include "maintenance/browse_table.h"
 #include "maintenance/screens.h"
+#include "app/record_vars.h"
 
 namespace tolva {
 namespace {
+
+using namespace record_vars;
 
 struct ChgacctLocals : TableLocals {};
 
@@ -35,17 +38,17 @@ inline constexpr Elem kChgacctElems[] = {
     {.kind = Kind::kBar, .row = 5, .col = 4, .rows = 1, .cols = 75, .var = ChgacctBar,
      .back = kPrevField},
     {.kind = Kind::kDisplay, .row = 5, .col = 4, .pic = Picture::String(5),
-     .var = [](Context& c) { return Var(c.REC.CUSNO); }, .tag = kRowTag},
+     .var = RecCusno, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 10, .pic = Picture::String(25),
-     .var = [](Context& c) { return Var(c.REC.ACCT); }, .tag = kRowTag},
+     .var = RecAcct, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 36, .pic = kPicDate,
-     .var = [](Context& c) { return Var(c.REC.DATE); }, .tag = kRowTag},
+     .var = RecDate, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 45, .pic = Picture::String(8),
-     .var = [](Context& c) { return Var(c.REC.REF); }, .tag = kRowTag},
+     .var = RecRef, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 54, .pic = Picture::String(14),
-     .var = [](Context& c) { return Var(c.REC.DESC); }, .tag = kRowTag},
+     .var = RecDesc, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 68, .pic = kPicAmount,
-     .var = [](Context& c) { return Var(c.REC.AMOUNT); }, .tag = kRowTag},
+     .var = RecAmount, .tag = kRowTag},
 };
 
 inline constexpr ScreenDef kChgacctScreen{.rows = 23, .cols = 80, .attr = Attr(kLightCyan, kGreen),

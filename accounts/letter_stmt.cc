@@ -4,13 +4,13 @@
 #include "accounts/statements.h"
 #include "app/context.h"
 #include "app/procedures.h"
-#include "reports/record_vars.h"
+#include "app/record_vars.h"
 
 namespace tolva {
 namespace {
 
 using enum FieldKind;
-using namespace print_vars;
+using namespace record_vars;
 
 inline constexpr ReportField kHeadingFields[] = {
     {.kind = kText, .line = 3, .col = 30, .width = 20, .var = ConFormdsc},

@@ -10,9 +10,12 @@
 #include "app/procedures.h"
 #include "platform/key_codes.h"
 #include "screen/input_loop.h"
+#include "app/record_vars.h"
 
 namespace tolva {
 namespace {
+
+using namespace record_vars;
 
 constexpr int kRowTag = 1;
 constexpr int kHeadingTag = 2;
@@ -35,7 +38,7 @@ inline constexpr Elem kSglactablElems[] = {
      .var = [](Context& c) { return Var(c.ACCOUNT_NUMBER); }, .tag = kHeadingTag},
     {.kind = Kind::kText, .row = 3, .col = 17, .text = "NAME"},
     {.kind = Kind::kDisplay, .row = 3, .col = 22, .pic = Picture::String(25),
-     .var = [](Context& c) { return Var(c.CUS.NAME); }, .tag = kHeadingTag},
+     .var = CusName, .tag = kHeadingTag},
     {.kind = Kind::kText, .row = 4, .col = 6, .text = "DATE   REF      DESC               AMOUNT"},
     // 1: the placeholder reached on entry and when the list is left
     {.kind = Kind::kEntry, .row = 3, .col = 47},
@@ -44,13 +47,13 @@ inline constexpr Elem kSglactablElems[] = {
     {.kind = Kind::kBar, .row = 6, .col = 3, .rows = 1, .cols = 46, .var = BarIndex,
      .back = kPrevField},
     {.kind = Kind::kDisplay, .row = 6, .col = 4, .pic = kPicDate,
-     .var = [](Context& c) { return Var(c.REC.DATE); }, .tag = kRowTag},
+     .var = RecDate, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 6, .col = 13, .pic = Picture::String(8),
-     .var = [](Context& c) { return Var(c.REC.REF); }, .tag = kRowTag},
+     .var = RecRef, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 6, .col = 22, .pic = Picture::String(14),
-     .var = [](Context& c) { return Var(c.REC.DESC); }, .tag = kRowTag},
+     .var = RecDesc, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 6, .col = 37, .pic = kPicAmount,
-     .var = [](Context& c) { return Var(c.REC.AMOUNT); }, .tag = kRowTag},
+     .var = RecAmount, .tag = kRowTag},
 };
 
 inline constexpr ScreenDef kSglactablScreen{.rows = 24, .cols = 50,

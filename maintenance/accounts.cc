@@ -6,9 +6,12 @@
 #include "maintenance/browse_table.h"
 #include "maintenance/screens.h"
 #include "maintenance/update_form.h"
+#include "app/record_vars.h"
 
 namespace tolva {
 namespace {
+
+using namespace record_vars;
 
 struct MmactsLocals : TableLocals {};
 struct UpdacctsLocals : FormLocals {};
@@ -37,9 +40,9 @@ inline constexpr Elem kMmactsElems[] = {
     {.kind = Kind::kBar, .row = 4, .col = 4, .rows = 1, .cols = 33, .var = MmactsBar,
      .back = kPrevField},
     {.kind = Kind::kDisplay, .row = 4, .col = 5, .pic = Picture::String(5),
-     .var = [](Context& c) { return Var(c.CUS.CUSNO); }, .tag = kRowTag},
+     .var = CusCusno, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 4, .col = 11, .pic = Picture::String(25),
-     .var = [](Context& c) { return Var(c.CUS.NAME); }, .tag = kRowTag},
+     .var = CusName, .tag = kRowTag},
 };
 
 inline constexpr ScreenDef kMmactsScreen{.rows = 21, .cols = 39, .attr = Attr(kBlack, kGreen),
@@ -81,21 +84,21 @@ inline constexpr Elem kUpdacctsElems[] = {
     {.kind = Kind::kEntry, .row = 3, .col = 43},
     // 2..8: the record
     {.kind = Kind::kEntry, .row = 5, .col = 15, .sel = kEditing, .pic = Picture::String(5),
-     .var = [](Context& c) { return Var(c.CUS.CUSNO); }, .flags = kUpper | kLeft},
+     .var = CusCusno, .flags = kUpper | kLeft},
     {.kind = Kind::kEntry, .row = 6, .col = 15, .sel = kEditing, .pic = Picture::String(25),
-     .var = [](Context& c) { return Var(c.CUS.NAME); }, .flags = kLeft},
+     .var = CusName, .flags = kLeft},
     {.kind = Kind::kEntry, .row = 7, .col = 15, .sel = kEditing, .pic = Picture::String(25),
-     .var = [](Context& c) { return Var(c.CUS.ADDR1); }, .flags = kLeft},
+     .var = CusAddr1, .flags = kLeft},
     {.kind = Kind::kEntry, .row = 8, .col = 15, .sel = kEditing, .pic = Picture::String(35),
-     .var = [](Context& c) { return Var(c.CUS.ADDR2); }, .flags = kLeft},
+     .var = CusAddr2, .flags = kLeft},
     {.kind = Kind::kEntry, .row = 9, .col = 15, .sel = kEditing, .pic = kPicPhone,
-     .var = [](Context& c) { return Var(c.CUS.PHONE); }},
+     .var = CusPhone},
     {.kind = Kind::kEntry, .row = 10, .col = 15, .sel = kEditing, .pic = Picture::String(25),
-     .var = [](Context& c) { return Var(c.CUS.CONTACTS); }, .flags = kLeft},
+     .var = CusContacts, .flags = kLeft},
     // The labels choice: a menu that does not wrap, its variable taking the
     // chosen item's text.
     {.kind = Kind::kMenu, .row = 11, .col = 15,
-     .var = [](Context& c) { return Var(c.CUS.LABELS); }},
+     .var = CusLabels},
     {.kind = Kind::kItem, .row = 11, .col = 18, .text = "Y"},
     {.kind = Kind::kItem, .row = 11, .col = 20, .text = "N"},
     // 9: the write step; 10: the delete confirmation

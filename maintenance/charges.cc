@@ -6,9 +6,12 @@
 #include "maintenance/browse_table.h"
 #include "maintenance/screens.h"
 #include "maintenance/update_form.h"
+#include "app/record_vars.h"
 
 namespace tolva {
 namespace {
+
+using namespace record_vars;
 
 struct ChgesLocals : TableLocals {};
 struct UpdchgesLocals : FormLocals {};
@@ -40,17 +43,17 @@ inline constexpr Elem kChgesElems[] = {
     {.kind = Kind::kBar, .row = 5, .col = 4, .rows = 1, .cols = 75, .var = ChgesBar,
      .back = kPrevField},
     {.kind = Kind::kDisplay, .row = 5, .col = 4, .pic = kPicDate,
-     .var = [](Context& c) { return Var(c.REC.DATE); }, .tag = kRowTag},
+     .var = RecDate, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 13, .pic = Picture::String(5),
-     .var = [](Context& c) { return Var(c.REC.CUSNO); }, .tag = kRowTag},
+     .var = RecCusno, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 19, .pic = Picture::String(25),
-     .var = [](Context& c) { return Var(c.REC.ACCT); }, .tag = kRowTag},
+     .var = RecAcct, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 45, .pic = Picture::String(8),
-     .var = [](Context& c) { return Var(c.REC.REF); }, .tag = kRowTag},
+     .var = RecRef, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 54, .pic = Picture::String(14),
-     .var = [](Context& c) { return Var(c.REC.DESC); }, .tag = kRowTag},
+     .var = RecDesc, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 68, .pic = kPicAmount,
-     .var = [](Context& c) { return Var(c.REC.AMOUNT); }, .tag = kRowTag},
+     .var = RecAmount, .tag = kRowTag},
 };
 
 inline constexpr ScreenDef kChgesScreen{.rows = 23, .cols = 80, .attr = Attr(kYellow, kMagenta),
@@ -90,21 +93,21 @@ inline constexpr Elem kUpdchgesElems[] = {
     {.kind = Kind::kText, .row = 8, .col = 4, .text = "Desc"},
     {.kind = Kind::kText, .row = 9, .col = 4, .text = "Amount"},
     {.kind = Kind::kDisplay, .row = 8, .col = 14, .pic = Picture::String(14),
-     .var = [](Context& c) { return Var(c.REC.DESC); }, .tag = kDescTag},
+     .var = RecDesc, .tag = kDescTag},
     // 1: the placeholder on the message line
     {.kind = Kind::kEntry, .row = 3, .col = 37},
     // 2..6: the record
     {.kind = Kind::kEntry, .row = 5, .col = 14, .sel = kEditing, .pic = kPicDate,
-     .var = [](Context& c) { return Var(c.REC.DATE); }},
+     .var = RecDate},
     {.kind = Kind::kEntry, .row = 6, .col = 14, .sel = kEditing, .pic = Picture::String(5),
-     .var = [](Context& c) { return Var(c.REC.CUSNO); }, .flags = kUpper | kLeft},
+     .var = RecCusno, .flags = kUpper | kLeft},
     {.kind = Kind::kEntry, .row = 7, .col = 14, .color = Attr(kLightCyan, kRed), .sel = kEditing,
-     .pic = Picture::String(8), .var = [](Context& c) { return Var(c.REC.REF); },
+     .pic = Picture::String(8), .var = RecRef,
      .flags = kLeft},
     {.kind = Kind::kEntry, .row = 8, .col = 14,
-     .var = [](Context& c) { return Var(c.REC.DESC); }},
+     .var = RecDesc},
     {.kind = Kind::kEntry, .row = 9, .col = 14, .sel = kEditing, .pic = kPicAmount,
-     .var = [](Context& c) { return Var(c.REC.AMOUNT); }, .flags = kInsert, .back = kPrevField},
+     .var = RecAmount, .flags = kInsert, .back = kPrevField},
     // 7: the write step; 8: the delete confirmation
     {.kind = Kind::kEntry, .row = 9, .col = 25},
     {.kind = Kind::kPause, .row = 9, .col = 25},

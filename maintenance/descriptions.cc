@@ -6,9 +6,12 @@
 #include "maintenance/browse_table.h"
 #include "maintenance/screens.h"
 #include "maintenance/update_form.h"
+#include "app/record_vars.h"
 
 namespace tolva {
 namespace {
+
+using namespace record_vars;
 
 struct DescrfilLocals : TableLocals {};
 struct UpddescrLocals : FormLocals {};
@@ -31,7 +34,7 @@ inline constexpr Elem kDescrfilElems[] = {
     {.kind = Kind::kBar, .row = 4, .col = 7, .rows = 1, .cols = 16, .var = DescrfilBar,
      .back = kPrevField},
     {.kind = Kind::kDisplay, .row = 4, .col = 8, .pic = Picture::String(14),
-     .var = [](Context& c) { return Var(c.DES.DSCRPT); }, .tag = kRowTag},
+     .var = DesDscrpt, .tag = kRowTag},
 };
 
 inline constexpr ScreenDef kDescrfilScreen{.rows = 21, .cols = 28, .attr = Attr(kYellow, kCyan),
@@ -62,7 +65,7 @@ inline constexpr Elem kUpddescrElems[] = {
     // 1: the placeholder on the message line; 2: the description
     {.kind = Kind::kEntry, .row = 3, .col = 37},
     {.kind = Kind::kEntry, .row = 5, .col = 18, .sel = Attr(kBlack, kWhite),
-     .pic = Picture::String(14), .var = [](Context& c) { return Var(c.DES.DSCRPT); },
+     .pic = Picture::String(14), .var = DesDscrpt,
      .flags = kLeft},
     // 3: the write step; 4: the delete confirmation
     {.kind = Kind::kEntry, .row = 5, .col = 32},

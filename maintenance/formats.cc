@@ -6,9 +6,12 @@
 #include "maintenance/browse_table.h"
 #include "maintenance/screens.h"
 #include "maintenance/update_form.h"
+#include "app/record_vars.h"
 
 namespace tolva {
 namespace {
+
+using namespace record_vars;
 
 struct ConamtablLocals : TableLocals {};
 struct UpdconamLocals : FormLocals {};
@@ -28,9 +31,9 @@ inline constexpr Elem kConamtablElems[] = {
     {.kind = Kind::kBar, .row = 4, .col = 3, .rows = 1, .cols = 43, .var = ConamtablBar,
      .back = kPrevField},
     {.kind = Kind::kDisplay, .row = 4, .col = 3, .pic = Picture::String(2),
-     .var = [](Context& c) { return Var(c.CON.CONO); }, .tag = kRowTag},
+     .var = ConCono, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 4, .col = 6, .pic = Picture::String(40),
-     .var = [](Context& c) { return Var(c.CON.NAME); }, .tag = kRowTag},
+     .var = ConName, .tag = kRowTag},
 };
 
 inline constexpr ScreenDef kConamtablScreen{
@@ -68,22 +71,22 @@ inline constexpr Elem kUpdconamElems[] = {
     {.kind = Kind::kEntry, .row = 3, .col = 54},
     // 2..9: the record; the telephone is free text here
     {.kind = Kind::kEntry, .row = 5, .col = 13, .color = Attr(kBrightWhite, kRed),
-     .sel = kEditing, .pic = Picture::String(2), .var = [](Context& c) { return Var(c.CON.CONO); },
+     .sel = kEditing, .pic = Picture::String(2), .var = ConCono,
      .flags = kUpper | kLeft},
     {.kind = Kind::kEntry, .row = 6, .col = 29, .color = kOnBrown, .sel = kEditing,
-     .pic = Picture::String(20), .var = [](Context& c) { return Var(c.CON.FORMDSC); }},
+     .pic = Picture::String(20), .var = ConFormdsc},
     {.kind = Kind::kEntry, .row = 8, .col = 19, .color = kOnBrown, .sel = kEditing,
-     .pic = Picture::String(40), .var = [](Context& c) { return Var(c.CON.NAME); }},
+     .pic = Picture::String(40), .var = ConName},
     {.kind = Kind::kEntry, .row = 9, .col = 19, .color = kOnBrown, .sel = kEditing,
-     .pic = Picture::String(40), .var = [](Context& c) { return Var(c.CON.ADDR1); }},
+     .pic = Picture::String(40), .var = ConAddr1},
     {.kind = Kind::kEntry, .row = 10, .col = 19, .color = kOnBrown, .sel = kEditing,
-     .pic = Picture::String(40), .var = [](Context& c) { return Var(c.CON.ADDR2); }},
+     .pic = Picture::String(40), .var = ConAddr2},
     {.kind = Kind::kEntry, .row = 11, .col = 29, .color = kOnBrown, .sel = kEditing,
-     .pic = Picture::String(20), .var = [](Context& c) { return Var(c.CON.PHON); }},
+     .pic = Picture::String(20), .var = ConPhon},
     {.kind = Kind::kEntry, .row = 13, .col = 4, .color = kOnBrown, .sel = kEditing,
-     .pic = Picture::String(70), .var = [](Context& c) { return Var(c.CON.TOPCOMNT); }},
+     .pic = Picture::String(70), .var = ConTopcomnt},
     {.kind = Kind::kEntry, .row = 15, .col = 4, .color = kOnBrown, .sel = kEditing,
-     .pic = Picture::String(70), .var = [](Context& c) { return Var(c.CON.BOTCOMNT); }},
+     .pic = Picture::String(70), .var = ConBotcomnt},
     // 10: the write step; 11: the delete confirmation
     {.kind = Kind::kEntry, .row = 15, .col = 74},
     {.kind = Kind::kPause, .row = 15, .col = 74},

@@ -6,9 +6,12 @@
 #include "maintenance/browse_table.h"
 #include "maintenance/screens.h"
 #include "maintenance/update_form.h"
+#include "app/record_vars.h"
 
 namespace tolva {
 namespace {
+
+using namespace record_vars;
 
 struct PaymtsLocals : TableLocals {};
 struct UpdpmtsLocals : FormLocals {};
@@ -39,15 +42,15 @@ inline constexpr Elem kPaymtsElems[] = {
     {.kind = Kind::kBar, .row = 5, .col = 4, .rows = 1, .cols = 67, .var = PaymtsBar,
      .back = kPrevField},
     {.kind = Kind::kDisplay, .row = 5, .col = 4, .pic = Picture::String(5),
-     .var = [](Context& c) { return Var(c.PAY.CUSNO); }, .tag = kRowTag},
+     .var = PayCusno, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 10, .pic = kPicDate,
-     .var = [](Context& c) { return Var(c.PAY.DATE); }, .tag = kRowTag},
+     .var = PayDate, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 19, .pic = Picture::String(25),
-     .var = [](Context& c) { return Var(c.PAY.PMTACCT); }, .tag = kRowTag},
+     .var = PayPmtacct, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 45, .pic = Picture::String(14),
-     .var = [](Context& c) { return Var(c.PAY.DESC); }, .tag = kRowTag},
+     .var = PayDesc, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 5, .col = 60, .pic = kPicAmount,
-     .var = [](Context& c) { return Var(c.PAY.PMTAMT); }, .tag = kRowTag},
+     .var = PayPmtamt, .tag = kRowTag},
 };
 
 inline constexpr ScreenDef kPaymtsScreen{.rows = 23, .cols = 72, .attr = Attr(kLightCyan, kRed),
@@ -86,18 +89,18 @@ inline constexpr Elem kUpdpmtsElems[] = {
     {.kind = Kind::kText, .row = 7, .col = 4, .text = "Desc"},
     {.kind = Kind::kText, .row = 8, .col = 4, .text = "Amount"},
     {.kind = Kind::kDisplay, .row = 7, .col = 13, .pic = Picture::String(14),
-     .var = [](Context& c) { return Var(c.PAY.DESC); }, .tag = kDescTag},
+     .var = PayDesc, .tag = kDescTag},
     // 1: the placeholder on the message line
     {.kind = Kind::kEntry, .row = 3, .col = 36},
     // 2..5: the record
     {.kind = Kind::kEntry, .row = 5, .col = 13, .sel = kEditing, .pic = kPicDate,
-     .var = [](Context& c) { return Var(c.PAY.DATE); }},
+     .var = PayDate},
     {.kind = Kind::kEntry, .row = 6, .col = 13, .sel = kEditing, .pic = Picture::String(5),
-     .var = [](Context& c) { return Var(c.PAY.CUSNO); }, .flags = kUpper | kLeft},
+     .var = PayCusno, .flags = kUpper | kLeft},
     {.kind = Kind::kEntry, .row = 7, .col = 13,
-     .var = [](Context& c) { return Var(c.PAY.DESC); }},
+     .var = PayDesc},
     {.kind = Kind::kEntry, .row = 8, .col = 13, .sel = kEditing, .pic = kPicAmount,
-     .var = [](Context& c) { return Var(c.PAY.PMTAMT); }, .flags = kInsert, .back = kPrevField},
+     .var = PayPmtamt, .flags = kInsert, .back = kPrevField},
     // 6: the write step; 7: the delete confirmation
     {.kind = Kind::kEntry, .row = 8, .col = 24},
     {.kind = Kind::kPause, .row = 8, .col = 24},

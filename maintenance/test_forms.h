@@ -13,6 +13,7 @@
 #include "maintenance/browse_table.h"
 #include "maintenance/maintenance_test_util.h"
 #include "maintenance/update_form.h"
+#include "app/record_vars.h"
 
 namespace tolva::table_test {
 
@@ -33,9 +34,9 @@ inline constexpr Elem kTestCusFormElems[] = {
      .var = [](Context& c) { return Var(c.MESSAGE); }, .tag = kMessageTag},
     {.kind = Kind::kEntry, .row = 2, .col = 33},
     {.kind = Kind::kEntry, .row = 3, .col = 2, .pic = Picture::String(5),
-     .var = [](Context& c) { return Var(c.CUS.CUSNO); }, .flags = kUpper | kLeft},
+     .var = record_vars::CusCusno, .flags = kUpper | kLeft},
     {.kind = Kind::kEntry, .row = 4, .col = 2, .pic = Picture::String(25),
-     .var = [](Context& c) { return Var(c.CUS.NAME); }},
+     .var = record_vars::CusName},
     {.kind = Kind::kEntry, .row = 5, .col = 2},
     {.kind = Kind::kPause, .row = 5, .col = 2},
 };
@@ -70,9 +71,9 @@ inline constexpr Elem kTestCusTableElems[] = {
     {.kind = Kind::kBar, .row = 2, .col = 2, .rows = 1, .cols = 32,
      .var = [](Context& c) { return Var(TestCusTableState(c).BAR_INDEX); }},
     {.kind = Kind::kDisplay, .row = 2, .col = 2, .pic = Picture::String(5),
-     .var = [](Context& c) { return Var(c.CUS.CUSNO); }, .tag = kRowTag},
+     .var = record_vars::CusCusno, .tag = kRowTag},
     {.kind = Kind::kDisplay, .row = 2, .col = 9, .pic = Picture::String(25),
-     .var = [](Context& c) { return Var(c.CUS.NAME); }, .tag = kRowTag},
+     .var = record_vars::CusName, .tag = kRowTag},
 };
 inline constexpr ScreenDef kTestCusTableScreen{
     .rows = 7, .cols = 36, .attr = Attr(kBlack, kCyan), .elems = kTestCusTableElems};
@@ -127,7 +128,7 @@ inline constexpr Elem kTestDesFormElems[] = {
      .var = [](Context& c) { return Var(c.MESSAGE); }, .tag = kMessageTag},
     {.kind = Kind::kEntry, .row = 2, .col = 33},
     {.kind = Kind::kEntry, .row = 3, .col = 2, .pic = Picture::String(14),
-     .var = [](Context& c) { return Var(c.DES.DSCRPT); }},
+     .var = record_vars::DesDscrpt},
     {.kind = Kind::kEntry, .row = 3, .col = 20},
     {.kind = Kind::kPause, .row = 3, .col = 20},
 };
@@ -153,7 +154,7 @@ inline constexpr Elem kTestDesTableElems[] = {
     {.kind = Kind::kBar, .row = 2, .col = 2, .rows = 1, .cols = 16,
      .var = [](Context& c) { return Var(TestDesTableState(c).BAR_INDEX); }},
     {.kind = Kind::kDisplay, .row = 2, .col = 3, .pic = Picture::String(14),
-     .var = [](Context& c) { return Var(c.DES.DSCRPT); }, .tag = kRowTag},
+     .var = record_vars::DesDscrpt, .tag = kRowTag},
 };
 inline constexpr ScreenDef kTestDesTableScreen{
     .rows = 19, .cols = 20, .attr = Attr(kBlack, kCyan), .elems = kTestDesTableElems};

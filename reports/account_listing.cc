@@ -3,13 +3,13 @@
 #include "app/context.h"
 #include "app/procedures.h"
 #include "reports/listing.h"
-#include "reports/record_vars.h"
+#include "app/record_vars.h"
 
 namespace tolva {
 namespace {
 
 using enum FieldKind;
-using namespace print_vars;
+using namespace record_vars;
 
 inline constexpr ReportField kHeaderFields[] = {
     {.kind = kFixed, .line = 2, .col = 34, .text = "ACCOUNT LISTING"},

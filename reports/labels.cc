@@ -3,13 +3,13 @@
 #include "app/context.h"
 #include "app/procedures.h"
 #include "reports/listing.h"
-#include "reports/record_vars.h"
+#include "app/record_vars.h"
 
 namespace tolva {
 namespace {
 
 using enum FieldKind;
-using namespace print_vars;
+using namespace record_vars;
 
 inline constexpr ReportField kLabelFields[] = {
     {.kind = kText, .line = 1, .col = 3, .width = 25, .var = CusName},

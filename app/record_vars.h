@@ -1,11 +1,11 @@
-// The record fields and working variables that printouts show, as the
-// variable references (screen/var.h) their definitions bind fields to.
+// The record fields and working variables that screens and printouts show,
+// as the variable references (screen/var.h) their definitions bind fields to.
 #pragma once
 
 #include "app/context.h"
 #include "screen/var.h"
 
-namespace tolva::print_vars {
+namespace tolva::record_vars {
 
 inline Var RecDate(Context& c) { return c.REC.DATE; }
 inline Var RecAcct(Context& c) { return c.REC.ACCT; }
@@ -37,7 +37,9 @@ inline Var ConPhon(Context& c) { return c.CON.PHON; }
 inline Var ConTopcomnt(Context& c) { return c.CON.TOPCOMNT; }
 inline Var ConBotcomnt(Context& c) { return c.CON.BOTCOMNT; }
 
+inline Var DesDscrpt(Context& c) { return c.DES.DSCRPT; }
+
 inline Var LastDate(Context& c) { return c.LAST_DATE; }
 inline Var StatementDate(Context& c) { return c.STATEMENT_DATE; }
 
-}  // namespace tolva::print_vars
+}  // namespace tolva::record_vars
