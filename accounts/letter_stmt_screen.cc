@@ -44,6 +44,7 @@ inline constexpr ScreenDef kLtrstmtScreen{
 
 constexpr int kDateField = 2;
 constexpr int kFormatField = 3;
+constexpr int kLastDateField = 4;
 
 // The company format is always chosen in the table, which opens at the
 // format chosen last. Leaving the table without a choice sends the cursor
@@ -78,8 +79,8 @@ void LTRSTMT(Context& ctx) {
       case kFormatField:
         ChooseFormat(ctx);
         return Flow::kNext;
-      case 4:
-        return RequireLastDate(ctx, 4);
+      case kLastDateField:
+        return RequireLastDate(ctx, kLastDateField);
       case 5:
         PrintFromScreen(ctx, LTRSIZSTMT);
         return Flow::kLeave;

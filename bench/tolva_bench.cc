@@ -126,17 +126,18 @@ class Runner {
     s.inquiry = Job("inquiry", "", o_.smoke ? 2 : 9);
     // A job and its floor take turns, a few runs at a time, so that both
     // see the same spells of a busy or throttled machine.
+    auto in_turns = [&](const char* job, const char* floor, const std::string& what,
+                        ChildRun& job_run, ChildRun& floor_run) {
+      for (int round = 0; round < heavy; ++round) {
+        job_run = Fastest(job_run, Job(job, what, kRunsPerRound), round);
+        floor_run = Fastest(floor_run, Job(floor, what, kRunsPerRound), round);
+      }
+    };
     Progress("posting");
-    for (int round = 0; round < heavy; ++round) {
-      s.posting = Fastest(s.posting, Job("posting", "", kRunsPerRound), round);
-      s.merge = Fastest(s.merge, Job("merge", "", kRunsPerRound), round);
-    }
+    in_turns("posting", "merge", "", s.posting, s.merge);
     for (const char* r : kReports) {
       Progress(std::string("report ") + r);
-      for (int round = 0; round < heavy; ++round) {
-        s.reports[r] = Fastest(s.reports[r], Job("report", r, kRunsPerRound), round);
-        s.floors[r] = Fastest(s.floors[r], Job("floor", r, kRunsPerRound), round);
-      }
+      in_turns("report", "floor", r, s.reports[r], s.floors[r]);
     }
     Peer(s);
     if (!o_.keep) std::filesystem::remove_all(base);

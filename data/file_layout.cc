@@ -59,7 +59,6 @@ std::vector<FileLayout> BuildLayouts() {
 
 #undef TEXT_FIELD
 
-std::string Quoted(const char* name) { return std::string("\"") + name + "\""; }
 
 const char* SqlType(FieldKind kind) {
   switch (kind) {
@@ -118,26 +117,26 @@ std::string FileLayout::OrderIndexName(int key_index) const {
 
 std::vector<std::string> FileLayout::CreateStatements() const {
   std::vector<std::string> out;
-  std::string t = "CREATE TABLE " + Quoted(table) + " (\"RECNO\" INTEGER PRIMARY KEY";
-  for (const auto& f : fields) t += ", " + Quoted(f.name) + " " + SqlType(f.kind);
+  std::string t = "CREATE TABLE " + QuotedName(table) + " (\"RECNO\" INTEGER PRIMARY KEY";
+  for (const auto& f : fields) t += ", " + QuotedName(f.name) + " " + SqlType(f.kind);
   t += ") STRICT";
   out.push_back(t);
   for (const auto& k : keys) {
     std::string cols;
-    for (int f : k.fields) cols += (cols.empty() ? "" : ", ") + Quoted(fields[f].name);
+    for (int f : k.fields) cols += (cols.empty() ? "" : ", ") + QuotedName(fields[f].name);
     if (UniqueIndexCovers(*this, k)) {
-      out.push_back("CREATE UNIQUE INDEX " + Quoted(k.name) + " ON " + Quoted(table) + " (" +
+      out.push_back("CREATE UNIQUE INDEX " + QuotedName(k.name) + " ON " + QuotedName(table) + " (" +
                     cols + ")");
       continue;
     }
     std::string order = cols + ", \"RECNO\"";
     for (size_t i = 0; i < fields.size(); ++i)
-      if (!InKey(k, static_cast<int>(i))) order += ", " + Quoted(fields[i].name);
-    out.push_back("CREATE INDEX " + Quoted(k.name) + " ON " + Quoted(table) + " (" + order +
+      if (!InKey(k, static_cast<int>(i))) order += ", " + QuotedName(fields[i].name);
+    out.push_back("CREATE INDEX " + QuotedName(k.name) + " ON " + QuotedName(table) + " (" + order +
                   ")");
     if (k.unique)
-      out.push_back("CREATE UNIQUE INDEX " + Quoted((std::string(k.name) + "_UNIQUE").c_str()) +
-                    " ON " + Quoted(table) + " (" + cols + ")");
+      out.push_back("CREATE UNIQUE INDEX " + QuotedName(std::string(k.name) + "_UNIQUE") +
+                    " ON " + QuotedName(table) + " (" + cols + ")");
   }
   out.push_back(
       "CREATE TABLE \"LAYOUT\" (\"ITEM\" TEXT PRIMARY KEY, \"VALUE\" TEXT NOT NULL) "
@@ -145,9 +144,9 @@ std::vector<std::string> FileLayout::CreateStatements() const {
   // The number of records, kept by the file itself (also when it is edited
   // with another tool), so that it is never counted by a pass.
   out.push_back("CREATE TABLE \"COUNT\" (\"RECORDS\" INTEGER NOT NULL) STRICT");
-  out.push_back("CREATE TRIGGER \"COUNT_ADD\" AFTER INSERT ON " + Quoted(table) +
+  out.push_back("CREATE TRIGGER \"COUNT_ADD\" AFTER INSERT ON " + QuotedName(table) +
                 " BEGIN UPDATE \"COUNT\" SET \"RECORDS\" = \"RECORDS\" + 1; END");
-  out.push_back("CREATE TRIGGER \"COUNT_DELETE\" AFTER DELETE ON " + Quoted(table) +
+  out.push_back("CREATE TRIGGER \"COUNT_DELETE\" AFTER DELETE ON " + QuotedName(table) +
                 " BEGIN UPDATE \"COUNT\" SET \"RECORDS\" = \"RECORDS\" - 1; END");
   out.push_back("INSERT INTO \"COUNT\" VALUES (0)");
   return out;
@@ -185,6 +184,10 @@ void ClearRecord(const FileLayout& layout, void* record) {
       }
     }
   }
+}
+
+std::string QuotedName(std::string_view name) {
+  return "\"" + std::string(name) + "\"";
 }
 
 }  // namespace tolva

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/record_file.h"
@@ -65,6 +66,9 @@ struct FileLayout {
 };
 
 const FileLayout& LayoutOf(FileId id);
+// A name of ours (table, column, index, schema) quoted for SQL text; the
+// values themselves are always bound, never written into the text.
+std::string QuotedName(std::string_view name);
 inline constexpr FileId kAllFiles[] = {FileId::REC, FileId::DES, FileId::CUS,
                                        FileId::PAY, FileId::CON};
 

@@ -239,7 +239,7 @@ void RecordFile::Get(int32_t recno) {
   int rc = sqlite3_step(s);
   if (rc == SQLITE_ROW) {
     f.DropCursor();
-    f.ReadRow(s, f.buffer);
+    f.ReadRow(s, f.every_field, f.buffer);
     f.TakeBufferAsCurrent(recno);
   } else if (rc == SQLITE_DONE) {
     f.store->code = kErrNotFound;
@@ -261,7 +261,7 @@ void RecordFile::GetByKey(KeyId key) {
   int rc = sqlite3_step(s);
   if (rc == SQLITE_ROW) {
     f.DropCursor();
-    int64_t recno = f.ReadRow(s, f.buffer);
+    int64_t recno = f.ReadRow(s, f.every_field, f.buffer);
     f.TakeBufferAsCurrent(recno);
   } else if (rc == SQLITE_DONE) {
     f.store->code = kErrNotFound;
@@ -438,8 +438,7 @@ void RecordFile::ReadEveryField() {
   Impl& f = *impl_;
   f.DropCursor();
   f.some_fields.clear();
-  for (auto& o : f.some_orders)
-    for (Statement* s : {&o.first, &o.last, &o.after, &o.before}) s->Finalize();
+  for (auto& o : f.some_orders) o.Finalize();
 }
 
 void RecordFile::Buffer(double) { impl_->Start("ERROR IN BUFFER"); }

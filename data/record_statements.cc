@@ -7,12 +7,6 @@
 #include "data/store_impl.h"
 
 namespace tolva {
-namespace {
-
-std::string Q(const std::string& name) { return "\"" + name + "\""; }
-
-}  // namespace
-
 int Statement::Prepare(sqlite3* db, const std::string& sql) {
   Finalize();
   return sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size() + 1),
@@ -25,6 +19,7 @@ RecordFile::Impl::Impl(DataStore::Impl* s, FileId id, void* buf)
                     static_cast<unsigned char*>(buf) + layout.buffer_size);
   trail_records.resize(static_cast<size_t>(kTrailLength) * layout.buffer_size);
   trail_recnos.resize(kTrailLength);
+  for (int f = 0; f < static_cast<int>(layout.fields.size()); ++f) every_field.push_back(f);
   blank_record.resize(layout.buffer_size);
   ClearRecord(layout, blank_record.data());
   by_key.resize(layout.keys.size());
@@ -36,39 +31,33 @@ void RecordFile::Impl::Prepare(Statement& s, const std::string& sql) {
     store->FailSqlite(store->op, rc, layout.file_name);
 }
 
-std::string RecordFile::Impl::Columns() const {
-  std::string c = "\"RECNO\"";
-  for (const auto& f : layout.fields) c += ", " + Q(f.name);
-  return c;
-}
-
 std::string RecordFile::Impl::Columns(const std::vector<int>& fields) const {
   std::string c = "\"RECNO\"";
-  for (int f : fields) c += ", " + Q(layout.fields[f].name);
+  for (int f : fields) c += ", " + QuotedName(layout.fields[f].name);
   return c;
 }
 
 // The table, and for a key order the index the pass must follow.
 std::string RecordFile::Impl::From(int o) const {
-  std::string from = " FROM " + Q(schema) + "." + Q(layout.table);
-  if (o > 0) from += " INDEXED BY " + Q(layout.OrderIndexName(o - 1));
+  std::string from = " FROM " + QuotedName(schema) + "." + QuotedName(layout.table);
+  if (o > 0) from += " INDEXED BY " + QuotedName(layout.OrderIndexName(o - 1));
   return from;
 }
 
 void RecordFile::Impl::PrepareStatements() {
   std::string names, marks, sets;
   for (size_t i = 0; i < layout.fields.size(); ++i) {
-    names += (i ? ", " : "") + Q(layout.fields[i].name);
+    names += (i ? ", " : "") + QuotedName(layout.fields[i].name);
     marks += i ? ", ?" : "?";
-    sets += (i ? ", " : "") + Q(layout.fields[i].name) + " = ?";
+    sets += (i ? ", " : "") + QuotedName(layout.fields[i].name) + " = ?";
   }
-  std::string table = Q(schema) + "." + Q(layout.table);
+  std::string table = QuotedName(schema) + "." + QuotedName(layout.table);
   Prepare(insert, "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")");
   Prepare(update, "UPDATE " + table + " SET " + sets + " WHERE \"RECNO\" = ?");
   Prepare(remove, "DELETE FROM " + table + " WHERE \"RECNO\" = ?");
-  Prepare(by_recno, "SELECT " + Columns() + From(0) + " WHERE \"RECNO\" = ?");
-  Prepare(count_all, "SELECT \"RECORDS\" FROM " + Q(schema) + ".\"COUNT\"");
-  Prepare(pin, "SELECT 1 FROM " + Q(schema) + ".\"LAYOUT\"");
+  Prepare(by_recno, "SELECT " + Columns(every_field) + From(0) + " WHERE \"RECNO\" = ?");
+  Prepare(count_all, "SELECT \"RECORDS\" FROM " + QuotedName(schema) + ".\"COUNT\"");
+  Prepare(pin, "SELECT 1 FROM " + QuotedName(schema) + ".\"LAYOUT\"");
 }
 
 void RecordFile::Impl::FinalizeStatements() {
@@ -76,8 +65,7 @@ void RecordFile::Impl::FinalizeStatements() {
   for (Statement* s : {&insert, &update, &remove, &by_recno, &count_all, &pin}) s->Finalize();
   for (auto& s : by_key) s.Finalize();
   for (auto* set : {&orders, &some_orders})
-    for (auto& o : *set)
-      for (Statement* s : {&o.first, &o.last, &o.after, &o.before}) s->Finalize();
+    for (auto& o : *set) o.Finalize();
 }
 
 // The four statements of one order: from either end, and from a point in
@@ -87,13 +75,12 @@ void RecordFile::Impl::FinalizeStatements() {
 RecordFile::Impl::OrderStatements& RecordFile::Impl::Order(int o) {
   OrderStatements& s = some_fields.empty() ? orders[o] : some_orders[o];
   if (s.first) return s;
-  s.fields.clear();
-  auto select_field = [&](int f) {
-    if (std::find(s.fields.begin(), s.fields.end(), f) == s.fields.end()) s.fields.push_back(f);
-  };
-  if (some_fields.empty()) {
-    for (int f = 0; f < static_cast<int>(layout.fields.size()); ++f) select_field(f);
-  } else {
+  s.fields = every_field;
+  if (!some_fields.empty()) {
+    s.fields.clear();
+    auto select_field = [&](int f) {
+      if (std::find(s.fields.begin(), s.fields.end(), f) == s.fields.end()) s.fields.push_back(f);
+    };
     if (o > 0)
       for (int f : layout.keys[o - 1].fields) select_field(f);
     for (int f : some_fields) select_field(f);
@@ -107,7 +94,7 @@ RecordFile::Impl::OrderStatements& RecordFile::Impl::Order(int o) {
     desc += (first ? "" : ", ") + c + " DESC";
   };
   if (o > 0)
-    for (int f : layout.keys[o - 1].fields) add(Q(layout.fields[f].name));
+    for (int f : layout.keys[o - 1].fields) add(QuotedName(layout.fields[f].name));
   add("\"RECNO\"");
   std::string select = "SELECT " + Columns(s.fields) + From(o);
   Prepare(s.first, select + " ORDER BY " + asc);
@@ -122,10 +109,10 @@ Statement& RecordFile::Impl::ByKey(int k) {
   if (s) return s;
   std::string where, asc;
   for (int f : layout.keys[k].fields) {
-    where += (where.empty() ? "" : " AND ") + Q(layout.fields[f].name) + " = ?";
-    asc += Q(layout.fields[f].name) + ", ";
+    where += (where.empty() ? "" : " AND ") + QuotedName(layout.fields[f].name) + " = ?";
+    asc += QuotedName(layout.fields[f].name) + ", ";
   }
-  Prepare(s, "SELECT " + Columns() + From(k + 1) + " WHERE " + where + " ORDER BY " + asc +
+  Prepare(s, "SELECT " + Columns(every_field) + From(k + 1) + " WHERE " + where + " ORDER BY " + asc +
                  "\"RECNO\" LIMIT 1");
   return s;
 }
@@ -214,11 +201,5 @@ int64_t RecordFile::Impl::ReadRow(sqlite3_stmt* s, const std::vector<int>& field
   return sqlite3_column_int64(s, 0);
 }
 
-int64_t RecordFile::Impl::ReadRow(sqlite3_stmt* s, void* record) const {
-  auto* bytes = static_cast<unsigned char*>(record);
-  for (size_t i = 0; i < layout.fields.size(); ++i)
-    ReadField(s, static_cast<int>(i) + 1, layout.fields[i], bytes + layout.fields[i].offset);
-  return sqlite3_column_int64(s, 0);
-}
 
 }  // namespace tolva

@@ -77,6 +77,9 @@ struct RecordFile::Impl {
   struct OrderStatements {
     Statement first, last, after, before;
     std::vector<int> fields;  // what they select after RECNO, in column order
+    void Finalize() {
+      for (Statement* s : {&first, &last, &after, &before}) s->Finalize();
+    }
   };
 
   Impl(DataStore::Impl* s, FileId id, void* buf);
@@ -95,6 +98,7 @@ struct RecordFile::Impl {
   std::vector<int> some_fields;
   std::vector<OrderStatements> some_orders;
   std::vector<unsigned char> blank_record;
+  std::vector<int> every_field;  // 0 .. number of fields - 1
 
   int order = 0;
   Pos pos = Pos::kUnpositioned;
@@ -141,15 +145,15 @@ struct RecordFile::Impl {
   void FinalizeStatements();
   OrderStatements& Order(int o);
   Statement& ByKey(int key_index);
-  std::string Columns() const;
+  // "RECNO" and the columns of `fields`, for a SELECT.
   std::string Columns(const std::vector<int>& fields) const;
   std::string From(int o) const;
   void BindFields(sqlite3_stmt* s, const void* record, int first) const;
   // Binds the key fields of order `o` from `record` from parameter `first`
   // on; returns the next parameter's number.
   int BindKey(sqlite3_stmt* s, int o, const void* record, int first) const;
-  int64_t ReadRow(sqlite3_stmt* s, void* record) const;
-  // Reads the row of a statement that selects RECNO and `fields`.
+  // Reads the row of a statement that selects RECNO and `fields`; returns
+  // the RECNO.
   int64_t ReadRow(sqlite3_stmt* s, const std::vector<int>& fields, void* record) const;
   void Prepare(Statement& s, const std::string& sql);
 };
