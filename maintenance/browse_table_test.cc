@@ -111,6 +111,28 @@ TEST(ChgesTable, PagingAndScrolling) {
   EXPECT_TRUE(w.beeps().empty());
 }
 
+// Many more records than the file keeps at hand from its last moves: page
+// through all of them and back, scroll at both turning points and jump to
+// either end in between.
+TEST(ChgesTable, PagingFarAndBack) {
+  World w;
+  w.AddCharges(200);
+  std::vector<Step> steps = {{{}, 0, 1, "first page"}};
+  for (int first = 18; first <= 180; first += 18) steps.push_back({{kPgDn}, first, 1, "PgDn"});
+  steps.push_back({{kPgDn}, 182, 1, "the last full page"});
+  steps.push_back({Then(Times(17, kDown), {kDown}), 182, 18, "Down at the end: nothing"});
+  for (int first = 164; first >= 2; first -= 18) steps.push_back({{kPgUp}, first, 18, "PgUp"});
+  steps.push_back({{kPgUp}, 0, 18, "the first page"});
+  steps.push_back({{kPgDn, kPgDn, kPgDn, kPgDn}, 72, 18, "on again"});
+  steps.push_back({{kDown, kDown}, 74, 18, "Down scrolls"});
+  steps.push_back({Then(Times(17, kUp), {kUp, kUp}), 72, 1, "Up scrolls back"});
+  steps.push_back({{kPgUp, kPgUp}, 36, 1, "back two pages"});
+  steps.push_back({{kKeyCtrlPgDn, kPgUp}, 164, 18, "the end, then a page back"});
+  steps.push_back({{kKeyCtrlPgUp, kPgDn}, 18, 1, "the start, then a page on"});
+  RunSteps(w, steps);
+  EXPECT_TRUE(w.beeps().empty());
+}
+
 TEST(ChgesTable, SelectionModeOpensOnTheNearestAndReturnsTheChoice) {
   struct Case {
     int value_index;  // the key value looked for: that record's date
