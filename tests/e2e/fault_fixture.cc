@@ -112,8 +112,12 @@ void FaultTest::ExpectReportAppended(const std::string& text) {
 void FaultTest::ExpectFilesAsBefore(const DirBytes& before) {
   DirBytes want = before;
   DirBytes now = ReadDirBytes(dir());
-  want.erase("TOLVA.ERR");
-  now.erase("TOLVA.ERR");
+  // The report is appended to, and the lock file holds the id of the last
+  // copy that ran: neither is data.
+  for (const char* name : {"TOLVA.ERR", "TOLVA.LCK"}) {
+    want.erase(name);
+    now.erase(name);
+  }
   EXPECT_EQ(ChangedFiles(want, now), std::vector<std::string>{}) << "files changed";
 }
 

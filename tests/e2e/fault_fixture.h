@@ -67,8 +67,8 @@ class FaultTest : public ::testing::Test {
   void WriteEarlierReport();
   // TOLVA.ERR holds the earlier line and then a report with `text`.
   void ExpectReportAppended(const std::string& text);
-  // Every file of the directory but TOLVA.ERR holds the bytes it held in
-  // `before`, and no file came or went.
+  // Every file of the directory but TOLVA.ERR and TOLVA.LCK holds the bytes
+  // it held in `before`, and no other file came or went.
   void ExpectFilesAsBefore(const DirBytes& before);
   // The "Program Halt" box is up with every one of `texts`; a key ends the
   // program with status 255.
