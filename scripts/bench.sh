@@ -23,7 +23,8 @@ if ! command -v ledger >/dev/null 2>&1; then
     echo "ledger could not be installed: the peer comparison is left out" >&2
   fi
 fi
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_BENCH=ON >/dev/null
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_BENCH=ON \
+  -DTOLVA_SANITIZE=OFF >/dev/null
 cmake --build "$build" --target tolva_bench tolva_datagen -j"$(nproc)" >/dev/null
 cd "$build"
 ./bench/tolva_bench "$@" | tee bench-results.txt
