@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/terminal_signals.h"
+#include "platform/terminfo_colours.h"
 
 namespace tolva {
 namespace {
@@ -37,6 +38,11 @@ std::string Cap(const char* name) {
     out += *p;
   }
   return out;
+}
+
+std::string Env(const char* name) {
+  const char* value = getenv(name);
+  return value != nullptr ? value : "";
 }
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -78,18 +84,16 @@ void Terminal::TakeOver() {
   }
   const char* term = getenv("TERM");
   linux_console_ = term != nullptr && strcmp(term, "linux") == 0;
+  colour_plan_ = PlanColours(ColourEnv{Env("TERM"), Env("COLORTERM"), Env("TOLVA_COLORS")},
+                             LookUpTerminfoColours);
   // Our handlers go in first, so that curses leaves SIGWINCH, SIGINT and
   // SIGTERM alone; until the modes are on, a signal only resets termios.
   terminal_signals::Install(tty_fd_, saved_, "");
   terminal_signals::Arm(true);
   out_ = fdopen(fcntl(tty_fd_, F_DUPFD_CLOEXEC, 3), "w");
   in_ = fdopen(fcntl(tty_fd_, F_DUPFD_CLOEXEC, 3), "r");
-  SCREEN* screen = out_ && in_ ? newterm(nullptr, out_, in_) : nullptr;
-  // A newer xterm-like terminal (xterm-kitty over ssh, say) whose entry is
-  // missing on this system is driven as an xterm.
-  if (screen == nullptr && out_ && in_ && term && strncmp(term, "xterm", 5) == 0) {
-    screen = newterm("xterm-256color", out_, in_);
-  }
+  const std::string& type = colour_plan_.terminal_type;
+  SCREEN* screen = out_ && in_ && !type.empty() ? newterm(type.c_str(), out_, in_) : nullptr;
   if (screen == nullptr) {
     Fail(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
   }
@@ -100,11 +104,13 @@ void Terminal::TakeOver() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);
-  if (has_colors()) {
+  if (has_colors() && colour_plan_.depth != ColourDepth::kNone) {
     start_color();
-    colors_ = COLORS;
     max_pairs_ = std::min(COLOR_PAIRS - 1, 16 * 8);
+  } else {
+    colour_plan_.depth = ColourDepth::kNone;
   }
+  for (int pc = 0; pc < 16; ++pc) colours_[pc] = PcCursesColour(colour_plan_, pc);
   SetRawMode();
   def_prog_mode();
   refresh();  // now on the alternate screen, where kitty's modes belong

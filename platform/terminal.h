@@ -15,6 +15,9 @@
 // the destructor, SIGTERM/SIGHUP/SIGINT and the fatal signals (see
 // terminal_signals.h).
 //
+// Colours: chosen once at start-up (see colour_choice.h): the PC's own
+// sixteen where the terminal can show them, else the terminal's own.
+//
 // Screen size: the 80x25 console sits at the top left of a larger
 // terminal. A smaller one is cleared and shows a one-line message; keys
 // are then ignored until the terminal is large enough again, when
@@ -29,6 +32,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/colour_choice.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/key_decoder.h"
@@ -91,7 +95,7 @@ class Terminal final : public Console, public Keyboard, public Terminator {
   // The curses attributes and colour pair of a PC colour attribute;
   // may turn `*glyph` into a blank (see the .cc).
   void CursesLook(uint8_t attr, unsigned* attrs, int* pair, wchar_t* glyph);
-  // The colour pair for curses colours fg (0-15) on bg (0-7); 0 when the
+  // The colour pair for PC colours fg (0-15) on bg (0-7); 0 when the
   // terminal has no pair left.
   int PairFor(int fg, int bg);
 
@@ -103,7 +107,8 @@ class Terminal final : public Console, public Keyboard, public Terminator {
   bool active_ = false;
   bool linux_console_ = false;
   bool too_small_ = false;
-  int colors_ = 0;
+  ColourPlan colour_plan_;
+  CursesColour colours_[16] = {};  // by PC colour number
   int max_pairs_ = 0;
   int next_pair_ = 1;
   short pairs_[16 * 8] = {};

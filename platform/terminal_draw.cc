@@ -11,14 +11,6 @@
 #include "platform/terminal_signals.h"
 
 namespace tolva {
-namespace {
-
-// PC colour numbers (1 blue, 4 red, 6 brown ...) in curses/ANSI order.
-constexpr int kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
-                                  COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
-                                  COLOR_YELLOW, COLOR_WHITE};
-
-}  // namespace
 
 void Terminal::Present(const CellGrid& grid, const CursorState& cursor) {
   Resume();
@@ -90,47 +82,39 @@ void Terminal::DrawCursor() {
   }
 }
 
-// Bits 0-3 foreground, 4-6 background, 7 blink. Bright foregrounds need
-// 16 colours; with fewer they are drawn bold, which the Linux console and
-// xterm show bright. A terminal with too few colour pairs for every
-// combination (8 colours give 64, one of which curses keeps) draws text in
-// its own background colour as a blank in another colour, which looks the
-// same and needs no pair of its own.
+// Bits 0-3 foreground, 4-6 background, 7 blink. The colours themselves
+// were chosen at start-up (colour_choice.h); on a terminal with 8 colours a
+// bright foreground is drawn bold, which the Linux console and xterm show
+// bright. A terminal with too few colour pairs for every combination (8
+// colours give 64, one of which curses keeps) draws text in its own
+// background colour as a blank in another colour, which looks the same and
+// needs no pair of its own.
 void Terminal::CursesLook(uint8_t attr, unsigned* attrs, int* pair,
                           wchar_t* glyph) {
   int fg = attr & 0x0f;
   int bg = (attr >> 4) & 0x07;
   *attrs = (attr & 0x80) ? A_BLINK : A_NORMAL;
   *pair = 0;
-  if (colors_ == 0) {  // monochrome: bold and reverse are all there is
+  if (colour_plan_.depth == ColourDepth::kNone) {  // bold and reverse are all there is
     if (fg & 8) *attrs |= A_BOLD;
     if (bg != 0) *attrs |= A_REVERSE;
     return;
   }
-  int cfg = kCursesColour[fg & 7];
-  int cbg = kCursesColour[bg];
-  bool bold = false;
-  if (fg & 8) {
-    if (colors_ >= 16) {
-      cfg += 8;
-    } else {
-      bold = true;
-      *attrs |= A_BOLD;
-    }
-  }
-  bool scarce = max_pairs_ < (colors_ >= 16 ? 16 * 8 : 8 * 8);
-  if (scarce && cfg == cbg && !bold) {
+  if (colours_[fg].bold) *attrs |= A_BOLD;
+  bool eight = colour_plan_.depth == ColourDepth::kTerminal && colour_plan_.colors < 16;
+  bool scarce = max_pairs_ < (eight ? 8 * 8 : 16 * 8);
+  if (scarce && fg == bg) {
     *glyph = L' ';
-    cfg = cbg == COLOR_WHITE ? COLOR_BLACK : COLOR_WHITE;
+    fg = bg == 7 ? 0 : 7;
   }
-  *pair = PairFor(cfg, cbg);
+  *pair = PairFor(fg, bg);
 }
 
 int Terminal::PairFor(int fg, int bg) {
   short& pair = pairs_[fg * 8 + bg];
   if (pair == 0 && next_pair_ <= max_pairs_) {
-    if (init_pair(static_cast<short>(next_pair_), static_cast<short>(fg),
-                  static_cast<short>(bg)) == OK) {
+    // The extended call, because a direct colour is an RGB value.
+    if (init_extended_pair(next_pair_, colours_[fg].number, colours_[bg].number) == OK) {
       pair = static_cast<short>(next_pair_++);
     }
   }

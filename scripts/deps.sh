@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, if missing.
 set -euo pipefail
+# ncurses-term: the direct-colour terminfo entries (xterm-direct ...) that the
+# colour tests read.
 packages=(g++ cmake make pkg-config libsqlite3-dev libncurses-dev googletest
-          libgtest-dev libbenchmark-dev tmux sqlite3)
+          libgtest-dev libbenchmark-dev tmux sqlite3 ncurses-term)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

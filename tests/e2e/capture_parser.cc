@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/colour_choice.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace tolva::e2e {
@@ -10,6 +11,23 @@ namespace {
 
 // ANSI colour order to PC colour numbers (the same swap both ways).
 constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The ANSI number (0-15) of PC colour `pc`, or -1 for none.
+int AnsiOfPc(int pc) { return pc < 0 ? -1 : kAnsiToPc[pc & 7] + (pc & 8); }
+
+// A colour of the 256 palette: the first sixteen as they are, the others
+// when they are one of the PC colours as the program draws them.
+int AnsiOf256(int index) { return index < 16 ? index : AnsiOfPc(PcColourOf256(index)); }
+
+// An RGB colour: a PC colour as the program draws it in direct colour.
+int AnsiOfRgb(int r, int g, int b) {
+  ColourPlan direct{"", ColourDepth::kDirect, 1 << 24};
+  int rgb = r << 16 | g << 8 | b;
+  for (int pc = 0; pc < 16; ++pc) {
+    if (PcCursesColour(direct, pc).number == rgb) return AnsiOfPc(pc);
+  }
+  return -1;
+}
 
 struct Sgr {
   int fg = -1;  // ANSI 0-15, -1 = the default
@@ -59,10 +77,11 @@ struct Sgr {
       } else if (n == 49) {
         bg = -1;
       } else if ((n == 38 || n == 48) && i + 2 < p.size() && p[i + 1] == 5) {
-        (n == 38 ? fg : bg) = p[i + 2] < 16 ? p[i + 2] : -1;
+        (n == 38 ? fg : bg) = AnsiOf256(p[i + 2]);
         i += 2;
       } else if ((n == 38 || n == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-        i += 4;  // true colour: no PC colour
+        (n == 38 ? fg : bg) = AnsiOfRgb(p[i + 2], p[i + 3], p[i + 4]);
+        i += 4;
       }
     }
   }

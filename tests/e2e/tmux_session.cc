@@ -117,7 +117,8 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const Options& op
     cmd.push_back("-c");
     cmd.push_back(options.cwd);
   }
-  for (const char* part : {"env", "-u", "LC_ALL", "-u", "LC_CTYPE", "TERM=tmux-256color",
+  for (const char* part : {"env", "-u", "LC_ALL", "-u", "LC_CTYPE", "-u", "COLORTERM",
+                           "-u", "TOLVA_COLORS", "TERM=tmux-256color",
                            "LANG=C.UTF-8", "ESCDELAY=25"}) {
     cmd.push_back(part);
   }

@@ -5,9 +5,11 @@
 // /dev/null), so tests can run in parallel, and kills it (and removes its
 // socket) when destroyed.
 // The program runs in a window of 80x25 (unless told otherwise) with
-// TERM=tmux-256color, LANG=C.UTF-8 and ESCDELAY=25, LC_ALL and LC_CTYPE
-// removed, plus any extra variables; remain-on-exit keeps the pane after
-// the program ends so that its exit status can be read.
+// TERM=tmux-256color, LANG=C.UTF-8 and ESCDELAY=25, LC_ALL, LC_CTYPE,
+// COLORTERM and TOLVA_COLORS removed (so the colours do not depend on the
+// terminal the tests were started from), plus any extra variables;
+// remain-on-exit keeps the pane after the program ends so that its exit
+// status can be read.
 //
 // Keys: SendKeys takes tmux key names ("Enter", "C-Enter", "BTab", "F5",
 // "M-a", "C-]"), all in ONE send-keys call, which reaches the program in
