@@ -35,6 +35,16 @@ struct Sgr {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
+  std::string fg_code;  // the parameters that set fg and bg ("38;5;130")
+  std::string bg_code;
+
+  static std::string Code(const std::vector<int>& p, size_t first, size_t count) {
+    std::string code;
+    for (size_t k = first; k < first + count; ++k) {
+      code += (k > first ? ";" : "") + std::to_string(p[k]);
+    }
+    return code;
+  }
 
   void Apply(std::string_view params) {
     std::vector<int> p;
@@ -64,23 +74,19 @@ struct Sgr {
         reverse = true;
       } else if (n == 27) {
         reverse = false;
-      } else if (n >= 30 && n <= 37) {
-        fg = n - 30;
-      } else if (n >= 90 && n <= 97) {
-        fg = n - 90 + 8;
-      } else if (n == 39) {
-        fg = -1;
-      } else if (n >= 40 && n <= 47) {
-        bg = n - 40;
-      } else if (n >= 100 && n <= 107) {
-        bg = n - 100 + 8;
-      } else if (n == 49) {
-        bg = -1;
+      } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97) || n == 39) {
+        fg = n == 39 ? -1 : n < 90 ? n - 30 : n - 90 + 8;
+        fg_code = n == 39 ? "" : Code(p, i, 1);
+      } else if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107) || n == 49) {
+        bg = n == 49 ? -1 : n < 100 ? n - 40 : n - 100 + 8;
+        bg_code = n == 49 ? "" : Code(p, i, 1);
       } else if ((n == 38 || n == 48) && i + 2 < p.size() && p[i + 1] == 5) {
         (n == 38 ? fg : bg) = AnsiOf256(p[i + 2]);
+        (n == 38 ? fg_code : bg_code) = Code(p, i, 3);
         i += 2;
       } else if ((n == 38 || n == 48) && i + 4 < p.size() && p[i + 1] == 2) {
         (n == 38 ? fg : bg) = AnsiOfRgb(p[i + 2], p[i + 3], p[i + 4]);
+        (n == 38 ? fg_code : bg_code) = Code(p, i, 5);
         i += 4;
       }
     }
@@ -96,10 +102,9 @@ struct Sgr {
   }
 };
 
-}  // namespace
-
-std::vector<std::vector<TmuxCell>> ParseCapture(std::string_view text, int cols, int rows) {
-  std::vector<std::vector<TmuxCell>> cells(rows, std::vector<TmuxCell>(cols));
+// Calls `cell(row, col, glyph, sgr)` for every character of the capture.
+template <typename CellFn>
+void Walk(std::string_view text, int cols, int rows, CellFn cell) {
   Sgr sgr;
   int row = 0, col = 0;
   for (size_t i = 0; i < text.size() && row < rows;) {
@@ -121,10 +126,28 @@ std::vector<std::vector<TmuxCell>> ParseCapture(std::string_view text, int cols,
     while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xc0) == 0x80) {
       ++len;
     }
-    if (col < cols) cells[row][col] = TmuxCell{std::string(text.substr(i, len)), sgr.Attr()};
+    if (col < cols) cell(row, col, text.substr(i, len), sgr);
     ++col;
     i += len;
   }
+}
+
+}  // namespace
+
+std::vector<std::vector<TmuxCell>> ParseCapture(std::string_view text, int cols, int rows) {
+  std::vector<std::vector<TmuxCell>> cells(rows, std::vector<TmuxCell>(cols));
+  Walk(text, cols, rows, [&](int row, int col, std::string_view glyph, const Sgr& sgr) {
+    cells[row][col] = TmuxCell{std::string(glyph), sgr.Attr()};
+  });
+  return cells;
+}
+
+std::vector<std::vector<TmuxColourCodes>> ParseCaptureCodes(std::string_view text, int cols,
+                                                            int rows) {
+  std::vector<std::vector<TmuxColourCodes>> cells(rows, std::vector<TmuxColourCodes>(cols));
+  Walk(text, cols, rows, [&](int row, int col, std::string_view, const Sgr& sgr) {
+    cells[row][col] = TmuxColourCodes{sgr.fg_code, sgr.bg_code, sgr.bold};
+  });
   return cells;
 }
 

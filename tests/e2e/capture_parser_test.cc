@@ -25,5 +25,23 @@ TEST(CaptureParser, StateCarriesAcrossRows) {
   EXPECT_EQ(cells[2][2], (TmuxCell{"e", 0x70}));  // reverse
 }
 
+// The program draws PC colours from the 256 palette or as RGB; they read
+// back as PC colours, and as the codes that set them.
+TEST(CaptureParser, PcColoursFromThe256AndAsRgb) {
+  std::string text =
+      "\x1b[38;5;227m\x1b[48;5;130mR\x1b[38;5;3mo\x1b[38;2;170;85;0m\x1b[48;2;0;1;170mb"
+      "\x1b[38;5;131;48;2;0;0;170mx\n";
+  auto cells = ParseCapture(text, 4, 1);
+  EXPECT_EQ(cells[0][0].attr, 0x6e);  // yellow on brown
+  EXPECT_EQ(cells[0][1].attr, 0x66);  // the terminal's own yellow stands for brown
+  EXPECT_EQ(cells[0][2].attr, 0x16);  // brown on blue
+  EXPECT_EQ(cells[0][3].attr, 0x07);  // neither is drawn for a PC colour
+  auto codes = ParseCaptureCodes(text, 4, 1);
+  EXPECT_EQ(codes[0][0], (TmuxColourCodes{"38;5;227", "48;5;130"}));
+  EXPECT_EQ(codes[0][1], (TmuxColourCodes{"38;5;3", "48;5;130"}));
+  EXPECT_EQ(codes[0][2], (TmuxColourCodes{"38;2;170;85;0", "48;2;0;1;170"}));
+  EXPECT_EQ(codes[0][3], (TmuxColourCodes{"38;5;131", "48;2;0;0;170"}));
+}
+
 }  // namespace
 }  // namespace tolva::e2e

@@ -225,6 +225,10 @@ std::vector<std::vector<TmuxCell>> TmuxSession::CaptureCells() {
   return ParseCapture(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "app"}), cols_, rows_);
 }
 
+std::vector<std::vector<TmuxColourCodes>> TmuxSession::CaptureColourCodes() {
+  return ParseCaptureCodes(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "app"}), cols_, rows_);
+}
+
 bool TmuxSession::WaitForText(std::string_view text, int timeout_ms) {
   auto deadline = steady_clock::now() + milliseconds(timeout_ms);
   for (;;) {

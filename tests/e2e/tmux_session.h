@@ -48,6 +48,20 @@ inline std::ostream& operator<<(std::ostream& os, const TmuxCell& cell) {
             << kHex[cell.attr & 15] << "}";
 }
 
+// The SGR parameters a cell's colours were last set with, as the capture
+// gives them ("38;5;130", "43", "38;2;170;85;0"; "" = the default).
+struct TmuxColourCodes {
+  std::string fg;
+  std::string bg;
+  bool bold = false;
+  bool operator==(const TmuxColourCodes&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const TmuxColourCodes& codes) {
+  return os << "{fg \"" << codes.fg << "\", bg \"" << codes.bg << "\"" << (codes.bold ? ", bold" : "")
+            << "}";
+}
+
 struct TmuxCursor {
   int x = 0;  // 0-based column
   int y = 0;  // 0-based row
@@ -91,6 +105,9 @@ class TmuxSession {
   // The screen as cells with their PC attributes (bold = bright
   // foreground, SGR 5 = blink).
   std::vector<std::vector<TmuxCell>> CaptureCells();
+  // The screen as the colour codes of each cell, for checking the colours
+  // themselves rather than the PC colours they stand for.
+  std::vector<std::vector<TmuxColourCodes>> CaptureColourCodes();
 
   // Polls until the screen contains `text`; false after the timeout.
   bool WaitForText(std::string_view text, int timeout_ms = 5000);
@@ -129,7 +146,12 @@ class TmuxSession {
 
 // Parses the output of `capture-pane -p -e -N` (tmux emits SGR changes
 // only, so the state carries over row ends) into rows x cols cells.
+// 256-colour indices and RGB values come back as PC colours when they are
+// the ones the program draws PC colours with (colour_choice.h).
 std::vector<std::vector<TmuxCell>> ParseCapture(std::string_view text, int cols,
                                                 int rows);
+// The same capture as colour codes.
+std::vector<std::vector<TmuxColourCodes>> ParseCaptureCodes(std::string_view text, int cols,
+                                                            int rows);
 
 }  // namespace tolva::e2e
