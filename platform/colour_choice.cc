@@ -107,8 +107,13 @@ int Nearest256(uint32_t rgb) {
 }
 
 int PcColourOf256(int index) {
+  static const int* const kNearest = [] {
+    static int nearest[16];
+    for (int pc = 0; pc < 16; ++pc) nearest[pc] = Nearest256(kPcRgb[pc]);
+    return nearest;
+  }();
   for (int pc = 0; pc < 16; ++pc) {
-    if (Nearest256(kPcRgb[pc]) == index) return pc;
+    if (kNearest[pc] == index) return pc;
   }
   return -1;
 }
