@@ -9,21 +9,28 @@
 // left of the payment once the customer's items are settled becomes a
 // credit record. A payment below 1.00 is left waiting.
 //
+// Money is worked in whole cents: every amount read is taken as the cents
+// it prints as, the comparisons and subtractions are done in cents, and an
+// amount written back is the exact double of its cents. A charge the
+// payment covers to the cent is deleted, never left on file at a binary
+// remainder such as 1.4e-14 that prints as 0.00. Amounts the run does not
+// change are not rewritten.
+//
 // The whole run is one all-or-nothing unit over both files: a failure or a
 // crash in the middle leaves both exactly as before, so a payment can never
 // be applied and still be waiting.
-#include <cmath>
 #include <cstdint>
 
 #include "app/context.h"
 #include "app/procedures.h"
+#include "screen/picture.h"
 
 namespace tolva {
 namespace {
 
 // Below this a payment, or what is left of one, is not posted against
 // further items.
-constexpr double kMinimumAmount = 1.0;
+constexpr int64_t kMinimumCents = 100;
 
 constexpr int kOnRed = Attr(kYellow, kRed);
 
@@ -63,22 +70,23 @@ class PostingUnit {
 class Posting {
  public:
   explicit Posting(Context& ctx)
-      : ctx_(ctx), rec_(ctx.files.REC()), pay_(ctx.files.PAY()), R_(ctx.PAY.PMTAMT) {}
+      : ctx_(ctx), rec_(ctx.files.REC()), pay_(ctx.files.PAY()) {}
 
   void Run() {
     pay_.SetOrder(KeyId::PAY_PYACCTNDX);
     rec_.SetOrder(KeyId::REC_TRANACTNDX);
     for (pay_.Next(); ctx_.files.ErrorCode() == 0; pay_.Next()) {
-      if (R_ < kMinimumAmount) continue;  // left waiting as entered
+      R_ = AmountCents(ctx_.PAY.PMTAMT);
+      if (R_ < kMinimumCents) continue;  // left waiting as entered
       ApplyPayment();
     }
   }
 
  private:
   // Applies the payment in the PAY buffer; R_ is its working amount, which
-  // is lowered in memory only: the entry is deleted, never rewritten.
+  // is lowered here only: the entry is deleted, never rewritten.
   void ApplyPayment() {
-    while (R_ >= kMinimumAmount) {
+    while (R_ >= kMinimumCents) {
       rec_.Next();
       if (ctx_.files.ErrorCode() != 0) {
         // Past the last open item: the whole rest is a credit.
@@ -90,16 +98,17 @@ class Posting {
       const RecRecord& T = ctx_.REC;
       if (T.CUSNO < ctx_.PAY.CUSNO) continue;  // an earlier customer's item
       if (T.CUSNO == ctx_.PAY.CUSNO) {
-        if (R_ >= T.AMOUNT) {
+        const int64_t amount = AmountCents(T.AMOUNT);
+        if (R_ >= amount) {
           // Paid in full (or an older credit merged into the payment).
-          R_ -= T.AMOUNT;
+          R_ -= amount;
           rec_.Delete();
-          if (R_ < kMinimumAmount) {
+          if (R_ < kMinimumCents) {
             KeepRest();
             pay_.Delete();
           }
         } else {
-          ctx_.REC.AMOUNT -= R_;
+          ctx_.REC.AMOUNT = CentsAmount(amount - R_);
           rec_.Put();
           pay_.Delete();
           R_ = 0;
@@ -125,16 +134,16 @@ class Posting {
     rec.ACCT = pay.PMTACCT;
     rec.CUSNO = pay.CUSNO;
     rec.DESC = pay.DESC;
-    rec.AMOUNT = 0 - R_;
+    rec.AMOUNT = CentsAmount(0 - R_);
     rec_.Add();
   }
 
   // The rest below the minimum left after an item was paid in full is the
-  // customer's money too: it is kept as a credit unless it rounds to no
-  // cents. The next read must still start after the deleted item, so the
+  // customer's money too: it is kept as a credit unless it is no cents at
+  // all. The next read must still start after the deleted item, so the
   // position is put back there once the credit is added.
   void KeepRest() {
-    if (std::round(R_ * 100) <= 0) return;
+    if (R_ <= 0) return;
     rec_.Next();
     const bool at_end = ctx_.files.ErrorCode() != 0;
     const int32_t next = at_end ? 0 : rec_.Pointer();
@@ -151,7 +160,7 @@ class Posting {
   Context& ctx_;
   RecordFile& rec_;
   RecordFile& pay_;
-  double& R_;
+  int64_t R_ = 0;  // cents
 };
 
 }  // namespace

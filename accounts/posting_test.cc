@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <ostream>
 #include <random>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "accounts/posting_fixture.h"
 #include "app/procedures.h"
+#include "screen/picture.h"
 
 namespace tolva {
 namespace {
@@ -21,17 +24,26 @@ using testing::Item;
 using testing::Payment;
 using testing::ScratchDir;
 
-// Records as one line each, amounts to the cent (a sign shows on a rest
-// that is not a whole cent away from zero), so that a mismatch reads well.
+// An amount to the cent, and in full when it is not the double of whole
+// cents (a binary rest shows as "0.00 (1.4210854715202004e-14)").
+std::string ShowAmount(double amount) {
+  char text[64];
+  if (amount == CentsAmount(AmountCents(amount))) {
+    std::snprintf(text, sizeof text, "%.2f", amount);
+  } else {
+    std::snprintf(text, sizeof text, "%.2f (%.17g)", amount, amount);
+  }
+  return text;
+}
+
+// Records as one line each, so that a mismatch reads well.
 std::string Show(const RecRecord& r) {
-  char amount[32];
-  std::snprintf(amount, sizeof amount, "%.2f", r.AMOUNT);
+  const std::string amount = ShowAmount(r.AMOUNT);
   return r.CUSNO.str() + " " + std::to_string(r.DATE) + " " + amount + " [" + r.REF.str() +
          "] [" + r.DESC.str() + "] [" + r.ACCT.str() + "]";
 }
 std::string Show(const PayRecord& p) {
-  char amount[32];
-  std::snprintf(amount, sizeof amount, "%.2f", p.PMTAMT);
+  const std::string amount = ShowAmount(p.PMTAMT);
   return p.CUSNO.str() + " " + std::to_string(p.DATE) + " " + amount + " [" + p.DESC.str() +
          "] [" + p.PMTACCT.str() + "]";
 }
@@ -90,6 +102,21 @@ const PostingCase kCases[] = {
      {Payment("00002", kDay + 1, 50.00, "FIRST"), Payment("00002", kDay + 2, 50.00, "SECOND")},
      {Item("00001", kDay, 11.00), CreditFrom(Payment("00002", kDay + 2, 50.00, "SECOND"), 70.00),
       Item("00003", kDay, 12.00)},
+     {}},
+    // Amounts a double does not hold exactly, paid to the cent: nothing is
+    // left on file, not even a charge at a binary rest that prints as 0.00.
+    {"three charges paid to the cent",
+     {Item("00001", kDay, 250.00), Item("00001", kDay + 1, 89.95), Item("00001", kDay + 2, 120.00)},
+     {Payment("00001", kDay + 20, 459.95)}, {}, {}},
+    {"three other charges paid to the cent",
+     {Item("00002", kDay, 49.99), Item("00002", kDay + 1, 60.00), Item("00002", kDay + 2, 33.33)},
+     {Payment("00002", kDay + 20, 143.32)}, {}, {}},
+    {"a charge reduced to the exact cents left",
+     {Item("00001", kDay, 89.95), Item("00001", kDay + 1, 143.32)},
+     {Payment("00001", kDay + 20, 123.27)}, {Item("00001", kDay + 1, 110.00)}, {}},
+    {"a rest of a few cents kept as a credit",
+     {Item("00001", kDay, 0.07), Item("00001", kDay + 1, 33.33)},
+     {Payment("00001", kDay + 20, 33.47)}, {CreditFrom(Payment("00001", kDay + 20, 33.47), 0.07)},
      {}},
     // The next payment starts after the charge that left the rest, as
     // though no credit had been added, and merges that credit too.
@@ -150,38 +177,76 @@ TEST(Posting, ShowsTheBlinkingWindowWhileItWorks) {
   EXPECT_FALSE(f.fake.console.cursor().visible);
 }
 
-// Random files of charges, credits, zero items and payments of every size:
-// every customer's balance falls by exactly what was posted for it, and only
-// the payments below 1.00 stay waiting.
-TEST(Posting, BalancesFallByWhatWasPosted) {
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+// Random files in arbitrary cents: charges, credits, zero items, amounts an
+// older run left a binary remainder on, and payments of every size (below
+// 1.00, zero and negative ones included). Some customers are paid off by a
+// single payment, to the cent or with cents to spare. After the run:
+// - every customer's balance fell by exactly the payments of 1.00 or more,
+//   to the cent;
+// - no open item prints as 0.00 unless it was on file so before, and every
+//   amount either is untouched or is the exact double of its cents;
+// - a paid-off customer has no charge left: nothing at all when paid to the
+//   cent, else one credit of what was over;
+// - only the payments below 1.00 are still waiting.
+// Paid-off customers have charges of 1.00 or more only: a charge below the
+// minimum, or a credit after a charge, can stay behind a payment that
+// covers it, by the rules of the run.
+TEST(Posting, BalancesFallByWhatWasPostedToTheCent) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     std::vector<RecRecord> items;
     std::vector<PayRecord> pays;
+    std::map<std::string, int64_t> over;  // paid-off customers: cents over their charges
     const int customers = pick(1, 8);
-    auto cusno = [&] {
+    for (int c = 1; c <= customers; ++c) {
       char no[12];
-      std::snprintf(no, sizeof no, "%05d", pick(1, customers));
-      return std::string(no);
-    };
-    for (int i = pick(0, 40); i > 0; --i) {
-      int kind = pick(0, 9);
-      double cents = kind == 0 ? 0 : kind == 1 ? -pick(1, 5000) : pick(1, 30000);
-      items.push_back(Item(cusno(), kDay + pick(0, 30), cents / 100));
+      std::snprintf(no, sizeof no, "%05d", c);
+      // A few payments that stay waiting, for any customer.
+      for (int i = pick(-2, 1); i > 0; --i) {
+        pays.push_back(Payment(no, kDay + pick(0, 40), pick(-200, 99) / 100.0, "SMALL"));
+      }
+      if (pick(0, 2) == 0) {
+        int64_t sum = 0;
+        for (int i = pick(1, 5); i > 0; --i) {
+          const int cents = pick(100, 30000);
+          sum += cents;
+          items.push_back(Item(no, kDay + pick(0, 30), cents / 100.0));
+        }
+        const int kind = pick(0, 2);
+        const int64_t extra = kind == 0 ? 0 : kind == 1 ? pick(1, 99) : pick(100, 5000);
+        over[no] = extra;
+        pays.push_back(Payment(no, kDay + 31, static_cast<double>(sum + extra) / 100));
+        continue;
+      }
+      for (int i = pick(0, 8); i > 0; --i) {
+        const int kind = pick(0, 11);
+        double amount = kind == 0   ? 0
+                        : kind == 1 ? -pick(1, 5000) / 100.0
+                        : kind == 2 ? pick(0, 3) * 1.4210854715202004e-14  // a binary rest
+                        : kind == 3 ? pick(1, 30000) / 100.0 + 0.004      // not whole cents
+                                    : pick(1, 30000) / 100.0;
+        items.push_back(Item(no, kDay + pick(0, 30), amount));
+      }
+      for (int i = pick(0, 3); i > 0; --i) {
+        const int cents = pick(0, 3) == 0 ? pick(100, 150) : pick(100, 40000);
+        pays.push_back(Payment(no, kDay + pick(0, 40), cents / 100.0));
+      }
     }
-    for (int i = pick(0, 15); i > 0; --i) {
-      int kind = pick(0, 7);
-      double cents = kind == 0 ? pick(-200, 99) : kind == 1 ? pick(100, 150) : pick(100, 40000);
-      pays.push_back(Payment(cusno(), kDay + pick(0, 40), cents / 100));
+    std::shuffle(items.begin(), items.end(), rng);
+    std::shuffle(pays.begin(), pays.end(), rng);
+
+    std::map<std::string, int64_t> expected;
+    std::multiset<std::string> before;
+    for (const RecRecord& r : items) {
+      expected[r.CUSNO.str()] += AmountCents(r.AMOUNT);
+      before.insert(Show(r));
     }
-    std::map<std::string, double> expected;
-    for (const RecRecord& r : items) expected[r.CUSNO.str()] += r.AMOUNT;
     std::vector<std::string> waiting;
     for (const PayRecord& p : pays) {
-      if (p.PMTAMT >= 1) {
-        expected[p.CUSNO.str()] -= p.PMTAMT;
+      if (AmountCents(p.PMTAMT) >= 100) {
+        expected[p.CUSNO.str()] -= AmountCents(p.PMTAMT);
       } else {
         waiting.push_back(Show(p));
       }
@@ -195,10 +260,29 @@ TEST(Posting, BalancesFallByWhatWasPosted) {
     f.ctx.files.CommitUnit();
     APLYPMT(f.ctx);
 
-    std::map<std::string, double> balance;
-    for (const RecRecord& r : testing::ReadItems(f.ctx)) balance[r.CUSNO.str()] += r.AMOUNT;
+    std::map<std::string, int64_t> balance;
+    std::map<std::string, std::vector<std::string>> left_of;
+    for (const RecRecord& r : testing::ReadItems(f.ctx)) {
+      const int64_t cents = AmountCents(r.AMOUNT);
+      balance[r.CUSNO.str()] += cents;
+      left_of[r.CUSNO.str()].push_back(Show(r));
+      const bool untouched = before.count(Show(r)) > 0;
+      if (!untouched) {
+        EXPECT_NE(cents, 0) << "new at 0.00: " << Show(r);
+        EXPECT_EQ(r.AMOUNT, CentsAmount(cents)) << Show(r);
+      }
+    }
     for (const auto& [customer, want] : expected) {
-      EXPECT_NEAR(balance[customer], want, 1e-6) << customer;
+      EXPECT_EQ(balance[customer], want) << customer;
+    }
+    for (const auto& [customer, extra] : over) {
+      const std::vector<std::string>& left = left_of[customer];
+      if (extra == 0) {
+        EXPECT_TRUE(left.empty()) << customer << ": " << ::testing::PrintToString(left);
+      } else {
+        ASSERT_EQ(left.size(), 1u) << customer << ": " << ::testing::PrintToString(left);
+        EXPECT_EQ(balance[customer], -extra) << left[0];
+      }
     }
     std::vector<std::string> left = ShowAll(testing::ReadPayments(f.ctx));
     std::sort(left.begin(), left.end());

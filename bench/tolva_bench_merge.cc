@@ -6,8 +6,8 @@
 // customer's payments are applied to them by the posting rules, including
 // where the read position lands after a credit is added. Afterwards the
 // result is compared, record by record, with what APLYPMT left in the
-// posted copy: the two must be the same files.
-#include <cmath>
+// posted copy: the two must be the same files. Money is worked in whole
+// cents, as the posting run works it.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,6 +15,7 @@
 
 #include "bench/tolva_bench.h"
 #include "bench/tolva_bench_sqlite.h"
+#include "screen/picture.h"
 
 namespace tolva::bench {
 
@@ -22,12 +23,12 @@ std::string PostedDir(const JobArgs& a);
 
 namespace {
 
-constexpr double kMinimumAmount = 1.0;
+constexpr int64_t kMinimumCents = 100;
 
 struct Item {
   int32_t date;
   int64_t recno;
-  double amount;
+  double amount;  // as stored
   bool live;
 };
 
@@ -83,9 +84,9 @@ class Merge {
       L_.push_back({static_cast<int32_t>(items_.Int(1)), items_.Int(0), items_.Real(2), true});
     size_t pos = 0;  // the next item a read would meet
     for (const Payment& p : group) {
-      double R = p.amount;
-      if (R < kMinimumAmount) continue;
-      while (R >= kMinimumAmount) {
+      int64_t R = AmountCents(p.amount);
+      if (R < kMinimumCents) continue;
+      while (R >= kMinimumCents) {
         const size_t i = NextLive(pos);
         if (i == L_.size()) {
           // No more items of this customer. With a later customer's item
@@ -99,13 +100,14 @@ class Merge {
           continue;
         }
         Item& T = L_[i];
-        if (R >= T.amount) {
-          R -= T.amount;
+        const int64_t amount = AmountCents(T.amount);
+        if (R >= amount) {
+          R -= amount;
           delete_item_.BindInt(1, T.recno).Run();
           T.live = false;
           pos = i + 1;
-          if (R < kMinimumAmount) {
-            if (std::round(R * 100) > 0) {
+          if (R < kMinimumCents) {
+            if (R > 0) {
               // The rest is kept as a credit; the next read is still the
               // item after the one just paid.
               size_t next = NextLive(i + 1);
@@ -117,7 +119,7 @@ class Merge {
             DeletePayment(p);
           }
         } else {
-          T.amount -= R;
+          T.amount = CentsAmount(amount - R);
           rewrite_item_.BindInt(1, T.recno).BindReal(2, T.amount).Run();
           DeletePayment(p);
           R = 0;
@@ -140,10 +142,11 @@ class Merge {
   }
 
   // Adds the credit of -rest; returns its place in the customer's items.
-  size_t AddCredit(const Payment& p, double rest) {
+  size_t AddCredit(const Payment& p, int64_t rest) {
+    const double amount = CentsAmount(0 - rest);
     add_credit_.BindInt(1, p.date).BindBlob(2, p.acct).BindBlob(3, p.cusno);
-    add_credit_.BindBlob(4, "        ").BindBlob(5, p.desc).BindReal(6, 0 - rest).Run();
-    const Item credit{p.date, sqlite3_last_insert_rowid(db_), 0 - rest, true};
+    add_credit_.BindBlob(4, "        ").BindBlob(5, p.desc).BindReal(6, amount).Run();
+    const Item credit{p.date, sqlite3_last_insert_rowid(db_), amount, true};
     size_t k = L_.size();
     while (k > 0 && (L_[k - 1].date > credit.date ||
                      (L_[k - 1].date == credit.date && L_[k - 1].recno > credit.recno)))

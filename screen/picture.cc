@@ -165,6 +165,19 @@ bool RoundedUnits(double value, int decimals, int64_t* units) {
   return true;
 }
 
+int64_t AmountCents(double value) {
+  constexpr int64_t kLimit = 100'000'000'000'000'000;
+  if (std::isnan(value)) return 0;
+  int64_t cents = 0;
+  if (!RoundedUnits(value, 2, &cents)) {
+    // Near a tie the decimal text decides, as it does when printing.
+    cents = std::fabs(value) < kLimit / 100 ? std::stoll(ScaledDigits(value, 2)) : kLimit;
+  }
+  return value < 0 ? -cents : cents;
+}
+
+double CentsAmount(int64_t cents) { return static_cast<double>(cents) / 100; }
+
 std::string FormatNumber(double value, std::string_view mask) {
   const NumberMask m = ReadMask(mask);
   int64_t units = 0;

@@ -54,6 +54,16 @@ std::string FormatNumberThroughText(double value, std::string_view mask);
 // outside 0..6, a value that is not finite.
 bool RoundedUnits(double value, int decimals, int64_t* units);
 
+// An amount in whole cents, signed: the value rounded half away from zero
+// to two decimals exactly as an amount prints (so 2.675 gives 268, and an
+// amount that prints as 0.00 gives 0). Amounts are compared and summed in
+// these. Beyond +-10^17 cents, far past any amount field, the result stops
+// there, and a value that is not a number is 0.
+int64_t AmountCents(double value);
+
+// The amount of `cents` as stored: the double nearest cents / 100.
+double CentsAmount(int64_t cents);
+
 // A day number as "mm/dd/yy" with the month's leading zero blank; a day
 // number outside the valid range (0 in particular) as "  /  /  ".
 std::string FormatDate(int32_t day_number);
