@@ -10,15 +10,17 @@ namespace {
 
 bool DatedByLastDate(Context& ctx) { return ctx.REC.DATE <= ctx.LAST_DATE; }
 
+// The number is what ties the items to their account: the name copied onto
+// them goes stale when the account is renamed, and can then be another
+// account's name, whose address must never get these items. The name is
+// tried only when no account has the number any more.
 void FindCustomer(Context& ctx, const Str<5>& cusno) {
   RecordFile& cus = ctx.files.CUS();
-  ctx.CUS.NAME = ctx.REC.ACCT.view();
-  cus.GetByKey(KeyId::CUS_NAMNDX);
-  if (ctx.files.ErrorCode() == 0) return;
-  // The account was renamed after its charges were entered; its number
-  // still finds the address to mail the statement to.
   ctx.CUS.CUSNO = cusno.view();
   cus.GetByKey(KeyId::CUS_CUSNAMNDX);
+  if (ctx.files.ErrorCode() == 0) return;
+  ctx.CUS.NAME = ctx.REC.ACCT.view();
+  cus.GetByKey(KeyId::CUS_NAMNDX);
   if (ctx.files.ErrorCode() == 0) return;
   cus.Clear();
 }

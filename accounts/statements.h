@@ -3,10 +3,9 @@
 // customer-number order, each listing those items oldest first with their
 // total. Only the form (page size, line limit, layout) differs.
 //
-// The customer is looked up by the account name stored on the group's
-// first item; when no account has that name (it was renamed since), by the
-// group's customer number; when neither finds one, name and address print
-// blank.
+// The customer is looked up by the group's customer number; only when no
+// account has that number, by the account name stored on the group's first
+// item; when neither finds one, name and address print blank.
 #pragma once
 
 #include <cstdint>

@@ -83,7 +83,7 @@ class StatementsTest : public testing::PrintTest {
     ctx.STATEMENT_DATE = kStatementDate;
     ctx.LAST_DATE = kJan31;
   }
-  // A: found by the name on its items. B: renamed since, found by number.
+  // A: found by its number. B: renamed since, found by its number all the same.
   // C: on no account at all. D: nothing dated by the last date.
   void AddFixture() {
     AddCustomer(kAcme.cusno, kAcme.name, kAcme.addr1, kAcme.addr2);
@@ -192,6 +192,56 @@ TEST_F(StatementsTest, ALongStatementGoesOnUnderANewHeadingOnTheNextForm) {
     for (int i = 0; i < c.n; ++i) w.AddCharge("A0001", "ACME CO", kJan1 + i, 1);
     c.print(w.ctx);
     EXPECT_TRUE(SameStream(c.expected, w.printed())) << c.n << " items";
+  }
+}
+
+// The account a statement is addressed to: the one with the group's number,
+// whatever name its items carry; the one with their name only when the
+// number has no account; none when neither has.
+TEST_F(StatementsTest, TheStatementGoesToTheAccountWithTheGroupsNumber) {
+  constexpr Customer kZeta = {"00100", "ZETA CORPORATION", "1 MAIN ST", "SPRINGFIELD IL 62701"};
+  constexpr Customer kAcmeNew = {"00400", "ACME HARDWARE", "77 RIVER RD", "OGDENVILLE IL 62999"};
+  constexpr Customer kRenamed = {"00200", "BETA SUPPLY INC", "9 OAK AVE", "SHELBYVILLE IL 62565"};
+  constexpr Customer kDelta = {"D0004", "DELTA", "4 PINE RD", "OGDENVILLE"};
+  struct Case {
+    const char* name;
+    std::string_view cusno, acct;  // the group's number and the name on its items
+    Customer shown;                // as the heading prints it
+  };
+  const Case cases[] = {
+      // Account 100 renamed from ACME HARDWARE, then that name given to 400.
+      {"renamed, its old name reused", "00100", "ACME HARDWARE", kZeta},
+      {"renamed", "00200", "BETA SUPPLY", kRenamed},
+      {"number gone, name on file", "00300", "DELTA", {"00300", kDelta.name, kDelta.addr1, kDelta.addr2}},
+      {"neither", "00500", "NOBODY", {"00500", "", "", ""}},
+  };
+  const ConRecord con = Letterhead();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Kind {
+      void (*print)(Context&);
+      std::string expected;
+    };
+    const Kind kinds[] = {
+        {PRSMSTMTS, "\r\r\r" + SmallHeading(c.shown) +
+                        SmallLine(" 1/02/90", "INV-1", "SERVICE", "89.95 ") +
+                        SmallTotal("89.95 ") + PageEnd(37 - 25, kSmallFooter)},
+        {LTRSIZSTMT, "\r\r\r" + LetterHeading(con, c.shown) +
+                         LetterLine(" 1/02/90", "INV-1", "SERVICE", "89.95 ") +
+                         LetterTotal("89.95 ") + PageEnd(61 - 25, LetterFooter(con))},
+    };
+    for (const Kind& kind : kinds) {
+      testing::PrintWorld w;
+      w.ctx.STATEMENT_DATE = kStatementDate;
+      w.ctx.LAST_DATE = kJan31;
+      w.ctx.CON = con;
+      for (const Customer& cus : {kZeta, kAcmeNew, kRenamed, kDelta})
+        w.AddCustomer(cus.cusno, cus.name, cus.addr1, cus.addr2);
+      w.AddCharge(c.cusno, c.acct, kJan1 + 1, 89.95, "INV-1", "SERVICE");
+      kind.print(w.ctx);
+      EXPECT_TRUE(SameStream(kind.expected, w.printed()))
+          << (kind.print == PRSMSTMTS ? "small" : "letter");
+    }
   }
 }
 

@@ -148,7 +148,8 @@ void Formats(sqlite3* db, Lines& out) {
 }
 
 // Both statement runs: per customer with items up to the last date, the
-// address found by the account name, the items and the total; the letter
+// address found by the customer number (by the account name when the
+// number has no account), the items and the total; the letter
 // size adds the letterhead of format 01 to every statement.
 void Statements(sqlite3* db, Lines& out, bool letterhead) {
   Stmt head(db, "SELECT FORMDSC, NAME, ADDR1, ADDR2, PHON, TOPCOMNT, BOTCOMNT "
@@ -158,7 +159,8 @@ void Statements(sqlite3* db, Lines& out, bool letterhead) {
   if (head.Row())
     for (int c = 0; c < 7; ++c) letter.emplace_back(head.Text(c));
   head.Reset();
-  Stmt customer(db, "SELECT NAME, ADDR1, ADDR2 FROM cus.CUSTMERS WHERE NAME = ?1");
+  Stmt by_number(db, "SELECT NAME, ADDR1, ADDR2 FROM cus.CUSTMERS WHERE CUSNO = ?1");
+  Stmt by_name(db, "SELECT NAME, ADDR1, ADDR2 FROM cus.CUSTMERS WHERE NAME = ?1");
   Stmt s(db, "SELECT CUSNO, ACCT, DATE, REF, DESC, AMOUNT FROM main.RECVABLE WHERE DATE <= ?1 "
              "ORDER BY CUSNO, DATE, RECNO");
   s.BindInt(1, datagen::LastItemDay());
@@ -179,13 +181,17 @@ void Statements(sqlite3* db, Lines& out, bool letterhead) {
         out.New().Text(30, 20, letter[4]).End(49);
         out.New().Text(5, 70, letter[5]).End(74);
       }
-      customer.BindBlob(1, s.Text(1));
-      const bool found = customer.Row();
+      by_number.BindBlob(1, group);
+      by_name.BindBlob(1, s.Text(1));
+      const bool by_no = by_number.Row();
+      Stmt& customer = by_no ? by_number : by_name;
+      const bool found = by_no || by_name.Row();
       out.New().Text(70, 5, group).End(74);
       out.New().Text(13, 25, found ? customer.Text(0) : "").End(37);
       out.New().Text(13, 25, found ? customer.Text(1) : "").End(37);
       out.New().Text(13, 35, found ? customer.Text(2) : "").Text(60, 15, kStatementDate).End(74);
-      customer.Reset();
+      by_number.Reset();
+      by_name.Reset();
     }
     out.New().Date(2, static_cast<int32_t>(s.Int(2))).Text(14, 8, s.Text(3));
     out.Text(26, 14, s.Text(4)).Amount(69, 11, s.Real(5)).End(79);
