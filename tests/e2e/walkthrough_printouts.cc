@@ -47,9 +47,11 @@ std::string PaymentListing() {
                              {51, "PAYMENT"}, {69, Right("50.00 ", 11)}}));
   out += Body(PrintLine(79, {{2, " 3/05/91"}, {13, "200"}, {23, "BAKER SUPPLY CO"},
                              {51, "PAYMENT"}, {69, Right("120.00 ", 11)}}));
+  out += Body(PrintLine(79, {{2, " 3/10/91"}, {13, "300"}, {23, "CARTER TOOL CO"},
+                             {51, "PAYMENT"}, {69, Right("459.95 ", 11)}}));
   out += kCr;
-  out += "\n\r" + Body(PrintLine(79, {{42, "* * *  TOTAL"}, {66, Right("170.00 ", 14)}}));
-  return out + EndPage(58, 2 + 2, kListingFooter);
+  out += "\n\r" + Body(PrintLine(79, {{42, "* * *  TOTAL"}, {66, Right("629.95 ", 14)}}));
+  return out + EndPage(58, 3 + 2, kListingFooter);
 }
 
 std::string DetailedPeriodReport() {
@@ -94,7 +96,7 @@ std::string SummaryPeriodReport() {
   return out + EndPage(59, 3 + 3 + 1, kListingFooter);
 }
 
-std::string AccountListing() { return AccountListingOf({kAcme, kBaker}); }
+std::string AccountListing() { return AccountListingOf({kAcme, kBaker, kCarter}); }
 
 std::string AccountListingOf(std::initializer_list<Customer> accounts) {
   std::string out = kInitialCr;
@@ -156,6 +158,7 @@ struct Statement {
 const Statement kStatements[] = {
     {kAcme, " 2/10/91", "INV002", "INVOICE", "15.00 ", "15.00 "},
     {kBaker, " 3/05/91", "", "PAYMENT", "20.00-", "20.00-"},
+    // None for 300: its payment left nothing of it open.
 };
 
 // The heading block (22 lines), the one item and the total block: 25 body

@@ -51,22 +51,27 @@ class DataSet : public WalkTest {
       EXPECT_TRUE(TextWithAttr(cells, 9, 31, "Record will be Added", 0x1e));
       EXPECT_TRUE(TextWithAttr(cells, 15, 28, "(000)000-0000", 0x1e));
     }
-    for (const Customer& c : {kAcme, kBaker}) {
-      if (&c != &kAcme) app_.Keys({"Insert"});
-      ASSERT_TRUE(app_.AwaitAt(11, 28, "     "));
+    // The form opens below the bar, which moves down a line with each
+    // account after the second.
+    int n = 0;
+    for (const Customer& c : {kAcme, kBaker, kCarter}) {
+      if (n++ > 0) app_.Keys({"Insert"});
+      const int shift = n > 2 ? 1 : 0;
+      ASSERT_TRUE(app_.AwaitAt(11 + shift, 28, "     "));
       for (const char* field : {c.cusno, c.name, c.addr1, c.addr2, c.phone_typed, c.contacts}) {
         app_.Enter(field);
       }
-      ASSERT_TRUE(app_.AwaitAt(15, 28, c.phone_shown));
+      ASSERT_TRUE(app_.AwaitAt(15 + shift, 28, c.phone_shown));
       // The labels choice: "Y" first, Right goes to "N".
       app_.Keys(c.labels ? std::initializer_list<std::string_view>{"Enter"}
                          : std::initializer_list<std::string_view>{"Right", "Enter"});
       ASSERT_TRUE(app_.AwaitGone("Record will be Added"));
     }
-    ASSERT_TRUE(app_.AwaitAt(7, 25, "200   BAKER SUPPLY CO"));
+    ASSERT_TRUE(app_.AwaitAt(8, 25, "300   CARTER TOOL CO"));
     EXPECT_TRUE(app_.AwaitAt(6, 25, "100   ACME HARDWARE"));
+    EXPECT_TRUE(app_.AwaitAt(7, 25, "200   BAKER SUPPLY CO"));
     // The bar is on the account just added.
-    EXPECT_TRUE(TextWithAttr(app_.tmux().CaptureCells(), 7, 24, " 200  ", kWhiteOnBlack));
+    EXPECT_TRUE(TextWithAttr(app_.tmux().CaptureCells(), 8, 24, " 300  ", kWhiteOnBlack));
     ASSERT_NO_FATAL_FAILURE(BackToMainMenu());
   }
 
@@ -145,11 +150,18 @@ class DataSet : public WalkTest {
     ASSERT_TRUE(app_.AwaitGone("Record will be Added"));
     ASSERT_NO_FATAL_FAILURE(EnterCharge(true, "2/10/91", "100", "INV002", "25"));
     ASSERT_NO_FATAL_FAILURE(EnterCharge(true, "3/20/91", "100", "INV004", "10.50"));
+    // Three charges that one payment pays to the cent.
+    ASSERT_NO_FATAL_FAILURE(EnterCharge(true, "1/20/91", "300", "INV005", "250"));
+    ASSERT_NO_FATAL_FAILURE(EnterCharge(true, "2/01/91", "300", "INV006", "89.95"));
+    ASSERT_NO_FATAL_FAILURE(EnterCharge(true, "2/20/91", "300", "INV007", "120"));
     // Date order, then customer number.
     ExpectRows(6, 4,
                {ChgesRow(" 1/15/91", "100", "ACME HARDWARE", "INV001", "INVOICE", "40.00 "),
+                ChgesRow(" 1/20/91", "300", "CARTER TOOL CO", "INV005", "INVOICE", "250.00 "),
+                ChgesRow(" 2/01/91", "300", "CARTER TOOL CO", "INV006", "INVOICE", "89.95 "),
                 ChgesRow(" 2/10/91", "100", "ACME HARDWARE", "INV002", "INVOICE", "25.00 "),
                 ChgesRow(" 2/10/91", "200", "BAKER SUPPLY CO", "INV003", "INVOICE", "100.00 "),
+                ChgesRow(" 2/20/91", "300", "CARTER TOOL CO", "INV007", "INVOICE", "120.00 "),
                 ChgesRow(" 3/20/91", "100", "ACME HARDWARE", "INV004", "INVOICE", "10.50 ")});
     ASSERT_NO_FATAL_FAILURE(BackToMainMenu());
   }
@@ -179,7 +191,8 @@ class DataSet : public WalkTest {
       const char* cusno;
       const char* amount;
     };
-    for (const Payment& p : {Payment{"3/01/91", "100", "50"}, Payment{"3/05/91", "200", "120"}}) {
+    for (const Payment& p : {Payment{"3/01/91", "100", "50"}, Payment{"3/05/91", "200", "120"},
+                             Payment{"3/10/91", "300", "459.95"}}) {
       if (p.cusno[0] != '1') app_.Keys({"Insert"});
       ASSERT_TRUE(app_.Await("Record will be Added"));
       app_.Enter(p.date);
@@ -192,7 +205,8 @@ class DataSet : public WalkTest {
     }
     ExpectRows(6, 8,
                {PaymtsRow("100", " 3/01/91", "ACME HARDWARE", "PAYMENT", "50.00 "),
-                PaymtsRow("200", " 3/05/91", "BAKER SUPPLY CO", "PAYMENT", "120.00 ")});
+                PaymtsRow("200", " 3/05/91", "BAKER SUPPLY CO", "PAYMENT", "120.00 "),
+                PaymtsRow("300", " 3/10/91", "CARTER TOOL CO", "PAYMENT", "459.95 ")});
     app_.Keys({"Escape"});
     ASSERT_TRUE(app_.AwaitGone("ACCOUNT PAYMENTS"));
     // Still on the payments menu: list them, then post them.
@@ -209,7 +223,8 @@ class DataSet : public WalkTest {
     ASSERT_NO_FATAL_FAILURE(BackToMainMenu());
   }
 
-  // What posting left: INV002 at 15.00, INV004, and a credit of 20.00.
+  // What posting left: INV002 at 15.00, INV004, and a credit of 20.00;
+  // nothing of 300, not even a charge at 0.00.
   void CheckWhatRemains() {
     app_.Keys({"s", "s", "Enter"});
     ASSERT_TRUE(app_.Await("Account Number:"));
@@ -330,6 +345,7 @@ class DataSet : public WalkTest {
     ASSERT_TRUE(app_.Await("CUSTOMERS"));
     EXPECT_TRUE(app_.AwaitAt(6, 25, "100   ACME HARDWARE"));
     EXPECT_TRUE(app_.AwaitAt(7, 25, "200   BAKER SUPPLY CO"));
+    EXPECT_TRUE(app_.AwaitAt(8, 25, "300   CARTER TOOL CO"));
     // The stored account, field by field, through its form.
     app_.Keys({"Enter"});
     ASSERT_TRUE(app_.Await("Record will be Changed"));
