@@ -1,10 +1,11 @@
 #include "tests/e2e/data_check.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <set>
 #include <sstream>
+
+#include "screen/picture.h"
 
 namespace tolva::e2e {
 namespace {
@@ -154,40 +155,38 @@ std::string Describe(const PayRecord& p) {
          "' '" + p.DESC.str() + "' " + amount + "}";
 }
 
-std::map<std::string, double> Balances(const Records& records) {
-  std::map<std::string, double> out;
-  for (const auto& [recno, r] : records.rec) out[r.CUSNO.str()] += r.AMOUNT;
+std::map<std::string, int64_t> Balances(const Records& records) {
+  std::map<std::string, int64_t> out;
+  for (const auto& [recno, r] : records.rec) out[r.CUSNO.str()] += AmountCents(r.AMOUNT);
   return out;
 }
 
 ::testing::AssertionResult PostingConserves(const Records& before, const Records& after) {
   std::ostringstream err;
   std::vector<std::pair<int32_t, PayRecord>> waiting;
-  std::map<std::string, double> posted;
-  std::map<std::string, int> payments;
+  std::map<std::string, int64_t> posted;
   for (const auto& e : before.pay) {
-    if (e.second.PMTAMT < 1) {
+    const int64_t cents = AmountCents(e.second.PMTAMT);
+    if (cents < 100) {
       waiting.push_back(e);
     } else {
-      posted[e.second.CUSNO.str()] += e.second.PMTAMT;
-      ++payments[e.second.CUSNO.str()];
+      posted[e.second.CUSNO.str()] += cents;
     }
   }
   if (after.pay != waiting) {
     err << "PAYMNTS.DAT holds " << after.pay.size() << " entries, " << waiting.size()
         << " of them below 1 were there before\n";
   }
-  std::map<std::string, double> was = Balances(before);
-  std::map<std::string, double> now = Balances(after);
+  std::map<std::string, int64_t> was = Balances(before);
+  std::map<std::string, int64_t> now = Balances(after);
   std::set<std::string> customers;
   for (const auto& m : {was, now, posted}) {
     for (const auto& [cusno, sum] : m) customers.insert(cusno);
   }
   for (const std::string& c : customers) {
-    const double want = was[c] - posted[c];
-    const double slack = 0.005 * payments[c] + 1e-9 * (std::abs(was[c]) + posted[c]) + 1e-9;
-    if (std::abs(now[c] - want) > slack) {
-      err << "customer '" << c << "': balance " << now[c] << " after posting, " << was[c]
+    const int64_t want = was[c] - posted[c];
+    if (now[c] != want) {
+      err << "customer '" << c << "': balance " << now[c] << " cents after posting, " << was[c]
           << " before minus " << posted[c] << " posted is " << want << "\n";
     }
   }

@@ -64,14 +64,14 @@ Records WithAddedCharges(const Records& before, const Records& got,
 std::string Describe(const RecRecord& r);
 std::string Describe(const PayRecord& p);
 
-// Each customer number's sum of RECVABLE.DAT amounts.
-std::map<std::string, double> Balances(const Records& records);
+// Each customer number's sum of RECVABLE.DAT amounts, in cents.
+std::map<std::string, int64_t> Balances(const Records& records);
 
 // Whether `after` is what a complete posting run leaves of `before`, judged
 // by what must hold whatever the order of the items: PAYMNTS.DAT keeps
 // exactly the payments below 1, each customer's balance has gone down by
-// the sum of that customer's payments of 1 or more (to the cent: a rest
-// below half a cent is not kept), and the other three files are unchanged.
+// exactly the sum of that customer's payments of 1 or more, in cents, and
+// the other three files are unchanged.
 ::testing::AssertionResult PostingConserves(const Records& before, const Records& after);
 
 }  // namespace tolva::e2e
