@@ -2,11 +2,12 @@
 // order, each customer's transactions oldest first. The twin of CHGES with
 // a customer-number locator; the charge form UPDCHGES adds, changes and
 // deletes. No totals, no balance.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "accounts/accounts.h"
+#include "accounts/screens.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 #include "maintenance/browse_table.h"
-#include "maintenance/screens.h"
-#include "app/record_vars.h"
+#include "maintenance/maintenance.h"
 
 namespace tolva {
 namespace {

@@ -1,7 +1,7 @@
 // Charges by account: the customer-number locator over 00010 to 00099.
 #include <gtest/gtest.h>
 
-#include "app/procedures.h"
+#include "accounts/accounts.h"
 #include "maintenance/instance_fixture.h"
 #include "screen/picture.h"
 

@@ -1,10 +1,11 @@
 // LTRSIZSTMT: letter-size statements on pages of 66 lines, under the
 // letterhead of the company format in the CON buffer, with its bottom
 // comment at the foot of every page.
+#include "accounts/accounts.h"
+#include "accounts/printouts.h"
 #include "accounts/statements.h"
-#include "app/context.h"
-#include "app/procedures.h"
-#include "app/record_vars.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 
 namespace tolva {
 namespace {
@@ -74,5 +75,12 @@ inline constexpr StatementForm kForm{
 }  // namespace
 
 void LTRSIZSTMT(Context& ctx) { PrintStatements(ctx, kForm); }
+
+std::span<const NamedReport> LetterStatementPrintouts() {
+  static constexpr NamedReport kReports[] = {
+      {.name = "LTRSIZSTMT", .report = &kLetterStatement, .form_lines = 66},
+  };
+  return kReports;
+}
 
 }  // namespace tolva

@@ -2,8 +2,10 @@
 // the company format picked from its table each time the cursor reaches
 // it, asks for the last date to print, then prints the letter-size
 // statements with that format.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "accounts/accounts.h"
+#include "accounts/screens.h"
+#include "context/context.h"
+#include "maintenance/maintenance.h"
 #include "maintenance/pick_list.h"
 #include "reports/parameter_screen.h"
 
@@ -89,6 +91,11 @@ void LTRSTMT(Context& ctx) {
     }
   };
   RunScreenForm(s, kLtrstmtScreen, loop);
+}
+
+std::span<const NamedScreen> LetterStatementScreens() {
+  static constexpr NamedScreen kScreens[] = {{.name = "LTRSTMT", .screen = &kLtrstmtScreen}};
+  return kScreens;
 }
 
 }  // namespace tolva

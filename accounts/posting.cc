@@ -21,8 +21,9 @@
 // be applied and still be waiting.
 #include <cstdint>
 
-#include "app/context.h"
-#include "app/procedures.h"
+#include "accounts/accounts.h"
+#include "accounts/screens.h"
+#include "context/context.h"
 #include "screen/picture.h"
 
 namespace tolva {
@@ -172,6 +173,11 @@ void APLYPMT(Context& ctx) {
   PostingUnit unit(ctx.files);
   Posting(ctx).Run();
   unit.Commit();
+}
+
+std::span<const NamedScreen> PostingScreens() {
+  static constexpr NamedScreen kScreens[] = {{.name = "APLYPMT", .screen = &kPostingScreen}};
+  return kScreens;
 }
 
 }  // namespace tolva

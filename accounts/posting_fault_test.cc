@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "accounts/posting_fixture.h"
-#include "app/procedures.h"
+#include "accounts/accounts.h"
+#include "testing/posting_fixture.h"
 
 namespace tolva {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "accounts/posting_fixture.h"
-#include "app/procedures.h"
+#include "accounts/accounts.h"
 #include "screen/picture.h"
+#include "testing/posting_fixture.h"
 
 namespace tolva {
 namespace {

@@ -1,8 +1,10 @@
 // SNGLACCT: the account-number form in front of the single-account list.
 #include "accounts/single_account.h"
 
-#include "app/context.h"
-#include "app/procedures.h"
+#include "accounts/accounts.h"
+#include "accounts/screens.h"
+#include "context/context.h"
+#include "maintenance/maintenance.h"
 #include "maintenance/pick_list.h"
 #include "platform/key_codes.h"
 #include "screen/input_loop.h"
@@ -63,6 +65,11 @@ void SNGLACCT(Context& ctx) {
     }
   };
   RunScreenForm(s, kSnglacctScreen, loop);
+}
+
+std::span<const NamedScreen> SingleAccountScreens() {
+  static constexpr NamedScreen kScreens[] = {{.name = "SNGLACCT", .screen = &kSnglacctScreen}};
+  return kScreens;
 }
 
 }  // namespace tolva

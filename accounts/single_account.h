@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/fixed_string.h"
+#include "base/fixed_string.h"
 
 namespace tolva {
 

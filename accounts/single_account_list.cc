@@ -5,12 +5,14 @@
 #include <string>
 #include <new>
 
+#include "accounts/accounts.h"
+#include "accounts/screens.h"
 #include "accounts/single_account.h"
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "context/record_vars.h"
+#include "maintenance/maintenance.h"
 #include "platform/key_codes.h"
 #include "screen/input_loop.h"
-#include "app/record_vars.h"
 
 namespace tolva {
 namespace {
@@ -352,5 +354,10 @@ Flow AccountList::Dispatch(int key) {
 }  // namespace
 
 void SGLACTABL(Context& ctx) { AccountList(ctx).Run(); }
+
+std::span<const NamedScreen> SingleAccountListScreens() {
+  static constexpr NamedScreen kScreens[] = {{.name = "SGLACTABL", .screen = &kSglactablScreen}};
+  return kScreens;
+}
 
 }  // namespace tolva

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "accounts/posting_fixture.h"
-#include "app/procedures.h"
-#include "data/day_number.h"
+#include "accounts/accounts.h"
+#include "base/day_number.h"
 #include "platform/key_codes.h"
+#include "testing/posting_fixture.h"
 
 namespace tolva {
 namespace {

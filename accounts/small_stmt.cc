@@ -1,9 +1,10 @@
 // PRSMSTMTS: small statements on forms of 42 lines, values only at fixed
 // places of the pre-printed form.
+#include "accounts/accounts.h"
+#include "accounts/printouts.h"
 #include "accounts/statements.h"
-#include "app/context.h"
-#include "app/procedures.h"
-#include "app/record_vars.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 
 namespace tolva {
 namespace {
@@ -54,5 +55,12 @@ inline constexpr StatementForm kForm{
 }  // namespace
 
 void PRSMSTMTS(Context& ctx) { PrintStatements(ctx, kForm); }
+
+std::span<const NamedReport> SmallStatementPrintouts() {
+  static constexpr NamedReport kReports[] = {
+      {.name = "PRSMSTMTS", .report = &kSmallStatement, .form_lines = 42},
+  };
+  return kReports;
+}
 
 }  // namespace tolva

@@ -1,7 +1,8 @@
 // SMSTMT: "PRINT SMALL STATEMENTS" asks for the statement date text and the
 // last date to print, then prints the small statements.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "accounts/accounts.h"
+#include "accounts/screens.h"
+#include "context/context.h"
 #include "reports/parameter_screen.h"
 
 namespace tolva {
@@ -52,6 +53,11 @@ void SMSTMT(Context& ctx) {
     }
   };
   RunScreenForm(s, kSmstmtScreen, loop);
+}
+
+std::span<const NamedScreen> SmallStatementScreens() {
+  static constexpr NamedScreen kScreens[] = {{.name = "SMSTMT", .screen = &kSmstmtScreen}};
+  return kScreens;
 }
 
 }  // namespace tolva

@@ -1,6 +1,6 @@
 #include "accounts/statements.h"
 
-#include "app/context.h"
+#include "context/context.h"
 #include "reports/listing.h"
 #include "reports/printer_output.h"
 #include "reports/report.h"

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "data/fixed_string.h"
+#include "base/fixed_string.h"
 #include "reports/report_def.h"
 
 namespace tolva {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/procedures.h"
+#include "accounts/accounts.h"
 #include "platform/key_codes.h"
 #include "reports/print_test_fixture.h"
 

@@ -1,9 +1,9 @@
 // The program entry: claims the data folder, puts the real devices behind
 // the platform interfaces, builds the context on the current directory and
 // runs TOLVA.
-#include "app/context.h"
 #include "app/folder_claim.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "menus/menus.h"
 #include "platform/folder_lock_file.h"
 #include "platform/real_platform.h"
 

@@ -1,4 +1,4 @@
-#include "data/day_number.h"
+#include "base/day_number.h"
 
 namespace tolva {
 namespace {

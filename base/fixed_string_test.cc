@@ -1,4 +1,4 @@
-#include "data/fixed_string.h"
+#include "base/fixed_string.h"
 
 #include <gtest/gtest.h>
 

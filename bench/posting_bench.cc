@@ -15,10 +15,10 @@
 #include <random>
 #include <string>
 
-#include "accounts/posting_fixture.h"
+#include "accounts/accounts.h"
 #include "accounts/single_account.h"
-#include "app/procedures.h"
 #include "platform/key_codes.h"
+#include "testing/posting_fixture.h"
 
 namespace tolva {
 namespace {

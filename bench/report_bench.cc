@@ -22,10 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "app/procedures.h"
-#include "data/day_number.h"
+#include "accounts/accounts.h"
+#include "base/day_number.h"
+#include "context/context.h"
 #include "platform/printer_file.h"
+#include "reports/reports.h"
 #include "testing/fake_platform.h"
 
 namespace tolva {

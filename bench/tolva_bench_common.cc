@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/context.h"
+#include "context/context.h"
 #include "bench/tolva_bench.h"
 #include "tools/datagen.h"
 

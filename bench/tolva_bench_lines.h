@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/day_number.h"
+#include "base/day_number.h"
 
 namespace tolva::bench {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "app/procedures.h"
+#include "accounts/accounts.h"
 #include "bench/tolva_bench.h"
+#include "context/context.h"
 #include "testing/fake_platform.h"
 #include "tools/datagen.h"
 

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "app/procedures.h"
+#include "accounts/accounts.h"
 #include "bench/tolva_bench.h"
+#include "context/context.h"
 #include "platform/printer_file.h"
+#include "reports/reports.h"
 #include "testing/fake_platform.h"
 #include "tools/datagen.h"
 

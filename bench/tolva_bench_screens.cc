@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "accounts/accounts.h"
 #include "accounts/single_account.h"
-#include "app/context.h"
-#include "app/procedures.h"
 #include "bench/tolva_bench.h"
+#include "context/context.h"
+#include "menus/menus.h"
 #include "platform/key_codes.h"
 #include "testing/fake_platform.h"
 #include "tools/datagen.h"

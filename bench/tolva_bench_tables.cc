@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "app/procedures.h"
+#include "accounts/accounts.h"
+#include "base/day_number.h"
 #include "bench/tolva_bench.h"
-#include "data/day_number.h"
+#include "context/context.h"
+#include "maintenance/maintenance.h"
 #include "platform/key_codes.h"
 #include "testing/fake_platform.h"
 #include "tools/datagen.h"

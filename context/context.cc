@@ -1,4 +1,4 @@
-#include "app/context.h"
+#include "context/context.h"
 
 namespace tolva {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/locals.h"
+#include "context/locals.h"
 #include "data/record_file.h"
 #include "data/records.h"
 #include "data/working_storage.h"

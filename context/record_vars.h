@@ -2,7 +2,7 @@
 // as the variable references (screen/var.h) their definitions bind fields to.
 #pragma once
 
-#include "app/context.h"
+#include "context/context.h"
 #include "screen/var.h"
 
 namespace tolva::record_vars {

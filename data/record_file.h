@@ -18,11 +18,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 
+#include "base/fatal_info.h"
 #include "data/records.h"
 
 namespace tolva {
@@ -45,19 +45,6 @@ inline constexpr int kErrFileNotFound = 2;
 inline constexpr int kErrNotAvailable = 33;
 inline constexpr int kErrNotFound = 35;
 inline constexpr int kErrDuplicateKey = 40;
-
-// What the fatal error report shows of a failure that is not handed back.
-struct FatalInfo {
-  std::string message;   // the failed operation, e.g. "ERROR IN ADD"
-  int code = 0;          // our error code
-  std::string text;      // its text, e.g. "INVALID DATA FILE"
-  int os_code = 0;       // errno or the SQLite result code behind it
-  std::string os_text;   // the operating system's (or SQLite's) text
-  std::string file;      // the file involved, e.g. "RECVABLE.DAT"
-};
-
-// Called for failures that are not handed back. Must not return.
-using FatalHook = std::function<void(const FatalInfo&)>;
 
 class DataStore;
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "data/fixed_string.h"
+#include "base/fixed_string.h"
 
 namespace tolva {
 

@@ -1,12 +1,12 @@
 // Customer accounts: the table MMACTS over CUSTMERS.DAT in customer-number
 // order (also the pick list of the charge and payment forms and of the
 // single-account inquiry), and the account form UPDACCTS behind it.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 #include "maintenance/browse_table.h"
+#include "maintenance/maintenance.h"
 #include "maintenance/screens.h"
 #include "maintenance/update_form.h"
-#include "app/record_vars.h"
 
 namespace tolva {
 namespace {

@@ -2,8 +2,8 @@
 // would.
 #include <gtest/gtest.h>
 
-#include "app/procedures.h"
 #include "maintenance/instance_fixture.h"
+#include "maintenance/maintenance.h"
 
 namespace tolva::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/context.h"
+#include "context/context.h"
 #include "platform/key_codes.h"
 #include "screen/input_loop.h"
 

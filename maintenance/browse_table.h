@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/fixed_string.h"
+#include "base/fixed_string.h"
 #include "data/record_file.h"
 #include "screen/screen_def.h"
 

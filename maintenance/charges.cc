@@ -1,12 +1,12 @@
 // Charges by date: the table CHGES over RECVABLE.DAT in date order, and the
 // charge form UPDCHGES behind it (also behind the charges-by-account table
 // and the single-account list).
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 #include "maintenance/browse_table.h"
+#include "maintenance/maintenance.h"
 #include "maintenance/screens.h"
 #include "maintenance/update_form.h"
-#include "app/record_vars.h"
 
 namespace tolva {
 namespace {

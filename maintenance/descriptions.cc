@@ -1,12 +1,12 @@
 // Descriptions: the table DESCRFIL over DESCRPTS.DAT (also the pick list
 // from which every charge and payment takes its description), and the
 // description form UPDDESCR behind it.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 #include "maintenance/browse_table.h"
+#include "maintenance/maintenance.h"
 #include "maintenance/screens.h"
 #include "maintenance/update_form.h"
-#include "app/record_vars.h"
 
 namespace tolva {
 namespace {

@@ -1,12 +1,12 @@
 // Company formats: the table CONAMTABL over CONAME.DAT by format number
 // (also the pick list of the letter-size statements), and the format form
 // UPDCONAM behind it. A format is the letterhead those statements print.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 #include "maintenance/browse_table.h"
+#include "maintenance/maintenance.h"
 #include "maintenance/screens.h"
 #include "maintenance/update_form.h"
-#include "app/record_vars.h"
 
 namespace tolva {
 namespace {

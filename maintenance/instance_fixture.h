@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "accounts/posting_fixture.h"
+#include "testing/posting_fixture.h"
 #include "platform/key_codes.h"
 
 namespace tolva::testing {

@@ -18,8 +18,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/context.h"
-#include "data/day_number.h"
+#include "context/context.h"
+#include "base/day_number.h"
 #include "platform/key_codes.h"
 #include "screen/picture.h"
 #include "testing/fake_platform.h"

@@ -1,12 +1,12 @@
 // Payment entries: the table PAYMTS over PAYMNTS.DAT by customer number and
 // date, and the payment form UPDPMTS behind it. Entering a payment changes
 // no receivable; the posting run applies the entries later.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 #include "maintenance/browse_table.h"
+#include "maintenance/maintenance.h"
 #include "maintenance/screens.h"
 #include "maintenance/update_form.h"
-#include "app/record_vars.h"
 
 namespace tolva {
 namespace {

@@ -1,8 +1,8 @@
 // Payment entries through their table and form.
 #include <gtest/gtest.h>
 
-#include "app/procedures.h"
 #include "maintenance/instance_fixture.h"
+#include "maintenance/maintenance.h"
 #include "screen/picture.h"
 
 namespace tolva::testing {

@@ -1,6 +1,6 @@
 #include "maintenance/pick_list.h"
 
-#include "app/context.h"
+#include "context/context.h"
 
 namespace tolva {
 

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/context.h"
+#include "context/context.h"
 #include "maintenance/browse_table.h"
 #include "maintenance/maintenance_test_util.h"
 #include "maintenance/update_form.h"
-#include "app/record_vars.h"
+#include "context/record_vars.h"
 
 namespace tolva::table_test {
 

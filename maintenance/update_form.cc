@@ -1,7 +1,7 @@
 #include "maintenance/update_form.h"
 
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "maintenance/maintenance.h"
 #include "maintenance/pick_list.h"
 #include "platform/key_codes.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/procedures.h"
+#include "maintenance/maintenance.h"
 #include "maintenance/maintenance_test_util.h"
 #include "maintenance/test_forms.h"
 

@@ -1,8 +1,10 @@
 // The main menu and the title screen shown over it at start.
-#include "app/context.h"
-#include "app/procedures.h"
-#include "maintenance/screens.h"
+#include "accounts/accounts.h"
+#include "context/context.h"
+#include "maintenance/maintenance.h"
 #include "menus/menu.h"
+#include "menus/menus.h"
+#include "menus/screens.h"
 #include "platform/key_codes.h"
 #include "screen/input_loop.h"
 

@@ -1,6 +1,6 @@
 #include "menus/menu.h"
 
-#include "app/context.h"
+#include "context/context.h"
 #include "platform/key_codes.h"
 #include "screen/input_loop.h"
 

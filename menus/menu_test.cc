@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "app/procedures.h"
-#include "data/day_number.h"
+#include "base/day_number.h"
+#include "context/context.h"
+#include "menus/menus.h"
 #include "platform/key_codes.h"
 #include "platform/scratch_dir.h"
 #include "testing/fake_platform.h"

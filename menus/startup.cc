@@ -1,7 +1,7 @@
 // Program start: a white-on-black screen, the five files opened (a missing
 // one created empty), then the main menu until the operator leaves it.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "menus/menus.h"
 
 namespace tolva {
 

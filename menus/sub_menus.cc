@@ -1,10 +1,13 @@
 // The five second-level menus. Each follows the menu pattern; their windows
 // are placed by the default rule, next to the main-menu item that opened
 // them.
-#include "app/context.h"
-#include "app/procedures.h"
-#include "maintenance/screens.h"
+#include "accounts/accounts.h"
+#include "context/context.h"
+#include "maintenance/maintenance.h"
 #include "menus/menu.h"
+#include "menus/menus.h"
+#include "menus/screens.h"
+#include "reports/reports.h"
 
 namespace tolva {
 namespace {

@@ -1,5 +1,5 @@
 // The system clock, as the day number of today (days since 28 December
-// 1800; see data/day_number.h).
+// 1800; see base/day_number.h).
 #pragma once
 
 #include <cstdint>

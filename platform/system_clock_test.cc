@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include "data/day_number.h"
+#include "base/day_number.h"
 
 namespace tolva {
 namespace {

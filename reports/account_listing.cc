@@ -1,9 +1,10 @@
 // LSTACCTS: every customer account with its address, telephone, label flag
 // and contacts, and the number of accounts.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 #include "reports/listing.h"
-#include "app/record_vars.h"
+#include "reports/printouts.h"
+#include "reports/reports.h"
 
 namespace tolva {
 namespace {
@@ -58,5 +59,12 @@ inline constexpr Listing kListing{
 }  // namespace
 
 void LSTACCTS(Context& ctx) { RunListing(ctx, kListing); }
+
+std::span<const NamedReport> AccountListingPrintouts() {
+  static constexpr NamedReport kReports[] = {
+      {.name = "LSTACCTS", .report = &kAccountListing, .form_lines = 66},
+  };
+  return kReports;
+}
 
 }  // namespace tolva

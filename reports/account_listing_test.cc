@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/procedures.h"
 #include "reports/print_test_fixture.h"
+#include "reports/reports.h"
 
 namespace tolva {
 namespace {

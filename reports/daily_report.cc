@@ -1,9 +1,10 @@
 // DALYRPTPR: the daily charges report, every transaction dated LAST_DATE
 // in customer-number order, with the day's total.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 #include "reports/listing.h"
-#include "app/record_vars.h"
+#include "reports/printouts.h"
+#include "reports/reports.h"
 
 namespace tolva {
 namespace {
@@ -76,5 +77,12 @@ inline constexpr Listing kDailyListing{
 }  // namespace
 
 void DALYRPTPR(Context& ctx) { RunListing(ctx, kDailyListing); }
+
+std::span<const NamedReport> DailyReportPrintouts() {
+  static constexpr NamedReport kReports[] = {
+      {.name = "DALYRPTPR", .report = &kDailyReport, .form_lines = 66},
+  };
+  return kReports;
+}
 
 }  // namespace tolva

@@ -1,7 +1,8 @@
 // DALYRPT: asks for the day of the daily charges report, then prints it.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
 #include "reports/parameter_screen.h"
+#include "reports/reports.h"
+#include "reports/screens.h"
 
 namespace tolva {
 namespace {
@@ -36,6 +37,11 @@ void DALYRPT(Context& ctx) {
     return Flow::kLeave;
   };
   RunScreenForm(s, kDalyrptScreen, loop);
+}
+
+std::span<const NamedScreen> DailyReportScreens() {
+  static constexpr NamedScreen kScreens[] = {{.name = "DALYRPT", .screen = &kDalyrptScreen}};
+  return kScreens;
 }
 
 }  // namespace tolva

@@ -7,9 +7,9 @@
 #include <tuple>
 #include <vector>
 
-#include "app/procedures.h"
 #include "platform/key_codes.h"
 #include "reports/print_test_fixture.h"
+#include "reports/reports.h"
 
 namespace tolva {
 namespace {

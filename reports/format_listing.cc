@@ -1,8 +1,9 @@
 // CONAMLIST: every company format with all its lines.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 #include "reports/listing.h"
-#include "app/record_vars.h"
+#include "reports/printouts.h"
+#include "reports/reports.h"
 
 namespace tolva {
 namespace {
@@ -47,5 +48,12 @@ inline constexpr Listing kListing{
 }  // namespace
 
 void CONAMLIST(Context& ctx) { RunListing(ctx, kListing); }
+
+std::span<const NamedReport> FormatListingPrintouts() {
+  static constexpr NamedReport kReports[] = {
+      {.name = "CONAMLIST", .report = &kFormatListing, .form_lines = 66},
+  };
+  return kReports;
+}
 
 }  // namespace tolva

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/procedures.h"
 #include "reports/print_test_fixture.h"
+#include "reports/reports.h"
 
 namespace tolva {
 namespace {

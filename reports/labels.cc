@@ -1,9 +1,10 @@
 // PRTLABELS: one mailing label of six lines for every account marked "Y"
 // for labels, in customer-number order, on continuous label stock.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 #include "reports/listing.h"
-#include "app/record_vars.h"
+#include "reports/printouts.h"
+#include "reports/reports.h"
 
 namespace tolva {
 namespace {
@@ -38,5 +39,12 @@ inline constexpr Listing kListing{
 }  // namespace
 
 void PRTLABELS(Context& ctx) { RunListing(ctx, kListing); }
+
+std::span<const NamedReport> LabelsPrintouts() {
+  static constexpr NamedReport kReports[] = {
+      {.name = "PRTLABELS", .report = &kLabels, .form_lines = 6},
+  };
+  return kReports;
+}
 
 }  // namespace tolva

@@ -1,7 +1,8 @@
 // PRLABELS: asks the operator to load label stock, then prints the labels.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
 #include "reports/parameter_screen.h"
+#include "reports/reports.h"
+#include "reports/screens.h"
 
 namespace tolva {
 namespace {
@@ -36,6 +37,11 @@ void PRLABELS(Context& ctx) {
     return Flow::kLeave;
   };
   RunScreenForm(s, kPrlabelsScreen, loop);
+}
+
+std::span<const NamedScreen> LabelsScreens() {
+  static constexpr NamedScreen kScreens[] = {{.name = "PRLABELS", .screen = &kPrlabelsScreen}};
+  return kScreens;
 }
 
 }  // namespace tolva

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/procedures.h"
 #include "platform/key_codes.h"
 #include "reports/print_test_fixture.h"
+#include "reports/reports.h"
 
 namespace tolva {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/context.h"
+#include "context/context.h"
 #include "reports/printer_output.h"
 #include "reports/report.h"
 

@@ -1,6 +1,6 @@
 #include "reports/parameter_screen.h"
 
-#include "app/context.h"
+#include "context/context.h"
 #include "platform/key_codes.h"
 
 namespace tolva {

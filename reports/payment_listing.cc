@@ -1,8 +1,9 @@
 // PMTLIST: every payment entered and not yet posted, with their total.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 #include "reports/listing.h"
-#include "app/record_vars.h"
+#include "reports/printouts.h"
+#include "reports/reports.h"
 
 namespace tolva {
 namespace {
@@ -55,5 +56,12 @@ inline constexpr Listing kListing{
 }  // namespace
 
 void PMTLIST(Context& ctx) { RunListing(ctx, kListing); }
+
+std::span<const NamedReport> PaymentListingPrintouts() {
+  static constexpr NamedReport kReports[] = {
+      {.name = "PMTLIST", .report = &kPaymentListing, .form_lines = 66},
+  };
+  return kReports;
+}
 
 }  // namespace tolva

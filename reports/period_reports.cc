@@ -1,10 +1,11 @@
 // DETPRDPRNT and SUMPRDPRNT: everything RECVABLE.DAT holds, grouped by
 // customer number, with each customer's total and the period total; the
 // detailed report prints every transaction, the summary only the totals.
-#include "app/context.h"
-#include "app/procedures.h"
+#include "context/context.h"
+#include "context/record_vars.h"
 #include "reports/listing.h"
-#include "app/record_vars.h"
+#include "reports/printouts.h"
+#include "reports/reports.h"
 
 namespace tolva {
 namespace {
@@ -128,5 +129,13 @@ inline constexpr Listing kSummaryListing{
 
 void DETPRDPRNT(Context& ctx) { RunListing(ctx, kDetailedListing); }
 void SUMPRDPRNT(Context& ctx) { RunListing(ctx, kSummaryListing); }
+
+std::span<const NamedReport> PeriodReportPrintouts() {
+  static constexpr NamedReport kReports[] = {
+      {.name = "DETPRDPRNT", .report = &kDetailedReport, .form_lines = 66},
+      {.name = "SUMPRDPRNT", .report = &kSummaryReport, .form_lines = 66},
+  };
+  return kReports;
+}
 
 }  // namespace tolva

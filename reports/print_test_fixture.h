@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include "context/context.h"
 #include "testing/fake_platform.h"
 
 namespace tolva::testing {

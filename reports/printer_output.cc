@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/context.h"
+#include "context/context.h"
 
 namespace tolva {
 

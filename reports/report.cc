@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/context.h"
+#include "context/context.h"
 #include "reports/printer_output.h"
 #include "reports/rounding.h"
 #include "reports/section_text.h"

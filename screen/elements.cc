@@ -2,7 +2,6 @@
 // geometry, element colours, field references.
 #include <algorithm>
 
-#include "app/context.h"
 #include "screen/screen_impl.h"
 
 namespace tolva {

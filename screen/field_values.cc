@@ -3,8 +3,7 @@
 // copy and erase fields.
 #include <algorithm>
 
-#include "app/context.h"
-#include "data/day_number.h"
+#include "base/day_number.h"
 #include "screen/screen_impl.h"
 
 namespace tolva {

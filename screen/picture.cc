@@ -7,7 +7,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "data/day_number.h"
+#include "base/day_number.h"
 
 namespace tolva {
 namespace {

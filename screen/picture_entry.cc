@@ -1,7 +1,7 @@
 // Reading typed date and pattern texts back into values.
 #include <cstddef>
 
-#include "data/day_number.h"
+#include "base/day_number.h"
 #include "screen/picture.h"
 
 namespace tolva {

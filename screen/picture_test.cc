@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "data/day_number.h"
+#include "base/day_number.h"
 
 namespace tolva {
 namespace {

@@ -2,7 +2,7 @@
 // device: the beep and today's date.
 #include "screen/screen.h"
 
-#include "data/day_number.h"
+#include "base/day_number.h"
 #include "screen/screen_impl.h"
 
 namespace tolva {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/record_file.h"
+#include "base/fatal_info.h"
 #include "platform/platform.h"
 #include "screen/screen_def.h"
 

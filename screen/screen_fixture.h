@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/context.h"
-#include "data/day_number.h"
+#include "context/context.h"
+#include "base/day_number.h"
 #include "platform/key_codes.h"
 #include "testing/fake_platform.h"
 

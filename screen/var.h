@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/fixed_string.h"
+#include "base/fixed_string.h"
 
 namespace tolva {
 

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "data/day_number.h"
+#include "base/day_number.h"
 #include "screen/picture.h"
 
 namespace tolva {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "context/context.h"
 #include "testing/fake_platform.h"
 
 namespace tolva::testing {

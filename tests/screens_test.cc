@@ -2,12 +2,15 @@
 // window or on its frame, two fields (or a field and a text) on the same
 // cells, and tables and forms whose field numbers do not match what their
 // procedures rely on.
-#include "maintenance/screens.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "accounts/screens.h"
+#include "maintenance/screens.h"
+#include "menus/screens.h"
+#include "reports/screens.h"
 
 namespace tolva {
 namespace {
@@ -213,7 +216,10 @@ std::vector<NamedScreen> AllScreens() {
   std::vector<NamedScreen> all;
   for (auto list :
        {ChargesScreens(), AccountsScreens(), DescriptionsScreens(), PaymentsScreens(),
-        FormatsScreens(), ChargesByAccountScreens(), MainMenuScreens(), SubMenuScreens()}) {
+        FormatsScreens(), ChargesByAccountScreens(), SingleAccountScreens(),
+        SingleAccountListScreens(), PostingScreens(), SmallStatementScreens(),
+        LetterStatementScreens(), DailyReportScreens(), LabelsScreens(), MainMenuScreens(),
+        SubMenuScreens()}) {
     all.insert(all.end(), list.begin(), list.end());
   }
   return all;
@@ -221,7 +227,7 @@ std::vector<NamedScreen> AllScreens() {
 
 TEST(ScreenDefinitions, EveryScreenIsSound) {
   auto all = AllScreens();
-  EXPECT_EQ(all.size(), 18u);
+  EXPECT_EQ(all.size(), 25u);
   for (const NamedScreen& ns : all) {
     std::string joined;
     for (const std::string& p : Problems(ns)) joined += "\n  " + p;

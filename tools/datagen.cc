@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "data/day_number.h"
+#include "base/day_number.h"
 #include "tools/datagen_files.h"
 #include "tools/datagen_words.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "data/day_number.h"
+#include "base/day_number.h"
 #include "tools/datagen.h"
 #include "tools/datagen_files.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/day_number.h"
+#include "base/day_number.h"
 #include "tests/e2e/sql_files.h"
 #include "tests/e2e/walk_fixture.h"
 

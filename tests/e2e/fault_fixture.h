@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/posting_fixture.h"
+#include "testing/posting_fixture.h"
 #include "tests/e2e/tolva_app.h"
 
 namespace tolva::e2e {

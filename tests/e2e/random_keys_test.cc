@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "accounts/posting_fixture.h"
+#include "testing/posting_fixture.h"
 #include "tests/e2e/data_check.h"
 #include "tests/e2e/key_fuzzer.h"
 #include "tests/e2e/key_order_check.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <thread>
 
-#include "data/day_number.h"
+#include "base/day_number.h"
 
 namespace tolva::e2e {
 

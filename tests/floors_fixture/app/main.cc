@@ -1,0 +1,2 @@
+#include "commands/commands.h"
+#include "platform/real_platform.h"

@@ -1,0 +1,2 @@
+#include "app/folder_claim.h"
+#include "tests/e2e/tmux_session.h"

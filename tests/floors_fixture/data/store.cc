@@ -1,0 +1,2 @@
+#include "base/day_number.h"
+#include "screen/screen.h"

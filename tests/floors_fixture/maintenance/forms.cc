@@ -1,0 +1,4 @@
+#include "maintenance/update_form.h"
+#include <string>
+  #  include "accounts/accounts.h"
+#include "beside.h"

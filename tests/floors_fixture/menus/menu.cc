@@ -1,0 +1,2 @@
+#include "reports/reports.h"
+#include "platform/terminal.h"

@@ -1,0 +1,3 @@
+#include "context/context.h"
+#include "testing/fake_platform.h"
+#include "menus/menus.h"

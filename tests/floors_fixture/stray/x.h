@@ -1,0 +1,1 @@
+#include "base/day_number.h"

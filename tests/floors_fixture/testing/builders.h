@@ -1,0 +1,2 @@
+#include "context/context.h"
+#include "maintenance/maintenance.h"

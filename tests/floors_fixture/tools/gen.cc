@@ -1,0 +1,2 @@
+#include "data/records.h"
+#include "screen/screen.h"
