@@ -74,4 +74,5 @@ function allowed(file, folder, target, inc,    is_test, words, i) {
   if (why != "") { printf "%s:%d: #include \"%s\": %s\n", FILENAME, FNR, inc, why; bad = 1 }
 }
 END { exit bad }
-' && echo "includes keep to the floors"
+' || exit 1
+echo "includes keep to the floors"
