@@ -2,6 +2,7 @@
 
 #include "platform/printer_command.h"
 #include "platform/printer_file.h"
+#include "platform/printer_pdf.h"
 
 namespace tolva {
 
@@ -20,6 +21,7 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
 std::unique_ptr<Printer> MakePrinter(const char* tolva_printer_env) {
   std::string_view value = tolva_printer_env ? tolva_printer_env : "";
   if (value.empty()) return std::make_unique<FilePrinter>(kDefaultPrinterFile);
+  if (value.starts_with("pdf:")) return std::make_unique<PdfPrinter>(std::string(value.substr(4)));
   if (value[0] == '|') {
     return std::make_unique<CommandPrinter>(SplitCommandLine(value.substr(1)));
   }
