@@ -56,7 +56,9 @@ struct PdfPrinter::OutFile {
 
   bool Fail(int err, std::string* reason) {
     failing = true;
-    if (reason != nullptr) *reason = "cannot write " + final_path + ": " + PrinterErrorText(err);
+    // The prompt names the destination on a line of its own; the reason
+    // must fit its line.
+    if (reason != nullptr) *reason = "cannot write the PDF: " + PrinterErrorText(err);
     return false;
   }
 

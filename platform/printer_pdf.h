@@ -24,7 +24,7 @@
 // - the font is not installed: "font not found: DejaVu Sans Mono"; nothing
 //   of the Write is taken;
 // - a file cannot be created or written (no such folder, no permission, a
-//   full disk): "cannot write /out/x.pdf: No space left on device". What
+//   full disk): "cannot write the PDF: No space left on device". What
 //   was written is kept in memory (a page or so), and the retry of the same
 //   bytes, or EndRun again, writes it, so nothing is lost or printed twice;
 // - once a Write that failed is not retried (a page given up), the run can

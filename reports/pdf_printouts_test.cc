@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/procedures.h"
+#include "platform/key_codes.h"
 #include "platform/printer_pdf.h"
 #include "reports/print_test_fixture.h"
 #include "testing/pdf_check.h"
@@ -172,6 +174,60 @@ TEST_P(PdfStatementsTest, EachStatementIsAFileOfItsOwnBesideTheRun) {
   }
   EXPECT_GT(first[1] - first[0], 1u) << "the first statement runs over a form";
   EXPECT_EQ(Files(p.name).size(), 1u) << "and the whole run beside";
+}
+
+// The device-error prompt, as for every printer: Enter retries, Esc gives
+// up; the console goes on either way.
+class PdfPromptTest : public PdfPrintoutTest {
+ protected:
+  std::vector<std::string> prompts;
+  void WatchPrompts(std::function<void()> on_prompt = nullptr) {
+    fake.keyboard.on_key = [this, on_prompt](int) {
+      prompts.push_back(ctx.screen.Line(12));
+      if (on_prompt) on_prompt();
+    };
+  }
+};
+
+TEST_F(PdfPromptTest, AFolderMadeWhileThePromptShowsTakesTheWholeRunOnEnter) {
+  const std::string folder = dir + "/month-end/";
+  PdfPrinter missing(folder);
+  fake.platform.printer = &missing;
+  fake.keyboard.Push(kKeyEnter);
+  WatchPrompts([&] { fs::create_directory(folder); });
+  LTRSIZSTMT(ctx);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find("cannot write the PDF: No such file or directory"), std::string::npos)
+      << prompts[0];
+  EXPECT_EQ(fake.keyboard.overrun(), 0);
+
+  // The same run as text, for its pages.
+  fake.platform.printer = &fake.printer;
+  LTRSIZSTMT(ctx);
+  const size_t pages = testing::PaperPages(printed(), 66).size();
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  EXPECT_EQ(names.size(), 3u) << "the run and two statements";
+  for (const std::string& name : names) {
+    std::string report;
+    EXPECT_TRUE(testing::QpdfCheck(folder + name, &report)) << report;
+    if (name.starts_with("letter-statements-")) {
+      EXPECT_EQ(testing::ReadPdfInfo(folder + name).pages, static_cast<int>(pages));
+    }
+  }
+}
+
+TEST_F(PdfPromptTest, AMissingFontIsNamedAndEscLeavesNothingBehind) {
+  PdfPrinter no_font(out, {.font_family = "No Such Font Mono", .now = {}});
+  fake.platform.printer = &no_font;
+  fake.keyboard.Push(kKeyEsc);
+  WatchPrompts();
+  LTRSIZSTMT(ctx);
+  ASSERT_EQ(prompts.size(), 1u) << "asked once in the run";
+  EXPECT_NE(prompts[0].find("font not found: No Such Font Mono"), std::string::npos)
+      << prompts[0];
+  EXPECT_EQ(fake.keyboard.overrun(), 0);
+  EXPECT_TRUE(fs::is_empty(out));
 }
 
 std::string TestName(const ::testing::TestParamInfo<Printout>& info) {
