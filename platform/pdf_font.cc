@@ -56,6 +56,9 @@ std::unique_ptr<PdfFont> PdfFont::Load(const std::string& family, std::string* r
   cairo_matrix_init_scale(&size, 12, 12);
   cairo_matrix_init_identity(&identity);
   cairo_font_options_t* options = cairo_font_options_create();
+  // The advance as the font has it, not rounded to whole pixels at this
+  // size: the PDF sets every glyph at the font's own width.
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_scaled_font_t* scaled = cairo_scaled_font_create(font->face_, &size, &identity, options);
   cairo_font_options_destroy(options);
   FT_Face ft = cairo_ft_scaled_font_lock_face(scaled);

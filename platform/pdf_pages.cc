@@ -46,12 +46,15 @@ cairo_status_t PdfPages::WriteOut(void* closure, const unsigned char* data, unsi
   return CAIRO_STATUS_SUCCESS;
 }
 
+// The whole page goes to cairo in one call: cairo records each call and
+// plays it back twice when the page is shown, and a call of its own per
+// line cost a third of the time of a run.
 void PdfPages::Draw(const std::vector<std::string>& lines) {
+  glyphs_.clear();
+  clusters_.clear();
+  text_.clear();
   for (size_t row = 0; row < lines.size(); ++row) {
     const std::string& line = lines[row];
-    glyphs_.clear();
-    clusters_.clear();
-    text_.clear();
     const double y = row * kLinePitch + kBaseline;
     for (size_t col = 0; col < line.size(); ++col) {
       const auto code = static_cast<unsigned char>(line[col]);
@@ -62,7 +65,8 @@ void PdfPages::Draw(const std::vector<std::string>& lines) {
       text_ += Utf8(Cp437ToUnicode(code));
       clusters_.push_back({static_cast<int>(text_.size() - before), 1});
     }
-    if (glyphs_.empty()) continue;
+  }
+  if (!glyphs_.empty()) {
     cairo_show_text_glyphs(cr_, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
                            static_cast<int>(glyphs_.size()), clusters_.data(),
                            static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});

@@ -1,6 +1,7 @@
 #include "platform/printer_pdf.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,19 @@ mode_t FileMode() {
     return static_cast<mode_t>(0666 & ~mask);
   }();
   return mode;
+}
+
+// cairo opens a deflate stream for every page and every file, a quarter
+// of a megabyte taken and given back each time; the C library would hand
+// it to the kernel at once and fault it in afresh for the next, a fifth of
+// the time of a run. Kept for reuse instead, a few megabytes at most.
+void KeepFreedMemory() {
+  static const bool kept = [] {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+    return true;
+  }();
+  (void)kept;
 }
 
 }  // namespace
@@ -79,7 +93,12 @@ struct PdfPrinter::OutFile {
     held.erase(0, sent);
     if (err != 0) return Fail(err, reason);
     failing = false;
-    if (finished) Close();
+    if (finished) {
+      // A run keeps its files open to the end, to rename them; the
+      // buffer of each it has finished goes now.
+      std::string().swap(held);
+      Close();
+    }
     return true;
   }
 
@@ -178,6 +197,7 @@ bool PdfPrinter::Write(std::string_view bytes, std::string* reason) {
 }
 
 bool PdfPrinter::StartRun(std::string* reason) {
+  KeepFreedMemory();
   if (font_ == nullptr) {
     font_ = PdfFont::Load(options_.font_family, reason);
     if (font_ == nullptr) return false;
