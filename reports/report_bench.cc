@@ -5,10 +5,7 @@
 // Fills the five files with N open items (about one customer per 50 items,
 // one payment entry per 10, three company formats) through the record
 // layer in one unit, then runs each print procedure to a printer file and
-// prints its time, the floor's time and their ratio. The detailed report
-// and the letter statements are printed as PDF too (statements one file per
-// customer beside the run's), with their time beside the text's and the
-// peak memory of the run.
+// prints its time, the floor's time and their ratio.
 //
 //   tolva_report_bench            10 000 and 1 000 000 open items
 //   tolva_report_bench N ...      the sizes given
@@ -29,7 +26,6 @@
 #include "app/procedures.h"
 #include "data/day_number.h"
 #include "platform/printer_file.h"
-#include "platform/printer_pdf.h"
 #include "testing/fake_platform.h"
 
 namespace tolva {
@@ -157,33 +153,7 @@ struct Run {
   const char* name;
   void (*print)(Context&);
   double floor;
-  bool pdf = false;
 };
-
-// The resident memory's peak since the last ResetPeak, in MiB.
-double PeakMiB() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (f == nullptr) return 0;
-  char line[256];
-  double kib = 0;
-  while (std::fgets(line, sizeof line, f) != nullptr) {
-    if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atof(line + 6);
-  }
-  std::fclose(f);
-  return kib / 1024;
-}
-void ResetPeak() {
-  FILE* f = std::fopen("/proc/self/clear_refs", "w");
-  if (f == nullptr) return;
-  std::fputs("5", f);
-  std::fclose(f);
-}
-
-double FolderMB(const std::string& dir) {
-  double bytes = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) bytes += e.file_size();
-  return bytes / 1e6;
-}
 
 void Measure(int items) {
   const std::string dir = MakeTempDir();
@@ -212,15 +182,14 @@ void Measure(int items) {
 
     const Run runs[] = {
         {"DALYRPTPR  daily report (one day)", DALYRPTPR, rec_floor},
-        {"DETPRDPRNT detailed period report", DETPRDPRNT, rec_floor, true},
+        {"DETPRDPRNT detailed period report", DETPRDPRNT, rec_floor},
         {"SUMPRDPRNT summary period report", SUMPRDPRNT, rec_floor},
         {"PRSMSTMTS  small statements", PRSMSTMTS, rec_floor},
-        {"LTRSIZSTMT letter statements", LTRSIZSTMT, rec_floor, true},
+        {"LTRSIZSTMT letter statements", LTRSIZSTMT, rec_floor},
         {"PMTLIST    payment listing", PMTLIST, pay_floor},
         {"LSTACCTS   account listing", LSTACCTS, cus_floor},
         {"PRTLABELS  labels", PRTLABELS, cus_floor},
     };
-    std::vector<std::pair<long, double>> pdf_runs;  // run, its time as text
     std::printf("%-36s %10s %10s %7s %12s %12s\n", "run", "time s", "floor s", "ratio",
                 "printed MB", "no printer s");
     for (const Run& r : runs) {
@@ -240,25 +209,6 @@ void Measure(int items) {
       fake.platform.printer = &printer;
       std::printf("%-36s %10.3f %10.3f %7.2f %12.1f %12.3f\n", r.name, t, r.floor, t / r.floor, mb,
                   bare);
-      if (r.pdf) pdf_runs.push_back({&r - runs, t});
-    }
-    std::printf("\n%-36s %10s %10s %7s %12s %9s %9s\n", "as PDF", "pdf s", "text s", "ratio",
-                "PDF MB", "files", "peak MiB");
-    for (const auto& [i, text_s] : pdf_runs) {
-      const Run& r = runs[i];
-      const std::string out = dir + "/pdf/";
-      std::filesystem::create_directory(out);
-      PdfPrinter pdf(out);
-      fake.platform.printer = &pdf;
-      ResetPeak();
-      const double t = Seconds([&] { r.print(ctx); });
-      const double peak = PeakMiB();
-      fake.platform.printer = &printer;
-      const auto files = std::distance(std::filesystem::directory_iterator(out),
-                                       std::filesystem::directory_iterator());
-      std::printf("%-36s %10.3f %10.3f %7.2f %12.1f %9ld %9.1f\n", r.name, t, text_s, t / text_s,
-                  FolderMB(out), static_cast<long>(files), peak);
-      std::filesystem::remove_all(out);
     }
   }
   std::filesystem::remove_all(dir);
