@@ -61,7 +61,11 @@ inline constexpr Section kFooter{.text = "\n\r{79}\n\r{74}\n\n\n\r\r", .fields =
 inline constexpr Section kHeader{.text = "\r"};
 inline constexpr const Section* kBody[] = {&kHeading, &kLine, &kTotal};
 inline constexpr ReportDef kLetterStatement{
-    .page_length = 61, .header = &kHeader, .footer = &kFooter, .body = kBody};
+    .page_length = 61,
+    .header = &kHeader,
+    .footer = &kFooter,
+    .body = kBody,
+    .name = "letter-statements"};
 
 inline constexpr StatementForm kForm{
     .report = &kLetterStatement,

@@ -41,7 +41,8 @@ inline constexpr Section kHeader{.text = "\r"};
 inline constexpr Section kFooter{.text = "\n\n\n\n\n\r\r"};
 inline constexpr const Section* kBody[] = {&kHeading, &kLine, &kTotal};
 inline constexpr ReportDef kSmallStatement{
-    .page_length = 37, .header = &kHeader, .footer = &kFooter, .body = kBody};
+    .page_length = 37, .header = &kHeader, .footer = &kFooter, .body = kBody,
+    .name = "small-statements"};
 
 inline constexpr StatementForm kForm{
     .report = &kSmallStatement,

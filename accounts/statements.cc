@@ -1,5 +1,9 @@
 #include "accounts/statements.h"
 
+#include <cstdio>
+#include <string>
+
+#include "base/day_number.h"
 #include "context/context.h"
 #include "reports/listing.h"
 #include "reports/printer_output.h"
@@ -25,6 +29,17 @@ void FindCustomer(Context& ctx, const Str<5>& cusno) {
   cus.Clear();
 }
 
+// What a statement is filed as where each goes to a file of its own:
+// "STMT-00123-2027-03-31", by customer number and last date.
+std::string StatementName(const Str<5>& cusno, int32_t last_date) {
+  std::string_view number = cusno.view();
+  while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+  const CivilDate d = CivilFromDay(last_date);
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return "STMT-" + std::string(number) + "-" + date;
+}
+
 }  // namespace
 
 Var GroupCusno(Context& ctx) { return ctx.locals.Get<StatementLocals>().GROUP_CUSNO; }
@@ -45,6 +60,7 @@ void PrintStatements(Context& ctx, const StatementForm& form) {
     l.GROUP_CUSNO = ctx.REC.CUSNO;
     report.Set(*form.total_field, 0);
     FindCustomer(ctx, l.GROUP_CUSNO);
+    BeginPrintDocument(ctx, StatementName(l.GROUP_CUSNO, ctx.LAST_DATE));
     report.Print(header);
     report.Print(*form.heading);
     while (!l.END_OF_DATA) {

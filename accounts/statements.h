@@ -6,6 +6,10 @@
 // The customer is looked up by the group's customer number; only when no
 // account has that number, by the account name stored on the group's first
 // item; when neither finds one, name and address print blank.
+//
+// Each statement is marked to the printer as a document of its own, named
+// "STMT-<customer number>-<last date as YYYY-MM-DD>", so that a printer
+// that files documents apart writes one file per customer.
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,8 @@
 // CHGES and CHGACCT, start-up to the title screen, the single-account
 // inquiry, posting every payment entry (and the bare merge pass), every
 // report and statement run printed to a file (and its floor), and `ledger
-// bal` over the same data as a journal. It prints a table per size and the
+// bal` over the same data as a journal; the detailed report and the letter
+// statements as PDF too, to a file and (the statements) to a folder. It prints a table per size and the
 // targets at the end. See docs/performance.md.
 #include <unistd.h>
 
@@ -84,7 +85,8 @@ int RunJob(int argc, char** argv) {
   } kJobs[] = {
       {"records", RecordOpsJob}, {"table", TableJob},     {"startup", StartupJob},
       {"inquiry", InquiryJob},   {"posting", PostingJob}, {"merge", MergeFloorJob},
-      {"report", ReportJob},     {"floor", ReportFloorJob},
+      {"report", ReportJob},     {"floor", ReportFloorJob}, {"pdf", ReportJob},
+      {"pdf-folder", ReportJob},
   };
   for (const auto& j : kJobs)
     if (a.job == j.name) return j.fn(a);
@@ -138,6 +140,16 @@ class Runner {
     for (const char* r : kReports) {
       Progress(std::string("report ") + r);
       in_turns("report", "floor", r, s.reports[r], s.floors[r]);
+    }
+    // PDF and text in turns as well; two rounds, since a PDF run takes
+    // several times the text's.
+    for (const char* r : kPdfReports) {
+      Progress(std::string("report ") + r + " as PDF");
+      for (int round = 0; round < (o_.smoke ? 1 : 2); ++round) {
+        s.pdfs[r] = Fastest(s.pdfs[r], Job("pdf", r, kRunsPerRound), round);
+        s.pdf_texts[r] = Fastest(s.pdf_texts[r], Job("report", r, kRunsPerRound), round);
+      }
+      if (std::string(r) == "LTRSIZSTMT") s.pdf_folders[r] = Job("pdf-folder", r, 1);
     }
     Peer(s);
     if (!o_.keep) std::filesystem::remove_all(base);

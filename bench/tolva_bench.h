@@ -81,13 +81,19 @@ int StartupJob(const JobArgs& a);     // start-up to the title screen
 int InquiryJob(const JobArgs& a);     // the single-account inquiry
 int PostingJob(const JobArgs& a);     // APLYPMT on a copy of the files
 int MergeFloorJob(const JobArgs& a);  // the bare SQLite merge pass, checked
-int ReportJob(const JobArgs& a);      // what = a print procedure
+// what = a print procedure; job "report" prints it as text to a file,
+// "pdf" to a PDF file, "pdf-folder" to a folder (statements a file each).
+int ReportJob(const JobArgs& a);
 int ReportFloorJob(const JobArgs& a); // what = a print procedure
 
 // The print procedures measured, in the order they are shown.
 inline constexpr const char* kReports[] = {"DALYRPTPR", "DETPRDPRNT", "SUMPRDPRNT",
                                            "PMTLIST",   "LSTACCTS",   "PRTLABELS",
                                            "CONAMLIST", "PRSMSTMTS",  "LTRSIZSTMT"};
+
+// The printouts also printed as PDF: the longest listing and the
+// statements, which in a folder become a file per customer.
+inline constexpr const char* kPdfReports[] = {"DETPRDPRNT", "LTRSIZSTMT"};
 
 // Working storage as the parameter screens leave it for the reports and
 // statements: the last day of the items, a statement date, format 01 (read

@@ -136,6 +136,24 @@ void PrintSize(const SizeRun& s) {
     if (fl.values.count("scan_seconds"))
       JobLine("  floor by the report's own plan (a scan)", fl.Get("scan_seconds"), 0, 0, "");
   }
+  if (!s.pdfs.empty()) {
+    std::printf("\n  %-40s %10s %10s %7s %8s\n", "as PDF", "time", "as text", "ratio", "peak MiB");
+    for (const auto& [r, pdf] : s.pdfs) {
+      const ChildRun& text = s.pdf_texts.at(r);
+      JobLine(r + " to pdf:FILE", pdf.Get("seconds"), text.Get("seconds"), pdf.PeakMiB(),
+              Fixed(pdf.Get("bytes") / 1048576, 2, " MiB of PDF (text ") +
+                  Fixed(text.Get("bytes") / 1048576, 2, " MiB)"));
+    }
+    for (const auto& [r, folder] : s.pdf_folders) {
+      const double files = folder.Get("files");
+      const double per_file = (folder.Get("seconds") - s.pdfs.at(r).Get("seconds")) / (files - 1);
+      JobLine(r + " to pdf:FOLDER/", folder.Get("seconds"), s.pdf_texts.at(r).Get("seconds"),
+              folder.PeakMiB(),
+              Grouped(static_cast<int64_t>(files)) + " files, " +
+                  Fixed(folder.Get("bytes") / 1048576, 1, " MiB; ") + Time(per_file) +
+                  " a file beyond the run's");
+    }
+  }
   if (s.ledger_ran) {
     const double sum = s.reports.at("SUMPRDPRNT").Get("seconds");
     JobLine("ledger bal ^Assets:Receivable (peer)", s.ledger.seconds, 0, s.ledger.PeakMiB(),
@@ -220,6 +238,27 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
     const double ratio = s.ledger.PeakMiB() / s.reports.at("SUMPRDPRNT").PeakMiB();
     *ok = ratio > 100;
     return "1/" + Fixed(ratio, 0);
+  });
+  // The PDF targets are for a run to one file; the folder's figures are
+  // shown beside, not judged.
+  line("PDF within 3x the same printout as text", large, [&](const SizeRun& s, bool* ok) {
+    double worst = 0;
+    for (const auto& [r, pdf] : s.pdfs)
+      worst = std::max(worst, pdf.Get("seconds") / s.pdf_texts.at(r).Get("seconds"));
+    *ok = worst <= 3;
+    return s.pdfs.empty() ? std::string("-") : Fixed(worst, 1, "x");
+  });
+  line("PDF peak memory < 64 MiB (largest)", large, [&](const SizeRun& s, bool* ok) {
+    double m = 0;
+    for (const auto& [r, pdf] : s.pdfs) m = std::max(m, pdf.PeakMiB());
+    *ok = m < 64;
+    return s.pdfs.empty() ? std::string("-") : Fixed(m, 1, " MiB");
+  });
+  line("  the same, statements to a folder", large, [&](const SizeRun& s, bool* ok) {
+    double m = 0;
+    for (const auto& [r, folder] : s.pdf_folders) m = std::max(m, folder.PeakMiB());
+    *ok = m < 64;
+    return s.pdf_folders.empty() ? std::string("-") : Fixed(m, 1, " MiB");
   });
   line("start-up to the title < 20 ms (slowest)", large, [&](const SizeRun& s, bool* ok) {
     const double t = StartupSeconds(s, true);

@@ -1,6 +1,8 @@
 // Every report and statement run, printed to a file through the printer
-// that appends to a file, with working storage as the parameter screens
-// leave it. Timed from the call of the print procedure to its return.
+// that appends to a file, or as PDF (one file; or a folder, where the
+// statements are a file each beside the run's), with working storage as
+// the parameter screens leave it. Timed from the call of the print
+// procedure to its return.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +12,7 @@
 #include "bench/tolva_bench.h"
 #include "context/context.h"
 #include "platform/printer_file.h"
+#include "platform/printer_pdf.h"
 #include "reports/reports.h"
 #include "testing/fake_platform.h"
 #include "tools/datagen.h"
@@ -33,6 +36,50 @@ PrintProcedure Find(const std::string& name) {
   return nullptr;
 }
 
+// The bytes and the files under `path` (a file or a folder).
+void Measure(const std::string& path, uintmax_t* bytes, uintmax_t* files) {
+  namespace fs = std::filesystem;
+  *bytes = *files = 0;
+  if (!fs::is_directory(path)) {
+    *bytes = fs::file_size(path);
+    *files = 1;
+    return;
+  }
+  for (const auto& e : fs::directory_iterator(path)) {
+    *bytes += e.file_size();
+    ++*files;
+  }
+}
+
+// Runs `proc` a.reps times to `printer`, which prints to `out`, and emits
+// the best time, the bytes and files printed and the peak memory.
+int PrintTo(const JobArgs& a, PrintProcedure proc, Printer& printer, const std::string& out) {
+  namespace fs = std::filesystem;
+  testing::FakePlatform fake(datagen::Today());
+  fake.platform.printer = &printer;
+  Context ctx(fake.platform, a.dir);
+  OpenFiles(ctx);
+  const bool folder = out.back() == '/';
+  std::vector<double> seconds;
+  uintmax_t bytes = 0, files = 0;
+  for (int rep = 0; rep < a.reps; ++rep) {
+    fs::remove_all(out);
+    if (folder) fs::create_directories(out);
+    SetReportParameters(ctx);
+    const Clock::time_point start = Clock::now();
+    proc(ctx);
+    seconds.push_back(SecondsSince(start));
+    Measure(out, &bytes, &files);
+  }
+  fs::remove_all(out);
+  Emit("seconds", Best(seconds));
+  Emit("seconds_median", Median(seconds));
+  Emit("bytes", static_cast<double>(bytes));
+  Emit("files", static_cast<double>(files));
+  EmitPeakMemory();
+  return 0;
+}
+
 }  // namespace
 
 int ReportJob(const JobArgs& a) {
@@ -41,27 +88,17 @@ int ReportJob(const JobArgs& a) {
     std::fprintf(stderr, "no print procedure %s\n", a.what.c_str());
     return 2;
   }
-  const std::string out = a.work + "/" + a.what + ".PRN";
-  testing::FakePlatform fake(datagen::Today());
-  FilePrinter printer(out);
-  fake.platform.printer = &printer;
-  Context ctx(fake.platform, a.dir);
-  OpenFiles(ctx);
-  std::vector<double> seconds;
-  uintmax_t bytes = 0;
-  for (int rep = 0; rep < a.reps; ++rep) {
-    std::filesystem::remove(out);
-    SetReportParameters(ctx);
-    const Clock::time_point start = Clock::now();
-    proc(ctx);
-    seconds.push_back(SecondsSince(start));
-    bytes = std::filesystem::file_size(out);
+  const std::string base = a.work + "/" + a.what;
+  if (a.job == "pdf") {
+    PdfPrinter printer(base + ".pdf");
+    return PrintTo(a, proc, printer, base + ".pdf");
   }
-  Emit("seconds", Best(seconds));
-  Emit("seconds_median", Median(seconds));
-  Emit("bytes", static_cast<double>(bytes));
-  EmitPeakMemory();
-  return 0;
+  if (a.job == "pdf-folder") {
+    PdfPrinter printer(base + "/");
+    return PrintTo(a, proc, printer, base + "/");
+  }
+  FilePrinter printer(base + ".PRN");
+  return PrintTo(a, proc, printer, base + ".PRN");
 }
 
 }  // namespace tolva::bench

@@ -20,6 +20,9 @@ struct SizeRun {
   ChildRun inquiry;
   ChildRun posting, merge;
   std::map<std::string, ChildRun> reports, floors;
+  // The printouts of kPdfReports as PDF: to one file (pdf:FILE), beside the
+  // same printout as text in turns with it, and to a folder (pdf:FOLDER/).
+  std::map<std::string, ChildRun> pdfs, pdf_texts, pdf_folders;
   bool ledger_ran = false;
   std::string ledger_note;  // why it did not run
   ChildRun journal, ledger;

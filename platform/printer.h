@@ -5,6 +5,10 @@
 // true, or takes none of them, returns false and sets `*reason` to the
 // operating system's reason; the caller may then retry the same bytes, so
 // nothing is printed twice.
+// A run may be told what it prints before its first Write (BeginRun) and
+// where a document of its own starts within it (BeginDocument); a
+// destination that cuts the stream into pages of paper uses them, a text
+// destination ignores them.
 // (A device that stalls or breaks part-way cannot take bytes back; the real
 // destinations remember how far the failed Write got and send only the rest
 // on the retry of the same bytes, which keeps that promise.)
@@ -14,6 +18,16 @@
 #include <string_view>
 
 namespace tolva {
+
+// The printout a run carries and the form it is printed on, in the line
+// printer's own terms: `lines` to the form at 6 lines to the inch (0 when
+// the printout has no pages), `columns` across the paper at 10 characters to
+// the inch, column 1 a quarter of an inch in from the paper's left edge.
+struct PrintForm {
+  std::string_view name;  // a short word for file names: "letter-statements"
+  int lines = 66;
+  int columns = 85;       // 8.5 inches
+};
 
 class Printer {
  public:
@@ -27,6 +41,14 @@ class Printer {
   // destination still holding bytes of it sends the rest, nothing twice);
   // a Write instead begins the next run.
   virtual bool EndRun(std::string* reason) = 0;
+  // The run that begins with the next Write (or that has begun) prints
+  // `form`. The text destinations ignore it.
+  virtual void BeginRun(const PrintForm& form) { (void)form; }
+  // From the next page started on, the run's pages belong to a document
+  // of their own named `name` (a statement: "STMT-00123-2027-03-31"), until
+  // the next BeginDocument or the end of the run. Ignored but by
+  // destinations that can file each document apart.
+  virtual void BeginDocument(std::string_view name) { (void)name; }
 };
 
 }  // namespace tolva

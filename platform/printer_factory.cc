@@ -2,6 +2,8 @@
 
 #include "platform/printer_command.h"
 #include "platform/printer_file.h"
+#include "platform/printer_pdf.h"
+#include "platform/printer_utf8.h"
 
 namespace tolva {
 
@@ -20,6 +22,13 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
 std::unique_ptr<Printer> MakePrinter(const char* tolva_printer_env) {
   std::string_view value = tolva_printer_env ? tolva_printer_env : "";
   if (value.empty()) return std::make_unique<FilePrinter>(kDefaultPrinterFile);
+  if (value.starts_with("utf8:")) {
+    const std::string rest(value.substr(5));
+    // A PDF holds its text as characters already.
+    if (rest.starts_with("pdf:")) return MakePrinter(rest.c_str());
+    return std::make_unique<Utf8Printer>(MakePrinter(rest.c_str()));
+  }
+  if (value.starts_with("pdf:")) return std::make_unique<PdfPrinter>(std::string(value.substr(4)));
   if (value[0] == '|') {
     return std::make_unique<CommandPrinter>(SplitCommandLine(value.substr(1)));
   }

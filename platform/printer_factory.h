@@ -16,6 +16,12 @@ inline constexpr const char* kDefaultPrinterFile = "PRINTER.TXT";
 
 // The printer for the value of $TOLVA_PRINTER:
 // - unset or empty: appends to PRINTER.TXT in the current directory;
+// - "pdf:" and a path: a PdfPrinter writing each run as a PDF file (a path
+//   ending in "/" is a folder for one file per run; "pdf:" alone is the
+//   current directory);
+// - "utf8:" before any of these: the same destination, the text in UTF-8
+//   instead of code-page bytes (a Utf8Printer); before "pdf:" it changes
+//   nothing;
 // - "|" and a command line: a CommandPrinter running it (the words split on
 //   blanks, no shell, no quoting or expansion);
 // - anything else: a FilePrinter appending to that path (a file or a

@@ -256,5 +256,24 @@ TEST(PrinterFactory, SplitsCommandLinesOnBlanks) {
   EXPECT_EQ(MakePrinter("|lp -o raw")->Name(), "lp -o raw");
 }
 
+TEST_F(PrinterFileTest, Utf8TextOnRequestWithLineEndsAndFillingAsTheyStand) {
+  const std::string path = Path("utf8.txt");
+  auto printer = MakePrinter(("utf8:" + path).c_str());
+  EXPECT_EQ(printer->Name(), path);
+  std::string reason;
+  // Code-page letters, box drawing, the blank 255, and the controls that
+  // end lines and fill pages.
+  ASSERT_TRUE(printer->Write("\rM\x9aLLER \x81\xe1\n\r\xc9\xcd\xbb\xff|\n\n\n\r\r", &reason));
+  ASSERT_TRUE(printer->EndRun(&reason)) << reason;
+  EXPECT_EQ(ReadWholeFile(path), "\rM\u00dcLLER \u00fc\u00df\n\r\u2554\u2550\u2557\u00a0|\n\n\n\r\r");
+  // The code-page bytes stay the default.
+  auto plain = MakePrinter(path.c_str());
+  ASSERT_TRUE(plain->Write("\x9a", &reason));
+  ASSERT_TRUE(plain->EndRun(&reason));
+  EXPECT_TRUE(ReadWholeFile(path).ends_with("|\n\n\n\r\r\x9a"));
+  // A PDF holds characters already: "utf8:" changes nothing there.
+  EXPECT_EQ(MakePrinter(("utf8:pdf:" + Path("x.pdf")).c_str())->Name(), "pdf:" + Path("x.pdf"));
+}
+
 }  // namespace
 }  // namespace tolva

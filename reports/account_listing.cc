@@ -44,7 +44,8 @@ inline constexpr Section kCount{.text = "{40}\n\r\r", .fields = kCountFields};
 
 inline constexpr const Section* kBody[] = {&kCarriageReturn, &kDetail, &kCount};
 inline constexpr ReportDef kAccountListing{
-    .page_length = 58, .header = &kHeader, .footer = &kListingFooter, .body = kBody};
+    .page_length = 58, .header = &kHeader, .footer = &kListingFooter, .body = kBody,
+    .name = "account-listing"};
 
 inline constexpr Listing kListing{
     .report = &kAccountListing,

@@ -42,7 +42,8 @@ inline constexpr Section kTotal{.text = "\n\r{79}\n\r\r", .fields = kTotalFields
 
 inline constexpr const Section* kBody[] = {&kCarriageReturn, &kDetail, &kTotal};
 inline constexpr ReportDef kDailyReport{
-    .page_length = 59, .header = &kHeader, .footer = &kListingFooter, .body = kBody};
+    .page_length = 59, .header = &kHeader, .footer = &kListingFooter, .body = kBody,
+    .name = "daily-report"};
 
 // The day's items are read alone, through REC:TRANDATNDX, rather than by a
 // pass over the whole file in REC:TRANACTNDX order keeping that day. Both

@@ -36,7 +36,8 @@ inline constexpr Section kDetail{.text = "{68}\n\r{68}\n\r{68}\n\r{76}\n\r{76}\n
 
 inline constexpr const Section* kBody[] = {&kCarriageReturn, &kDetail};
 inline constexpr ReportDef kFormatListing{
-    .page_length = 56, .header = &kHeader, .footer = &kListingFooter, .body = kBody};
+    .page_length = 56, .header = &kHeader, .footer = &kListingFooter, .body = kBody,
+    .name = "format-listing"};
 
 inline constexpr Listing kListing{
     .report = &kFormatListing,

@@ -19,12 +19,18 @@ inline constexpr ReportField kLabelFields[] = {
 };
 inline constexpr Section kLabel{.text = "{27}\n\r{27}\n\r{37}\n\r\r", .fields = kLabelFields};
 
-// One page is one label: three printed lines and three blank ones.
+// One page is one label: three printed lines and three blank ones, on a
+// roll of labels 4 inches wide and an inch apart.
 inline constexpr Section kLabelHeader{.text = "\r"};
 inline constexpr Section kLabelFooter{.text = "\n\n\n\r\r"};
 inline constexpr const Section* kBody[] = {&kCarriageReturn, &kLabel};
 inline constexpr ReportDef kLabels{
-    .page_length = 3, .header = &kLabelHeader, .footer = &kLabelFooter, .body = kBody};
+    .page_length = 3,
+    .header = &kLabelHeader,
+    .footer = &kLabelFooter,
+    .body = kBody,
+    .name = "labels",
+    .paper_columns = 40};
 
 inline constexpr const char* kLabelReads[] = {"NAME", "ADDR1", "ADDR2", "LABELS"};
 inline constexpr Listing kListing{

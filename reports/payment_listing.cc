@@ -40,7 +40,8 @@ inline constexpr Section kTotal{.text = "\n\r{79}\n\r\r", .fields = kTotalFields
 
 inline constexpr const Section* kBody[] = {&kCarriageReturn, &kDetail, &kTotal};
 inline constexpr ReportDef kPaymentListing{
-    .page_length = 58, .header = &kHeader, .footer = &kListingFooter, .body = kBody};
+    .page_length = 58, .header = &kHeader, .footer = &kListingFooter, .body = kBody,
+    .name = "payment-listing"};
 
 inline constexpr Listing kListing{
     .report = &kPaymentListing,

@@ -56,7 +56,8 @@ inline constexpr Section kDetPeriodTotal{.text = "{79}\n\r\r", .fields = kDetPer
 inline constexpr const Section* kDetBody[] = {&kDetAccount, &kDetDetail, &kDetAccountTotal,
                                               &kDetPeriodTotal};
 inline constexpr ReportDef kDetailedReport{
-    .page_length = 58, .header = &kDetHeader, .footer = &kListingFooter, .body = kDetBody};
+    .page_length = 58, .header = &kDetHeader, .footer = &kListingFooter, .body = kDetBody,
+    .name = "detailed-report"};
 
 inline constexpr Listing kDetailedListing{
     .report = &kDetailedReport,
@@ -106,7 +107,8 @@ inline constexpr Section kSumPeriodTotal{.text = "{76}\n\r\r", .fields = kSumPer
 inline constexpr const Section* kSumBody[] = {&kSumAccount, &kCarriageReturn, &kSumAccountTotal,
                                               &kSumPeriodTotal};
 inline constexpr ReportDef kSummaryReport{
-    .page_length = 59, .header = &kSumHeader, .footer = &kListingFooter, .body = kSumBody};
+    .page_length = 59, .header = &kSumHeader, .footer = &kListingFooter, .body = kSumBody,
+    .name = "summary-report"};
 
 // The detail is a single CR: no line on paper, but every record is added.
 inline constexpr const char* kSummaryReads[] = {"CUSNO", "ACCT", "AMOUNT"};

@@ -48,6 +48,15 @@ bool FlushToPrinter(Context& ctx, PrintRunState& run) {
   return taken;
 }
 
+void BeginPrintRun(Context& ctx, const PrintForm& form) {
+  if (ctx.platform.printer != nullptr) ctx.platform.printer->BeginRun(form);
+}
+
+void BeginPrintDocument(Context& ctx, std::string_view name) {
+  FlushToPrinter(ctx);
+  if (ctx.platform.printer != nullptr) ctx.platform.printer->BeginDocument(name);
+}
+
 void SendInitialReturn(Context& ctx) { QueueForPrinter(ctx, "\r"); }
 
 void EndPrintRun(Context& ctx) {

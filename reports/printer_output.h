@@ -20,6 +20,7 @@
 namespace tolva {
 
 struct Context;
+struct PrintForm;
 
 // Adds `bytes` to what goes to the printer at the next flush. A very large
 // queue (a report without pages) is flushed on its own.
@@ -28,6 +29,15 @@ void QueueForPrinter(Context& ctx, std::string_view bytes);
 // Hands the queue to the printer; true when the printer took it (or when
 // nothing was queued), false when it was given up.
 bool FlushToPrinter(Context& ctx);
+
+// Tells the printer what the run that is starting prints and on what form,
+// before any of its bytes reach the printer.
+void BeginPrintRun(Context& ctx, const PrintForm& form);
+
+// Tells the printer that a document of its own (a customer's statement,
+// named `name`) starts on the next page. The bytes queued before it go to
+// the printer first, so the mark stands where it was made.
+void BeginPrintDocument(Context& ctx, std::string_view name);
 
 // The carriage return every print procedure sends before it opens its
 // report, so that printing starts at the left margin.

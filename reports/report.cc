@@ -127,6 +127,11 @@ void Report::Open() {
   if (state_.open) return;
   state_.open = true;
   state_.body_lines = 0;
+  auto lines_of = [&](int s) { return s < 0 ? 0 : state_.texts[s].lines; };
+  const int form_lines =
+      def_.page_length > 0 ? lines_of(state_.header) + def_.page_length + lines_of(state_.footer)
+                           : 0;
+  BeginPrintRun(ctx_, {.name = def_.name, .lines = form_lines, .columns = def_.paper_columns});
   ctx_.REPORT_LINE = 1;
   ctx_.REPORT_PAGE = 0;
   StartPage();

@@ -30,8 +30,10 @@ class Report {
  public:
   Report(Context& ctx, const ReportDef& def);
 
-  // Starts the report when it is closed: REPORT_LINE 1, REPORT_PAGE 0,
-  // then a new page (its header). Does nothing when open.
+  // Starts the report when it is closed: tells the printer the run's form
+  // (the definition's name and paper width, the physical page as its
+  // length), sets REPORT_LINE 1, REPORT_PAGE 0, then starts a new page (its
+  // header). Does nothing when open.
   void Open();
 
   // Prints one section of the definition, opening a closed report first.

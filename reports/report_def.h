@@ -65,6 +65,11 @@ struct ReportDef {
   const Section* header = nullptr;
   const Section* footer = nullptr;
   std::span<const Section* const> body = {};
+  // What the printer is told when a run starts: the printout's name (the
+  // PDF printer names its files by it) and the width of its paper in
+  // columns at 10 to the inch. The form's length is the physical page.
+  std::string_view name = {};
+  int paper_columns = 85;  // a letter page, 8.5 inches
 };
 
 // The section of a single CR: prints nothing visible, never starts a page

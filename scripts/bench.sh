@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the whole benchmark: installs what it needs (the build's packages and
 # the peer tool `ledger`), builds the benchmark and the data generator,
-# then generates the files at each size and prints the figures.
+# then generates the files at each size and prints the figures (the PDF
+# printouts at every size too: about 5 min 20 s in all).
 #
 #   scripts/bench.sh                 10 thousand, 100 thousand, 1 million
 #   scripts/bench.sh --smoke         2 thousand, everything once, no ledger

@@ -4,7 +4,9 @@ set -euo pipefail
 # ncurses-term: the direct-colour terminfo entries (xterm-direct ...) that the
 # colour tests read.
 packages=(g++ cmake make pkg-config libsqlite3-dev libncurses-dev googletest
-          libgtest-dev libbenchmark-dev tmux sqlite3 ncurses-term)
+          libgtest-dev libbenchmark-dev tmux sqlite3 ncurses-term
+          libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
+          poppler-utils qpdf)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

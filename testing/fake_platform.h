@@ -76,14 +76,34 @@ class FixedClock : public Clock {
   int32_t today_;
 };
 
-// Captures every byte. `fail_writes` makes the next n writes fail with
-// `reason`, to test the device-error prompt.
+// Captures every byte, the forms runs announce and where documents begin.
+// `fail_writes` makes the next n writes fail with `reason`, to test the
+// device-error prompt.
 class CapturePrinter : public Printer {
  public:
   std::string Name() const override { return "test printer"; }
   bool Write(std::string_view bytes, std::string* reason) override;
   bool EndRun(std::string* reason) override;
+  void BeginRun(const PrintForm& form) override {
+    forms.push_back({std::string(form.name), form.lines, form.columns});
+  }
+  void BeginDocument(std::string_view name) override {
+    documents.push_back({std::string(name), bytes.size()});
+  }
+  struct Form {
+    std::string name;
+    int lines = 0;
+    int columns = 0;
+    bool operator==(const Form&) const = default;
+  };
+  struct Document {
+    std::string name;
+    size_t at = 0;  // the bytes taken before the mark
+    bool operator==(const Document&) const = default;
+  };
   std::string bytes;
+  std::vector<Form> forms;
+  std::vector<Document> documents;
   int runs = 0;
   int fail_writes = 0;
   std::string fail_reason = "printer not ready";
