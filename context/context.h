@@ -17,8 +17,10 @@
 namespace tolva {
 
 struct Context : WorkingStorage {
-  // `directory` holds the data files ("." in the program).
-  explicit Context(Platform& platform, std::string directory = ".");
+  // `directory` holds the data files ("." in the program). A failure of the
+  // files that is not handed back goes to `fatal` when given, and to the
+  // fatal error report of the screen otherwise.
+  explicit Context(Platform& platform, std::string directory = ".", FatalHook fatal = nullptr);
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 

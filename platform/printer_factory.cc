@@ -3,6 +3,7 @@
 #include "platform/printer_command.h"
 #include "platform/printer_file.h"
 #include "platform/printer_pdf.h"
+#include "platform/printer_stdout.h"
 #include "platform/printer_utf8.h"
 
 namespace tolva {
@@ -33,6 +34,12 @@ std::unique_ptr<Printer> MakePrinter(const char* tolva_printer_env) {
     return std::make_unique<CommandPrinter>(SplitCommandLine(value.substr(1)));
   }
   return std::make_unique<FilePrinter>(std::string(value));
+}
+
+std::unique_ptr<Printer> MakeNamedPrinter(std::string_view destination) {
+  if (destination == "-") return std::make_unique<StdoutPrinter>();
+  return std::make_unique<FilePrinter>(std::string(destination), kPrinterTimeoutMs,
+                                       FilePrinter::kReplace);
 }
 
 }  // namespace tolva

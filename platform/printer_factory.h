@@ -1,4 +1,5 @@
-// Choosing the printer from $TOLVA_PRINTER.
+// Choosing the printer: from $TOLVA_PRINTER, as the console does, or a
+// destination a command names directly.
 #pragma once
 
 #include <memory>
@@ -27,6 +28,12 @@ inline constexpr const char* kDefaultPrinterFile = "PRINTER.TXT";
 // - anything else: a FilePrinter appending to that path (a file or a
 //   device such as /dev/usb/lp0).
 std::unique_ptr<Printer> MakePrinter(const char* tolva_printer_env);
+
+// The printer for a destination named with a command's -o option:
+// - "-": the standard output;
+// - anything else: a FilePrinter on that path that empties the file at its
+//   first run (the output of one command, not a printer's log).
+std::unique_ptr<Printer> MakeNamedPrinter(std::string_view destination);
 
 // `line` split into words at blanks and tabs.
 std::vector<std::string> SplitCommandLine(std::string_view line);

@@ -9,8 +9,8 @@
 
 namespace tolva {
 
-FilePrinter::FilePrinter(std::string path, int timeout_ms)
-    : path_(std::move(path)), timeout_ms_(timeout_ms) {}
+FilePrinter::FilePrinter(std::string path, int timeout_ms, Mode mode)
+    : path_(std::move(path)), timeout_ms_(timeout_ms), replace_(mode == kReplace) {}
 
 FilePrinter::~FilePrinter() {
   std::string ignored;
@@ -68,11 +68,13 @@ bool FilePrinter::EndRun(std::string* reason) {
 bool FilePrinter::Open(std::string* reason) {
   int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (path_.rfind("/dev/", 0) != 0) flags |= O_CREAT;
+  if (replace_) flags |= O_TRUNC;
   fd_ = open(path_.c_str(), flags, 0666);
   if (fd_ < 0) {
     *reason = PrinterErrorText(errno);
     return false;
   }
+  replace_ = false;
   struct stat st;
   regular_ = fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
   return true;

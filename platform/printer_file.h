@@ -2,7 +2,9 @@
 //
 // The path is opened at the first Write of each print run and closed at
 // EndRun, so a printer switched on or plugged in between runs is found, and
-// a file moved away is started afresh. Nothing is ever truncated. A missing
+// a file moved away is started afresh. Nothing is ever truncated, except
+// when the printer is made with kReplace (an output file named for one
+// command): then the first open empties the file, and later runs append. A missing
 // file is created, except under /dev, where a missing device is reported
 // rather than replaced by a plain file.
 //
@@ -35,7 +37,9 @@ class FilePrinter : public Printer {
  public:
   static constexpr size_t kHoldBytes = 64 * 1024;
 
-  explicit FilePrinter(std::string path, int timeout_ms = kPrinterTimeoutMs);
+  enum Mode { kAppend, kReplace };
+  explicit FilePrinter(std::string path, int timeout_ms = kPrinterTimeoutMs,
+                       Mode mode = kAppend);
   // Writes what is still held (a run that was never ended).
   ~FilePrinter() override;
   FilePrinter(const FilePrinter&) = delete;
@@ -58,6 +62,7 @@ class FilePrinter : public Printer {
   bool regular_ = false;     // the open path is a regular file
   std::string held_;         // taken, not yet written
   bool end_failed_ = false;  // the last EndRun left bytes held
+  bool replace_ = false;     // the next open empties the file
   ResumePoint resume_;
 };
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libsqlite3-dev libncurses-dev googletest
           libgtest-dev libbenchmark-dev tmux sqlite3 ncurses-term
           libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
-          poppler-utils qpdf)
+          poppler-utils qpdf libcli11-dev nlohmann-json3-dev libcsv-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

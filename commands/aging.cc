@@ -1,0 +1,98 @@
+// tolva aging: the receivables by age at a date, as a printout (AGINGRPT,
+// through the report service) or as CSV with the same figures.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/command.h"
+#include "commands/data_folder.h"
+#include "commands/dates.h"
+#include "commands/field_text.h"
+#include "commands/output.h"
+#include "commands/print_run.h"
+#include "commands/progress.h"
+#include "context/context.h"
+#include "reports/aging.h"
+
+namespace tolva {
+namespace {
+
+struct AgingOptions {
+  int32_t as_of = 0;  // 0: today
+  std::vector<int> buckets;
+  bool csv = false;
+  std::string output;
+};
+
+void CheckBuckets(const std::vector<int>& buckets) {
+  if (buckets.empty()) return;
+  bool ascending = buckets.size() == kAgingLimits && buckets[0] >= 0;
+  for (size_t i = 1; ascending && i < buckets.size(); ++i) ascending = buckets[i] > buckets[i - 1];
+  if (!ascending || buckets.back() > 99999)
+    throw CLI::ValidationError("--buckets", "three ascending day counts, as 30,60,90");
+}
+
+AgingRequest RequestOf(const AgingOptions& o, Context& ctx) {
+  AgingRequest request;
+  request.as_of = o.as_of != 0 ? o.as_of : ctx.platform.clock->Today();
+  for (size_t i = 0; i < o.buckets.size(); ++i) request.limits[i] = o.buckets[i];
+  return request;
+}
+
+int WriteCsv(const AgingOptions& o) {
+  std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
+  if (!folder) return kExitFailed;
+  Context& ctx = folder->ctx();
+  const AgingRequest request = RequestOf(o, ctx);
+  TextOutput out;
+  std::string error;
+  if (!out.Open(o.output, &error)) {
+    std::cerr << "tolva: " << error << "\n";
+    return kExitFailed;
+  }
+  std::vector<std::string> row = {"CUSNO", "NAME"};
+  for (const std::string& heading : AgingHeadings(request)) row.push_back(heading);
+  out.Write(CsvRecord(row));
+  Progress progress("aging", "items");
+  AgeReceivables(
+      ctx, request,
+      [&](const AgingLine& line) {
+        row = {PlainText(line.cusno.view()), PlainText(line.name.view())};
+        for (int64_t cents : line.cents) row.push_back(MoneyText(cents));
+        out.Write(CsvRecord(row));
+      },
+      [&](int64_t read, int64_t total) { progress.Update(read, total); });
+  if (!out.Finish(&error)) {
+    std::cerr << "tolva: " << error << "\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+int PrintAging(const AgingOptions& o) {
+  return RunPrintout(o.output, "aging", [&o](Context& ctx) {
+    AGINGRPT(ctx, RequestOf(o, ctx));
+    return true;
+  });
+}
+
+}  // namespace
+
+CommandRun DeclareAging(CLI::App& command) {
+  auto o = std::make_shared<AgingOptions>();
+  AddDateOption(command, "--as-of", &o->as_of, "count ages up to DATE (default today)");
+  command.add_option("--buckets", o->buckets, "the age limits in days (default 30,60,90)")
+      ->delimiter(',')
+      ->type_name("D1,D2,D3")
+      ->expected(1, 3);
+  command.add_flag("--csv", o->csv, "write the figures as CSV with a header row");
+  AddOutputOption(command, &o->output,
+                  "write to FILE (- for standard output); without it the printout goes to "
+                  "the printer and the CSV to standard output");
+  command.parse_complete_callback([o] { CheckBuckets(o->buckets); });
+  return [o] { return o->csv ? WriteCsv(*o) : PrintAging(*o); };
+}
+
+}  // namespace tolva

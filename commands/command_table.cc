@@ -1,0 +1,17 @@
+#include "commands/command.h"
+
+namespace tolva {
+namespace {
+
+constexpr CommandEntry kCommands[] = {
+    {"print", "print one of the menus' printouts, unattended", DeclarePrint},
+    {"aging", "print the receivables by age, or write them as CSV", DeclareAging},
+    {"export", "write a data file as CSV or JSON lines, or the open items as a journal",
+     DeclareExport},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> CommandTable() { return kCommands; }
+
+}  // namespace tolva

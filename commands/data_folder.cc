@@ -1,0 +1,54 @@
+#include "commands/data_folder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "commands/command.h"
+
+namespace tolva {
+namespace {
+
+std::string FolderName() {
+  std::error_code ignored;
+  const std::filesystem::path here = std::filesystem::current_path(ignored);
+  return here.empty() ? "this folder" : here.string();
+}
+
+void Refused(const FatalInfo& info) {
+  std::cerr << "tolva: " << info.file << ": " << info.text;
+  if (!info.os_text.empty()) std::cerr << " (" << info.os_text << ")";
+  std::cerr << "\n";
+  std::cerr.flush();
+  // The store has rolled back whatever was open; nothing else to undo.
+  std::_Exit(kExitFailed);
+}
+
+}  // namespace
+
+DataFolder::DataFolder(Printer* printer)
+    : platform_(printer), ctx_(platform_.platform(), ".", Refused) {}
+
+std::unique_ptr<DataFolder> DataFolder::Open(Printer* printer) {
+  std::unique_ptr<DataFolder> folder(new DataFolder(printer));
+  Context& ctx = folder->ctx_;
+  for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
+    RecordFile& file = ctx.files.file(id);
+    file.Open();
+    const int code = ctx.files.ErrorCode();
+    if (code == kErrFileNotFound) {
+      std::cerr << "tolva: " << FolderName() << " is not a data folder: " << file.name()
+                << " is missing (the console program makes the files on its first start)\n";
+      return nullptr;
+    }
+    if (code != 0) {
+      std::cerr << "tolva: cannot open " << file.name() << ": " << ctx.files.ErrorText() << "\n";
+      return nullptr;
+    }
+  }
+  return folder;
+}
+
+}  // namespace tolva

@@ -1,0 +1,30 @@
+// A command's hold on the data folder (the current directory): the five
+// files opened as the console opens them, but never created, and with every
+// refusal as one message on stderr instead of the console's halt box.
+#pragma once
+
+#include <memory>
+
+#include "context/context.h"
+#include "platform/headless_platform.h"
+
+namespace tolva {
+
+class DataFolder {
+ public:
+  // Opens the files, printing through `printer`. When the folder is not a
+  // data folder (a file missing) or a file cannot be opened, says why on
+  // stderr and returns nullptr; nothing is created. A damaged or foreign
+  // file, here or later, is reported the same way and ends the program
+  // with status 1, the files as they were.
+  static std::unique_ptr<DataFolder> Open(Printer* printer);
+
+  Context& ctx() { return ctx_; }
+
+ private:
+  explicit DataFolder(Printer* printer);
+  HeadlessPlatform platform_;
+  Context ctx_;
+};
+
+}  // namespace tolva

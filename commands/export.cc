@@ -1,0 +1,210 @@
+// tolva export: a data file as CSV or JSON lines, field by field as the
+// file's layout declares them, in the order of its first key; or the open
+// items and waiting payments as a plain-text accounting journal.
+#include <CLI/CLI.hpp>
+#include <cctype>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "commands/command.h"
+#include "commands/data_folder.h"
+#include "commands/field_text.h"
+#include "commands/ledger_journal.h"
+#include "commands/output.h"
+#include "commands/progress.h"
+#include "context/context.h"
+#include "data/file_layout.h"
+#include "screen/picture.h"
+
+namespace tolva {
+namespace {
+
+struct ExportFile {
+  const char* word;
+  FileId id;
+  KeyId order;
+};
+
+constexpr ExportFile kExportFiles[] = {
+    {"customers", FileId::CUS, KeyId::CUS_CUSNAMNDX},
+    {"receivables", FileId::REC, KeyId::REC_TRANACTNDX},
+    {"payments", FileId::PAY, KeyId::PAY_PYACCTNDX},
+    {"descriptions", FileId::DES, KeyId::DES_DESCNDX},
+    {"formats", FileId::CON, KeyId::CON_CONAM},
+};
+
+enum class Format { kCsv, kJson, kLedger };
+
+struct ExportOptions {
+  std::string file;
+  const ExportFile* chosen = nullptr;
+  bool csv = false;
+  bool json = false;
+  bool ledger = false;
+  std::string output;
+};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+const ExportFile* FindFile(const std::string& name) {
+  const std::string wanted = Lower(name);
+  for (const ExportFile& f : kExportFiles)
+    if (wanted == f.word || wanted == Lower(LayoutOf(f.id).file_name)) return &f;
+  return nullptr;
+}
+
+void CheckOptions(ExportOptions& o) {
+  if (o.csv + o.json + o.ledger > 1)
+    throw CLI::ValidationError("give one of --csv, --json and --ledger");
+  if (o.ledger) {
+    if (!o.file.empty())
+      throw CLI::ValidationError("--ledger writes the receivables and the payments together: "
+                                 "name no file");
+    return;
+  }
+  if (o.file.empty()) throw CLI::ValidationError("name the file to export (or give --ledger)");
+  o.chosen = FindFile(o.file);
+  if (o.chosen == nullptr)
+    throw CLI::ValidationError("no such file: \"" + o.file +
+                               "\" (customers, receivables, payments, descriptions, formats)");
+}
+
+void* BufferOf(Context& ctx, FileId id) {
+  switch (id) {
+    case FileId::REC:
+      return &ctx.REC;
+    case FileId::DES:
+      return &ctx.DES;
+    case FileId::CUS:
+      return &ctx.CUS;
+    case FileId::PAY:
+      return &ctx.PAY;
+    case FileId::CON:
+      return &ctx.CON;
+  }
+  return nullptr;
+}
+
+// A field's value as text, and whether it is a number (written bare in
+// JSON). Every DECIMAL(9,0) field of the files is a day number.
+struct FieldText {
+  std::string text;
+  bool number = false;
+};
+
+FieldText TextOf(const FieldDef& field, const char* record) {
+  const char* at = record + field.offset;
+  switch (field.kind) {
+    case FieldKind::kString:
+      return {PlainText({at, static_cast<size_t>(field.width)})};
+    case FieldKind::kInt32: {
+      int32_t day;
+      std::memcpy(&day, at, sizeof day);
+      return {IsoDate(day)};
+    }
+    case FieldKind::kInt64: {
+      int64_t value;
+      std::memcpy(&value, at, sizeof value);
+      return {value == 0 ? "" : std::to_string(value), true};
+    }
+    case FieldKind::kReal: {
+      double value;
+      std::memcpy(&value, at, sizeof value);
+      return {MoneyText(AmountCents(value)), true};
+    }
+  }
+  return {};
+}
+
+std::string JsonLine(const FileLayout& layout, const char* record) {
+  std::string line = "{";
+  for (const FieldDef& field : layout.fields) {
+    if (line.size() > 1) line += ',';
+    line += nlohmann::json(field.name).dump();
+    line += ':';
+    const FieldText value = TextOf(field, record);
+    if (value.text.empty()) {
+      line += "null";
+    } else if (value.number) {
+      line += value.text;
+    } else {
+      line += nlohmann::json(value.text).dump();
+    }
+  }
+  return line + "}\n";
+}
+
+void WriteRecords(Context& ctx, const ExportFile& file, Format format, TextOutput& out) {
+  const FileLayout& layout = LayoutOf(file.id);
+  if (format == Format::kCsv) {
+    std::vector<std::string> row;
+    for (const FieldDef& field : layout.fields) row.emplace_back(field.name);
+    out.Write(CsvRecord(row));
+  }
+  RecordFile& records = ctx.files.file(file.id);
+  Progress progress("export " + std::string(file.word), "records");
+  const int64_t total = progress.shown() ? records.Records(file.order) : 0;
+  const char* buffer = static_cast<const char*>(BufferOf(ctx, file.id));
+  std::vector<std::string> row(layout.fields.size());
+  records.SetOrder(file.order);
+  records.Buffer(1.0);
+  int64_t done = 0;
+  for (records.Next(); ctx.files.ErrorCode() == 0; records.Next()) {
+    if (format == Format::kCsv) {
+      for (size_t i = 0; i < layout.fields.size(); ++i)
+        row[i] = TextOf(layout.fields[i], buffer).text;
+      out.Write(CsvRecord(row));
+    } else {
+      out.Write(JsonLine(layout, buffer));
+    }
+    if (++done % 16384 == 0) progress.Update(done, total);
+  }
+  records.EndBuffer();
+}
+
+int RunExport(const ExportOptions& o) {
+  std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
+  if (!folder) return kExitFailed;
+  TextOutput out;
+  std::string error;
+  if (!out.Open(o.output, &error)) {
+    std::cerr << "tolva: " << error << "\n";
+    return kExitFailed;
+  }
+  if (o.ledger) {
+    Progress progress("export --ledger", "records");
+    WriteLedgerJournal(folder->ctx(), [&](std::string_view text) { out.Write(text); },
+                       [&](int64_t done, int64_t total) { progress.Update(done, total); });
+  } else {
+    WriteRecords(folder->ctx(), *o.chosen, o.json ? Format::kJson : Format::kCsv, out);
+  }
+  if (!out.Finish(&error)) {
+    std::cerr << "tolva: " << error << "\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+CommandRun DeclareExport(CLI::App& command) {
+  auto o = std::make_shared<ExportOptions>();
+  command.add_option("file", o->file,
+                     "customers, receivables, payments, descriptions or formats "
+                     "(or the file's name, CUSTMERS.DAT ...)");
+  command.add_flag("--csv", o->csv, "CSV with a header row of the field names (the default)");
+  command.add_flag("--json", o->json, "JSON lines: one object per record");
+  command.add_flag("--ledger", o->ledger,
+                   "the open items and the waiting payments as a ledger journal");
+  AddOutputOption(command, &o->output, "write to FILE instead of standard output");
+  command.parse_complete_callback([o] { CheckOptions(*o); });
+  return [o] { return RunExport(*o); };
+}
+
+}  // namespace tolva

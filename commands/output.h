@@ -1,0 +1,47 @@
+// Where a command writes: -o FILE, -o - (standard output), or for a
+// printout the configured printer when -o is not given.
+//
+// A relative FILE is taken from the folder the command was started in, not
+// from the data folder of -C: the path is made whole while the command line
+// is read.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace CLI {
+class App;
+class Option;
+}
+
+namespace tolva {
+
+class Printer;
+
+CLI::Option* AddOutputOption(CLI::App& command, std::string* destination,
+                             const std::string& description);
+
+// The printer for a printout: the one $TOLVA_PRINTER names (as the console
+// prints) when `destination` is empty, else the destination named.
+std::unique_ptr<Printer> PrinterFor(const std::string& destination);
+
+// A text output (CSV, JSON lines, a journal) to a file or standard output.
+// A file is written under a temporary name beside it and takes its name
+// only when Finish succeeds, so a run that fails leaves no half a file.
+class TextOutput {
+ public:
+  ~TextOutput();
+  // "-" or "": standard output. False with `*error` when it cannot be made.
+  bool Open(const std::string& destination, std::string* error);
+  void Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
+  bool Finish(std::string* error);
+
+ private:
+  std::FILE* out_ = nullptr;
+  std::string path_;  // "" for standard output
+  std::string temp_;
+};
+
+}  // namespace tolva

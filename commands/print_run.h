@@ -1,0 +1,18 @@
+// A printout run by a command: the printer chosen (-o, else the configured
+// one), the data folder opened, the printout made, and a printer that
+// failed reported, as the exit status.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tolva {
+
+struct Context;
+
+// `print` makes the printout; it returns false after saying on stderr why
+// it could not. `what` names the printout on the progress line.
+int RunPrintout(const std::string& output, const std::string& what,
+                const std::function<bool(Context&)>& print);
+
+}  // namespace tolva

@@ -1,0 +1,26 @@
+#include "platform/headless_platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/key_codes.h"
+
+namespace tolva {
+
+HeadlessPlatform::HeadlessPlatform(Printer* printer) {
+  platform_.console = &console_;
+  platform_.keyboard = &keyboard_;
+  platform_.speaker = &speaker_;
+  platform_.clock = &clock_;
+  platform_.printer = printer;
+  platform_.terminator = &terminator_;
+}
+
+int HeadlessPlatform::NoOperator::NextKey() { return kKeyCtrlEsc; }
+
+void HeadlessPlatform::ProcessEnd::Exit(int status) {
+  std::fflush(nullptr);
+  std::exit(status);
+}
+
+}  // namespace tolva
