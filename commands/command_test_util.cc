@@ -1,0 +1,120 @@
+#include "commands/command_test_util.h"
+
+#include <csv.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace tolva::testing {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+CommandResult RunTolva(const std::vector<std::string>& args, const std::string& cwd,
+                       const std::vector<std::string>& env) {
+  const std::string scratch = MakeTempDir();
+  const std::string out_path = scratch + "/out", err_path = scratch + "/err";
+  std::vector<std::string> argv_s = {std::string(TOLVA_BINARY_DIR) + "/tolva"};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<std::string> env_s;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string var = *e;
+    if (var.rfind("TOLVA_", 0) != 0) env_s.push_back(var);
+  }
+  env_s.push_back(std::string("TOLVA_TODAY=") + kTestTodayIso);
+  env_s.insert(env_s.end(), env.begin(), env.end());
+  std::vector<char*> argv, envp;
+  for (std::string& a : argv_s) argv.push_back(a.data());
+  for (std::string& e : env_s) envp.push_back(e.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    setsid();  // no controlling terminal: the command is run as from cron
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  CommandResult result;
+  int wstatus = 0;
+  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
+    result.status = WEXITSTATUS(wstatus);
+  result.out = ReadFile(out_path);
+  result.err = ReadFile(err_path);
+  std::filesystem::remove_all(scratch);
+  return result;
+}
+
+void AddSampleRecords(PrintWorld& w) {
+  // A customer whose name holds a code-page character (0x82, e acute).
+  w.AddCustomer("C0001", "CAF\x82 ROYAL", "12 MAIN ST", "SPRINGFIELD, IL 62701", 2175550100, "Y",
+                "JO \"BOSS\" SMITH");
+  w.AddCustomer("C0002", "NORTH HARDWARE", "9 ELM RD", "DAYTON OH", 0, "N");
+  w.AddCustomer("C0003", "EVEN STEVENS", "", "", 0, "Y");
+  // Charges and credits around the as-of day 1990-01-01 (69035).
+  w.AddCharge("C0001", "CAF\x82 ROYAL", 69035, 89.95, "INV-1", "SERVICE CALL");
+  w.AddCharge("C0001", "CAF\x82 ROYAL", 69035 - 30, 33.33, "INV-2", "PARTS, MISC");
+  w.AddCharge("C0001", "CAF\x82 ROYAL", 69035 - 31, 0.07, "INV-3", "LABOR");
+  w.AddCharge("C0001", "CAF\x82 ROYAL", 69035 - 75, -12.34, "CR-1", "RETURN");
+  w.AddCharge("C0001", "CAF\x82 ROYAL", 69035 + 5, 500.00, "INV-9", "FUTURE");
+  w.AddCharge("C0002", "NORTH HARDWARE", 69035 - 91, 143.32, "INV-4", "SERVICE CALL");
+  w.AddCharge("C0002", "NORTH HARDWARE", 69035 - 90, 1234.56, "INV-5", "INSTALL");
+  w.AddCharge("C0003", "EVEN STEVENS", 69035 - 10, 25.10, "INV-6", "LABOR");
+  w.AddCharge("C0003", "EVEN STEVENS", 69035 - 2, -25.10, "CR-2", "CREDIT");
+  w.AddPayment("C0001", "CAF\x82 ROYAL", 69035 - 1, 50.05, "CHECK 101");
+  w.AddPayment("C0002", "NORTH HARDWARE", 69035, 0.07, "CASH");
+  w.ctx.DES.DSCRPT = "SERVICE CALL";
+  w.ctx.files.DES().Add();
+  w.ctx.DES.DSCRPT = "PARTS, MISC";
+  w.ctx.files.DES().Add();
+  w.AddFormat(SampleFormat("01", "PLAIN"));
+  ConRecord second = SampleFormat("02", "WITH \"QUOTES\"");
+  second.NAME = "SECOND, \"QUOTED\" COMPANY";
+  w.AddFormat(second);
+  w.ctx.files.CommitUnit();
+}
+
+namespace {
+
+struct CsvReader {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> current;
+};
+
+}  // namespace
+
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text, bool* ok) {
+  csv_parser parser;
+  CsvReader reader;
+  *ok = csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_EMPTY_IS_NULL) == 0;
+  auto on_field = [](void* data, size_t n, void* r) {
+    static_cast<CsvReader*>(r)->current.emplace_back(data ? static_cast<char*>(data) : "", n);
+  };
+  auto on_record = [](int, void* r) {
+    auto* reader = static_cast<CsvReader*>(r);
+    reader->records.push_back(std::move(reader->current));
+    reader->current.clear();
+  };
+  if (*ok && csv_parse(&parser, text.data(), text.size(), on_field, on_record, &reader) !=
+                 text.size())
+    *ok = false;
+  if (csv_fini(&parser, on_field, on_record, &reader) != 0) *ok = false;
+  csv_free(&parser);
+  return reader.records;
+}
+
+}  // namespace tolva::testing

@@ -1,0 +1,41 @@
+// Test helpers of the commands: the built program run as a person runs it
+// (arguments, environment, the folder it starts in; its exit status, stdout
+// and stderr), a data folder of the test's own with a small set of records
+// (arbitrary cents, credits, a code-page character, a comma and a quote in
+// texts), and readers of what the commands write (CSV by libcsv).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "reports/print_test_fixture.h"
+
+namespace tolva::testing {
+
+struct CommandResult {
+  int status = -1;  // the exit status; -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs the built `tolva` with `args` in `cwd`, stdin from /dev/null,
+// TOLVA_TODAY set to the fixture's day (1990-01-01) and TOLVA_PRINTER to
+// `printer` when given (unset otherwise), plus `env` ("NAME=value").
+CommandResult RunTolva(const std::vector<std::string>& args, const std::string& cwd,
+                       const std::vector<std::string>& env = {});
+
+// The fixture's day as TOLVA_TODAY takes it.
+inline constexpr const char* kTestTodayIso = "1990-01-01";
+
+// Fills the world's files with the sample records (and commits them, so
+// that a command started now reads them).
+void AddSampleRecords(PrintWorld& world);
+
+// Every record of a CSV text, each a list of fields; false in `*ok` when
+// libcsv found it malformed.
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text, bool* ok);
+
+std::string ReadFile(const std::string& path);
+
+}  // namespace tolva::testing

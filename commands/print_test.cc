@@ -1,0 +1,121 @@
+// Every printout printed by the command is, byte for byte, what the same
+// printout gives from the menus with the same records and parameters: the
+// menus' path runs in the test (the parameter screen typed into where the
+// printout has one), the command runs as the built program.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "accounts/accounts.h"
+#include "commands/command_test_util.h"
+#include "platform/key_codes.h"
+#include "reports/reports.h"
+
+namespace tolva::testing {
+namespace {
+
+struct PrintCase {
+  const char* name;
+  // The menus' path: the keys typed into the parameter screen before its
+  // procedure runs (none: the menu calls the print procedure itself).
+  void (*menu)(Context&);
+  std::function<void(ScriptedKeyboard&)> keys;
+  std::vector<std::string> args;  // after "print NAME"
+};
+
+void NoKeys(ScriptedKeyboard&) {}
+
+// The menu item of a printout without a parameter screen calls the print
+// procedure with REQUEST_MODE as the menu leaves it.
+template <void (*Print)(Context&)>
+void FromMenu(Context& ctx) {
+  Print(ctx);
+}
+
+const std::vector<PrintCase>& Cases() {
+  static const std::vector<PrintCase> cases = {
+      {"daily", DALYRPT,
+       [](ScriptedKeyboard& k) {
+         k.Type("12/02/89");
+         k.Push(kKeyEnter);
+       },
+       {"--date", "12/2/89"}},
+      {"detailed", FromMenu<DETPRDPRNT>, NoKeys, {}},
+      {"summary", FromMenu<SUMPRDPRNT>, NoKeys, {}},
+      {"payments", FromMenu<PMTLIST>, NoKeys, {}},
+      {"accounts", FromMenu<LSTACCTS>, NoKeys, {}},
+      {"labels", PRLABELS, [](ScriptedKeyboard& k) { k.Push(kKeyEnter); }, {}},
+      {"formats", FromMenu<CONAMLIST>, NoKeys, {}},
+      {"small-statements", SMSTMT,
+       [](ScriptedKeyboard& k) {
+         k.Type("DECEMBER 1989");
+         k.Push(kKeyEnter);
+         k.Type("12/31/89");
+         k.Push(kKeyEnter);
+       },
+       {"--statement-date", "DECEMBER 1989", "--last-date", "1989-12-31"}},
+      {"letter-statements", LTRSTMT,
+       [](ScriptedKeyboard& k) {
+         k.Type("DEC 31, 1989");
+         k.Push(kKeyEnter);
+         k.Push({kKeyDown, kKeyEnter});  // the second format in the table
+         k.Type("12/31/89");
+         k.Push(kKeyEnter);
+       },
+       {"--statement-date", "DEC 31, 1989", "--format", "02", "--last-date", "12/31/89"}},
+  };
+  return cases;
+}
+
+class PrintCommandTest : public ::testing::TestWithParam<PrintCase> {};
+
+TEST_P(PrintCommandTest, PrintsTheBytesOfTheMenus) {
+  const PrintCase& c = GetParam();
+  PrintWorld world;
+  AddSampleRecords(world);
+  c.keys(world.fake.keyboard);
+  c.menu(world.ctx);
+  EXPECT_EQ(world.fake.keyboard.overrun(), 0);
+  ASSERT_FALSE(world.printed().empty());
+
+  std::vector<std::string> args = {"print", c.name, "-o", "out.txt"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const CommandResult r = RunTolva(args, world.dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(SameStream(world.printed(), ReadFile(world.dir + "/out.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPrintout, PrintCommandTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
+
+// Without -o the printout goes where the console prints: the printer of
+// $TOLVA_PRINTER, appended to as a printer is; -o - is standard output.
+TEST(PrintCommand, GoesToTheConfiguredPrinterOrToStandardOutput) {
+  PrintWorld world;
+  AddSampleRecords(world);
+  FromMenu<SUMPRDPRNT>(world.ctx);
+  const std::string expected = world.printed();
+
+  const std::string printer = world.dir + "/printer.log";
+  for (int run = 1; run <= 2; ++run) {
+    const CommandResult r = RunTolva({"print", "summary"}, world.dir, {"TOLVA_PRINTER=" + printer});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  EXPECT_EQ(ReadFile(printer), expected + expected);
+
+  const CommandResult r = RunTolva({"print", "summary", "-o", "-"}, world.dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(SameStream(expected, r.out));
+}
+
+}  // namespace
+}  // namespace tolva::testing
