@@ -50,7 +50,6 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   app.require_subcommand(0, 1);
   app.fallthrough();  // -C after the command as well
   app.get_formatter()->label("SUBCOMMAND", "COMMAND");
-  app.get_formatter()->label("Subcommands", "Commands");
   std::string folder;
   app.add_option("-C", folder, "work on the data folder DIR instead of the current one")
       ->type_name("DIR");
@@ -60,13 +59,13 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   std::vector<CLI::App*> commands;
   std::vector<std::string> names;
   for (const CommandEntry& entry : table) {
-    CLI::App* command = app.add_subcommand(entry.name, entry.summary);
+    CLI::App* command = app.add_subcommand(entry.name, entry.summary)->group("Commands");
     runs.push_back(entry.declare(*command));
     commands.push_back(command);
     names.emplace_back(entry.name);
   }
   std::string topic;
-  CLI::App* help = app.add_subcommand("help", "show the options of a command");
+  CLI::App* help = app.add_subcommand("help", "show the options of a command")->group("Commands");
   help->add_option("command", topic, "the command")->check(CLI::IsMember(names));
 
   try {
@@ -83,7 +82,9 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     const CLI::App* about = &app;
     for (size_t i = 0; i < names.size(); ++i)
       if (names[i] == topic) about = commands[i];
-    std::cout << about->help(about == &app ? "" : "tolva");
+    // (App::help of the program would show the help command's own help.)
+    std::cout << app.get_formatter()->make_help(about, NameOf(app, *about),
+                                                CLI::AppFormatMode::Normal);
     return kExitOk;
   }
   if (!folder.empty() && chdir(folder.c_str()) != 0) {

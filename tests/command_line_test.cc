@@ -1,0 +1,180 @@
+// The command line as a person meets it: help and version, usage errors
+// (one line and the usage on stderr, status 2), a folder that holds no data
+// files, damaged files, and output that cannot be written (status 1).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "commands/command_test_util.h"
+#include "tests/e2e/tolva_app.h"
+
+namespace tolva::testing {
+namespace {
+
+std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
+  const std::string dir = MakeTempDir();
+  struct Case {
+    std::vector<std::string> args;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {{"--help"}, "Usage: tolva [OPTIONS] [COMMAND]"},
+      {{"help"}, "Commands:"},
+      {{"help", "aging"}, "--buckets"},
+      {{"print", "--help"}, "letter-statements"},
+      {{"--version"}, "tolva 1.0.0"},
+  };
+  for (const Case& c : cases) {
+    const CommandResult r = RunTolva(c.args, dir);
+    EXPECT_EQ(r.status, 0) << c.args[0];
+    EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.args[0] << ":\n" << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, UsageErrorsSayWhatIsWrongAndExit2) {
+  PrintWorld world;
+  AddSampleRecords(world);
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"frobnicate"}, "not expected: frobnicate"},
+      {{"help", "frobnicate"}, "frobnicate"},
+      {{"print"}, "printout is required"},
+      {{"print", "weekly"}, "weekly"},
+      {{"print", "daily"}, "daily needs --date"},
+      {{"print", "daily", "--date", "2026-02-30"}, "not a date: \"2026-02-30\""},
+      {{"print", "daily", "--date", "13/01/90"}, "not a date"},
+      {{"print", "summary", "--date", "1/1/90"}, "--date does not apply to summary"},
+      {{"print", "small-statements", "--last-date", "1/1/90"}, "needs --statement-date"},
+      {{"print", "small-statements", "--statement-date", "SIXTEEN CHARS 16", "--last-date",
+        "1/1/90"},
+       "at most 15 characters"},
+      {{"print", "letter-statements", "--statement-date", "X", "--last-date", "1/1/90"},
+       "needs --format"},
+      {{"aging", "--buckets", "30,20,90"}, "three ascending day counts"},
+      {{"aging", "--buckets", "30,60"}, "three ascending day counts"},
+      {{"aging", "--as-of", "yesterday"}, "not a date"},
+      {{"export"}, "name the file to export"},
+      {{"export", "invoices"}, "no such file: \"invoices\""},
+      {{"export", "customers", "--csv", "--json"}, "one of --csv, --json and --ledger"},
+      {{"export", "customers", "--ledger"}, "name no file"},
+  };
+  const auto before = e2e::ReadDirBytes(world.dir);
+  for (const Case& c : cases) {
+    const CommandResult r = RunTolva(c.args, world.dir);
+    const std::string what = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+    EXPECT_EQ(r.status, 2) << what;
+    EXPECT_EQ(r.out, "") << what;
+    EXPECT_EQ(FirstLine(r.err).rfind("tolva: ", 0), 0u) << what << ": " << r.err;
+    EXPECT_NE(FirstLine(r.err).find(c.message), std::string::npos) << what << ": " << r.err;
+    EXPECT_NE(r.err.find("Usage: tolva"), std::string::npos) << what << ": " << r.err;
+  }
+  EXPECT_EQ(e2e::ReadDirBytes(world.dir), before);
+}
+
+// Every command, on a folder without the files, says so and makes none.
+TEST(CommandLine, AFolderWithoutTheFilesIsRefusedAndLeftEmpty) {
+  const std::string dir = MakeTempDir();
+  const std::vector<std::vector<std::string>> commands = {
+      {"print", "summary", "-o", "out.txt"},
+      {"print", "small-statements", "--statement-date", "X", "--last-date", "1/1/90"},
+      {"aging"},
+      {"aging", "--csv", "-o", "out.csv"},
+      {"export", "customers"},
+      {"export", "--ledger", "-o", "out.journal"},
+  };
+  for (const auto& args : commands) {
+    const CommandResult r = RunTolva(args, dir);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_NE(r.err.find("is not a data folder: RECVABLE.DAT is missing"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << args[0];
+  }
+  const CommandResult r = RunTolva({"-C", dir + "/nowhere", "aging"}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot work in"), std::string::npos) << r.err;
+  std::filesystem::remove_all(dir);
+}
+
+// A file that is not one of ours is refused as the console refuses it, but
+// as one message and status 1 instead of the halt box; nothing is touched
+// and no diagnostic file is written.
+TEST(CommandLine, ADamagedFileIsRefusedInOneLineAndLeftAsItWas) {
+  PrintWorld world;
+  AddSampleRecords(world);
+  const std::string dir = MakeTempDir();
+  e2e::CopyFiles(world.dir, dir);
+  {
+    std::ofstream damaged(dir + "/PAYMNTS.DAT", std::ios::binary | std::ios::trunc);
+    damaged << std::string(4096, 'x');
+  }
+  const auto before = e2e::ReadDirBytes(dir);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"print", "payments", "-o", "-"},
+        std::vector<std::string>{"export", "--ledger"},
+        std::vector<std::string>{"aging", "--csv"}}) {
+    const CommandResult r = RunTolva(args, dir);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_EQ(r.err.rfind("tolva: PAYMNTS.DAT: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(e2e::ReadDirBytes(dir), before);
+  std::filesystem::remove_all(dir);
+}
+
+// -C names the data folder before or after the command; a relative -o is
+// taken from the folder the command was started in.
+TEST(CommandLine, DataFolderAndOutputPaths) {
+  PrintWorld world;
+  AddSampleRecords(world);
+  const std::string start = MakeTempDir();
+  CommandResult r = RunTolva({"-C", world.dir, "export", "descriptions", "-o", "a.csv"}, start);
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = RunTolva({"export", "descriptions", "-C", world.dir, "-o", "b.csv"}, start);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(start + "/a.csv"), "DSCRPT\r\n\"PARTS, MISC\"\r\nSERVICE CALL\r\n");
+  EXPECT_EQ(ReadFile(start + "/b.csv"), ReadFile(start + "/a.csv"));
+  std::filesystem::remove_all(start);
+}
+
+TEST(CommandLine, OutputThatCannotBeWrittenFailsWithTheReason) {
+  PrintWorld world;
+  AddSampleRecords(world);
+  const std::string missing = world.dir + "/no/such/folder/out";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"print", "accounts", "-o", missing}, "cannot print on " + missing + ": No such file"},
+      {{"aging", "-o", missing}, "cannot print on " + missing},
+      {{"aging", "--csv", "-o", missing}, "cannot write " + missing},
+      {{"export", "formats", "--json", "-o", missing}, "cannot write " + missing},
+  };
+  for (const Case& c : cases) {
+    const CommandResult r = RunTolva(c.args, world.dir);
+    EXPECT_EQ(r.status, 1) << c.args[0];
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  const CommandResult r =
+      RunTolva({"print", "letter-statements", "--statement-date", "X", "--format", "07",
+                "--last-date", "1/1/90", "-o", "out.txt"},
+               world.dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("there is no company format \"07\""), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(world.dir + "/out.txt"));
+}
+
+}  // namespace
+}  // namespace tolva::testing
