@@ -45,9 +45,9 @@ std::string Env(const char* name) {
   return value != nullptr ? value : "";
 }
 
-[[noreturn]] void Fail(const std::string& message) {
+[[noreturn]] void Fail(const std::string& message, int status = 1) {
   fprintf(stderr, "TOL-VA: %s\n", message.c_str());
-  exit(1);
+  exit(status);
 }
 
 void SetLocale() {
@@ -80,7 +80,9 @@ void Terminal::TakeOver() {
     tty_fd_ = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
   }
   if (tty_fd_ < 0 || tcgetattr(tty_fd_, &saved_) != 0) {
-    Fail("needs a terminal to run in");
+    // Started where no one can see it (a script, cron): the way the program
+    // was called is wrong, a usage error (2) as the command line's are.
+    Fail("needs a terminal to run in", 2);
   }
   const char* term = getenv("TERM");
   linux_console_ = term != nullptr && strcmp(term, "linux") == 0;

@@ -81,6 +81,28 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndExit2) {
   EXPECT_EQ(e2e::ReadDirBytes(world.dir), before);
 }
 
+// Without a command the console program starts, and from a script or cron
+// there is no terminal for it: a usage error, and the files stay closed.
+TEST(CommandLine, NoCommandAndNoTerminalExits2) {
+  PrintWorld world;
+  AddSampleRecords(world);
+  const std::string elsewhere = MakeTempDir();
+  const std::vector<std::vector<std::string>> calls = {{}, {"-C", world.dir}};
+  const auto before = e2e::ReadDirBytes(world.dir);
+  for (const auto& args : calls) {
+    const CommandResult r = RunTolva(args, args.empty() ? world.dir : elsewhere);
+    EXPECT_EQ(r.status, 2) << args.size();
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "TOL-VA: needs a terminal to run in\n");
+  }
+  // The folder was claimed before the terminal was looked for; the lock
+  // file left behind is harmless, the data files are as they were.
+  auto after = e2e::ReadDirBytes(world.dir);
+  after.erase("TOLVA.LCK");
+  EXPECT_EQ(after, before);
+  std::filesystem::remove_all(elsewhere);
+}
+
 // Every command, on a folder without the files, says so and makes none.
 TEST(CommandLine, AFolderWithoutTheFilesIsRefusedAndLeftEmpty) {
   const std::string dir = MakeTempDir();
