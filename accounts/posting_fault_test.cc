@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "accounts/accounts.h"
-#include "testing/posting_fixture.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
 
 namespace tolva {
 namespace {
@@ -133,7 +134,7 @@ TEST(PostingFault, FailedWriteLeavesTheFilesAsBefore) {
       break;
     }
     ASSERT_EQ(Take(dir.path()), posted.before);
-    ASSERT_TRUE(std::filesystem::exists(dir.path() + "/TOLVA.ERR"));
+    ASSERT_TRUE(std::filesystem::exists(dir.Path("TOLVA.ERR")));
   }
 }
 

@@ -13,7 +13,8 @@
 
 #include "accounts/accounts.h"
 #include "screen/picture.h"
-#include "testing/posting_fixture.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
 
 namespace tolva {
 namespace {

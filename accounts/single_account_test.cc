@@ -8,7 +8,8 @@
 #include "accounts/accounts.h"
 #include "base/day_number.h"
 #include "platform/key_codes.h"
-#include "testing/posting_fixture.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
 
 namespace tolva {
 namespace {

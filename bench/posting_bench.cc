@@ -18,7 +18,8 @@
 #include "accounts/accounts.h"
 #include "accounts/single_account.h"
 #include "platform/key_codes.h"
-#include "testing/posting_fixture.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
 
 namespace tolva {
 namespace {

@@ -46,7 +46,8 @@ TEST_F(RecordFileTest, FirstStartCreatesAllFiveEmptySecondOpensThem) {
 }
 
 TEST_F(RecordFileTest, OpenOfMissingFileGivesTwoAndErrorTexts) {
-  Store fresh(testing_records::MakeTempDir());
+  testing::ScratchDir elsewhere;
+  Store fresh(elsewhere.path());
   fresh.files.REC().Open();
   EXPECT_EQ(fresh.files.ErrorCode(), kErrFileNotFound);
   EXPECT_EQ(fresh.files.ErrorText(), "FILE NOT FOUND");
@@ -166,7 +167,7 @@ TEST_F(RecordFileTest, SetOrderPosition) {
       {30, "B", c, b2},   {30, "C", 0, c},   {99999, "", 0, c},
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.date << "/" << k.cusno);
+    SCOPED_TRACE(::testing::Message() << k.date << "/" << k.cusno);
     for (bool forward : {true, false}) {
       s().REC = RecRecord{};
       s().REC.DATE = k.date;
@@ -223,7 +224,7 @@ TEST_F(RecordFileTest, SkipFromARecord) {
       {3, -3, 0, false, true}, {1, -1, 0, false, true},  {4, 0, 4, false, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.from << " skip " << c.n);
+    SCOPED_TRACE(::testing::Message() << c.from << " skip " << c.n);
     rec.Get(r[c.from - 1]);
     rec.SetOrder(KeyId::REC_TRANACTNDX);
     rec.Skip(c.from);  // the same record, reached by skipping

@@ -261,7 +261,7 @@ void RunModel(RecordFile& file, DataStore& store, R& buffer, const Spec<R>& spec
         m.records = saved;
       }
     }
-    SCOPED_TRACE(testing::Message() << "step " << step << ": " << what);
+    SCOPED_TRACE(::testing::Message() << "step " << step << ": " << what);
     ASSERT_EQ(store.ErrorCode(), want);
     ASSERT_EQ(file.Pointer(), m.current);
     ASSERT_EQ(file.Records(KeyId::REC_TRANDATNDX), static_cast<int32_t>(m.records.size()));

@@ -276,7 +276,8 @@ TEST_F(RecordSafetyTest, ReadOnlyDirectory) {
   EXPECT_TRUE(Snapshot(dir_) == before);
 
   // A first start there cannot create the files.
-  std::string empty = testing_records::MakeTempDir();
+  testing::ScratchDir empty_dir;
+  const std::string empty = empty_dir.path();
   fs::permissions(empty, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                              fs::perms::others_exec);
   EXPECT_EXIT(ReportFatalAndExit([&] {
@@ -286,7 +287,6 @@ TEST_F(RecordSafetyTest, ReadOnlyDirectory) {
               }),
               ::testing::ExitedWithCode(0), "ERROR IN CREATE: ACCESS DENIED");
   EXPECT_TRUE(fs::is_empty(empty));
-  fs::remove_all(empty);
 }
 
 TEST_F(RecordSafetyTest, FileLimitReachedMidWriteLeavesFilesWhole) {

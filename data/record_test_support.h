@@ -1,17 +1,17 @@
-// Test support for the record files: a fresh directory per test, a store
-// over it whose fatal hook throws (so a test can watch a fatal failure), and
-// small record builders.
+// Test support for the record files: a fresh directory per test and a store
+// over it whose fatal hook throws (so a test can watch a fatal failure).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "data/record_file.h"
 #include "data/records.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
+#include "testing/scratch_dir.h"
 
 namespace tolva::testing_records {
 
@@ -19,13 +19,6 @@ namespace tolva::testing_records {
 struct Fatal {
   FatalInfo info;
 };
-
-inline std::string MakeTempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "tolva-data-XXXXXX").string();
-  char* dir = ::mkdtemp(tmpl.data());
-  EXPECT_NE(dir, nullptr);
-  return tmpl;
-}
 
 // The five buffers and a store over `dir`.
 struct Store {
@@ -40,25 +33,21 @@ struct Store {
   DataStore files;
 
   // Start-up: open each file, creating the missing ones.
-  void OpenAll() {
-    for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
-      files.file(id).Open();
-      if (files.ErrorCode() == kErrFileNotFound) files.file(id).Create();
-    }
-  }
+  void OpenAll() { testing::OpenOrCreateFiles(files); }
 };
 
 class RecordFileTest : public ::testing::Test {
  protected:
+  // A fresh folder each time: a test may tear down and set up again for
+  // each of its cases.
   void SetUp() override {
-    dir_ = MakeTempDir();
+    scratch_ = std::make_unique<testing::ScratchDir>();
+    dir_ = scratch_->path();
     Reopen();
   }
   void TearDown() override {
     store_.reset();
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add);
-    std::filesystem::remove_all(dir_);
+    scratch_.reset();
   }
   // A new store over the same directory, as at the next start.
   void Reopen() {
@@ -73,23 +62,18 @@ class RecordFileTest : public ::testing::Test {
   // Adds a charge; returns its record number.
   int32_t AddRec(int32_t date, std::string_view cusno, double amount = 1,
                  std::string_view ref = "") {
-    s().REC = RecRecord{};
-    s().REC.DATE = date;
-    s().REC.CUSNO = cusno;
-    s().REC.REF = ref;
-    s().REC.AMOUNT = amount;
+    s().REC = testing::Item(cusno, date, amount, ref, "", "");
     files().REC().Add();
     EXPECT_EQ(code(), 0);
     return files().REC().Pointer();
   }
   int32_t AddCus(std::string_view cusno, std::string_view name) {
-    s().CUS = CusRecord{};
-    s().CUS.CUSNO = cusno;
-    s().CUS.NAME = name;
+    s().CUS = testing::Customer{.cusno = cusno, .name = name}.record();
     files().CUS().Add();
     return code() == 0 ? files().CUS().Pointer() : 0;
   }
 
+  std::unique_ptr<testing::ScratchDir> scratch_;
   std::string dir_;
   std::unique_ptr<Store> store_;
 };

@@ -7,17 +7,12 @@
 
 #include <string>
 
-#include "testing/posting_fixture.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
+#include "testing/slow_keyboard.h"
 #include "platform/key_codes.h"
 
 namespace tolva::testing {
-
-// An operator who types slowly: no key is ever waiting when a procedure
-// looks ahead, so a table's locator searches after every character.
-class SlowKeyboard : public ScriptedKeyboard {
- public:
-  int PeekKey() override { return 0; }
-};
 
 class InstanceTest : public ::testing::Test {
  protected:
@@ -39,16 +34,11 @@ class InstanceTest : public ::testing::Test {
   const std::vector<std::pair<int, int>>& beeps() const { return files_.fake.speaker.beeps; }
 
   void AddCustomer(std::string_view cusno, std::string_view name) {
-    ctx.CUS = CusRecord{};
-    ctx.CUS.CUSNO = cusno;
-    ctx.CUS.NAME = name;
-    ctx.CUS.LABELS = "Y";
-    ctx.files.CUS().Add();
+    Add(ctx, Customer{.cusno = cusno, .name = name, .labels = "Y"}.record());
     ASSERT_EQ(ctx.files.ErrorCode(), 0);
   }
   void AddDescription(std::string_view text) {
-    ctx.DES.DSCRPT = text;
-    ctx.files.DES().Add();
+    Add(ctx, Description(text));
     ASSERT_EQ(ctx.files.ErrorCode(), 0);
   }
   // Every record of a file in the order of `key`, read through its buffer.

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +22,9 @@
 #include "platform/key_codes.h"
 #include "screen/picture.h"
 #include "testing/fake_platform.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
+#include "testing/slow_keyboard.h"
 
 namespace tolva {
 
@@ -38,22 +40,7 @@ namespace tolva::table_test {
 
 using testing::FakePlatform;
 using testing::ScriptedKeyboard;
-
-// A keyboard whose operator types slowly: nothing is waiting when the
-// program looks, until `ahead_after` keys have been handed out; from then
-// on every scripted key is typed ahead (waiting in the buffer).
-class SlowKeyboard : public ScriptedKeyboard {
- public:
-  int NextKey() override {
-    ++taken_;
-    return ScriptedKeyboard::NextKey();
-  }
-  int PeekKey() override { return taken_ >= ahead_after ? ScriptedKeyboard::PeekKey() : 0; }
-  size_t ahead_after = static_cast<size_t>(-1);
-
- private:
-  size_t taken_ = 0;
-};
+using testing::SlowKeyboard;
 
 struct Snapshot {
   int key = 0;  // the key handed out next
@@ -135,33 +122,13 @@ inline ChgesView ReadChges(const Snapshot& s) {
   return v;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolva-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // A program context over empty files, today 22 December 2026 unless told.
 class World {
  public:
   explicit World(int32_t today = DayNumber(2026, 12, 22)) : fp_(today) {
     fp_.platform.keyboard = &keys;
     ctx_ = std::make_unique<Context>(fp_.platform, dir_.path());
-    for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
-      RecordFile& f = ctx_->files.file(id);
-      f.Open();
-      if (ctx_->files.ErrorCode() == kErrFileNotFound) f.Create();
-    }
+    testing::OpenOrCreateFiles(ctx_->files);
     ctx_->screen.BlankScreen();
     keys.on_key = [this](int key) {
       Snapshot s;
@@ -189,10 +156,9 @@ class World {
 
   // --- RECVABLE.DAT and its model ---------------------------------------
   int32_t AddRec(const RecRecord& r) {
-    ctx_->REC = r;
-    ctx_->files.REC().Add();
+    const int32_t recno = testing::Add(*ctx_, r);
     EXPECT_EQ(ctx_->files.ErrorCode(), 0);
-    RecItem item{ctx_->files.REC().Pointer(), r};
+    RecItem item{recno, r};
     model.insert(std::upper_bound(model.begin(), model.end(), item, RecKeyLess), item);
     return item.recno;
   }
@@ -259,19 +225,15 @@ class World {
 
   // --- the other files ------------------------------------------------------
   void AddCustomer(std::string_view cusno, std::string_view name) {
-    ctx_->CUS = CusRecord{};
-    ctx_->CUS.CUSNO = cusno;
-    ctx_->CUS.NAME = name;
-    ctx_->CUS.LABELS = "Y";
-    ctx_->CUS.INTEREST = "N";
-    ctx_->files.CUS().Add();
+    testing::Add(*ctx_,
+                 testing::Customer{.cusno = cusno, .name = name, .labels = "Y", .interest = "N"}
+                     .record());
     EXPECT_EQ(ctx_->files.ErrorCode(), 0);
   }
   int32_t AddDescription(std::string_view text) {
-    ctx_->DES.DSCRPT = text;
-    ctx_->files.DES().Add();
+    const int32_t recno = testing::Add(*ctx_, testing::Description(text));
     EXPECT_EQ(ctx_->files.ErrorCode(), 0);
-    return ctx_->files.DES().Pointer();
+    return recno;
   }
   // The name of customer `cusno`, "" when there is none.
   std::string CustomerName(std::string_view cusno) {
@@ -316,7 +278,7 @@ class World {
   std::vector<RecItem> model;
 
  private:
-  TempDir dir_;
+  testing::ScratchDir dir_;
   FakePlatform fp_;
   std::unique_ptr<Context> ctx_;
 };

@@ -9,11 +9,13 @@
 #include "context/context.h"
 #include "menus/menus.h"
 #include "platform/key_codes.h"
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 #include "testing/fake_platform.h"
 
 namespace tolva {
 namespace {
+
+using testing::ScratchDir;
 
 // A screen as the operator saw it when pressing a key.
 struct Snapshot {

@@ -11,10 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace tolva {
 namespace {
+
+using testing::ReadWholeFile;
+using testing::ScratchDir;
 
 using State = FolderLockResult::State;
 

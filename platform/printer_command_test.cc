@@ -9,10 +9,13 @@
 #include <string>
 
 #include "platform/printer_factory.h"
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace tolva {
 namespace {
+
+using testing::ReadWholeFile;
+using testing::ScratchDir;
 
 namespace fs = std::filesystem;
 

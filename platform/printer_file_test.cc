@@ -14,10 +14,13 @@
 #include <thread>
 
 #include "platform/printer_factory.h"
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 
 namespace tolva {
 namespace {
+
+using testing::ReadWholeFile;
+using testing::ScratchDir;
 
 namespace fs = std::filesystem;
 

@@ -7,25 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "context/context.h"
-#include "testing/fake_platform.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
 
 namespace tolva::testing {
 
 // 1 January 1990 (a Monday), the day the tests run on.
 inline constexpr int32_t kTestToday = 69035;
-
-inline std::string MakeTempDir() {
-  std::string path = (std::filesystem::temp_directory_path() / "tolva-print-XXXXXX").string();
-  if (mkdtemp(path.data()) == nullptr) std::abort();
-  return path;
-}
 
 // One piece of an expected line: `text` at column `col`, blank-padded to
 // `width` when given.
@@ -61,20 +54,6 @@ inline std::string Numbered(char prefix, int i) {
   return prefix + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
 }
 
-// A company format with every line filled.
-inline ConRecord SampleFormat(std::string_view cono, std::string_view title) {
-  ConRecord c;
-  c.CONO = cono;
-  c.FORMDSC = title;
-  c.NAME = "ACME SUPPLY COMPANY";
-  c.ADDR1 = "100 INDUSTRIAL PARKWAY";
-  c.ADDR2 = "SPRINGFIELD IL 62701";
-  c.PHON = "(217) 555-0199";
-  c.TOPCOMNT = "THANK YOU FOR YOUR BUSINESS";
-  c.BOTCOMNT = "PAYMENT DUE WITHIN 30 DAYS";
-  return c;
-}
-
 inline std::string Repeat(std::string_view s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -88,67 +67,48 @@ inline std::string PageEnd(int fill, std::string_view footer) {
 
 // A fresh program: its own directory with the five files, empty.
 struct PrintWorld {
-  PrintWorld() : dir(MakeTempDir()), fake(kTestToday), ctx(fake.platform, dir) {
-    for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
-      ctx.files.file(id).Create();
-    }
+  PrintWorld() : files(kTestToday), fake(files.fake()), ctx(files.ctx()) {
     // The fixture's records need not survive a crash: one unit for all of
     // them saves a flush per record.
     ctx.files.BeginUnit();
   }
-  ~PrintWorld() { std::filesystem::remove_all(dir); }
   PrintWorld(const PrintWorld&) = delete;
   PrintWorld& operator=(const PrintWorld&) = delete;
 
   void AddCharge(std::string_view cusno, std::string_view acct, int32_t date, double amount,
                  std::string_view ref = "", std::string_view desc = "") {
-    ctx.REC = RecRecord{};
-    ctx.REC.CUSNO = cusno;
-    ctx.REC.ACCT = acct;
-    ctx.REC.DATE = date;
-    ctx.REC.AMOUNT = amount;
-    ctx.REC.REF = ref;
-    ctx.REC.DESC = desc;
-    ctx.files.REC().Add();
+    Add(ctx, Item(cusno, date, amount, ref, desc, acct));
     ASSERT_EQ(ctx.files.ErrorCode(), 0);
   }
   void AddCustomer(std::string_view cusno, std::string_view name, std::string_view addr1 = "",
                    std::string_view addr2 = "", int64_t phone = 0, std::string_view labels = "N",
                    std::string_view contacts = "") {
-    ctx.CUS = CusRecord{};
-    ctx.CUS.CUSNO = cusno;
-    ctx.CUS.NAME = name;
-    ctx.CUS.ADDR1 = addr1;
-    ctx.CUS.ADDR2 = addr2;
-    ctx.CUS.PHONE = phone;
-    ctx.CUS.LABELS = labels;
-    ctx.CUS.CONTACTS = contacts;
-    ctx.CUS.INTEREST = "N";
-    ctx.files.CUS().Add();
+    Add(ctx, Customer{.cusno = cusno,
+                      .name = name,
+                      .addr1 = addr1,
+                      .addr2 = addr2,
+                      .phone = phone,
+                      .contacts = contacts,
+                      .labels = labels,
+                      .interest = "N"}
+                 .record());
     ASSERT_EQ(ctx.files.ErrorCode(), 0);
   }
   void AddPayment(std::string_view cusno, std::string_view acct, int32_t date, double amount,
                   std::string_view desc = "") {
-    ctx.PAY = PayRecord{};
-    ctx.PAY.CUSNO = cusno;
-    ctx.PAY.PMTACCT = acct;
-    ctx.PAY.DATE = date;
-    ctx.PAY.PMTAMT = amount;
-    ctx.PAY.DESC = desc;
-    ctx.files.PAY().Add();
+    Add(ctx, Payment(cusno, date, amount, desc, acct));
     ASSERT_EQ(ctx.files.ErrorCode(), 0);
   }
   void AddFormat(const ConRecord& con) {
-    ctx.CON = con;
-    ctx.files.CON().Add();
+    Add(ctx, con);
     ASSERT_EQ(ctx.files.ErrorCode(), 0);
   }
 
   const std::string& printed() const { return fake.printer.bytes; }
 
-  std::string dir;
-  FakePlatform fake;
-  Context ctx;
+  ScratchFiles files;
+  FakePlatform& fake;
+  Context& ctx;
 };
 
 class PrintTest : public ::testing::Test, public PrintWorld {};

@@ -3,15 +3,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "context/context.h"
 #include "base/day_number.h"
 #include "platform/key_codes.h"
 #include "testing/fake_platform.h"
+#include "testing/scratch_dir.h"
 
 namespace tolva {
 
@@ -63,16 +62,7 @@ inline constexpr ScreenDef kPayments{.rows = 12, .cols = 38, .attr = 0x2E,
 
 class ScreenTest : public ::testing::Test {
  protected:
-  ScreenTest() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tolva-screen-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data()) ? pattern : std::string(".");
-    ctx_ = std::make_unique<Context>(fake_.platform, dir_);
-  }
-  ~ScreenTest() override {
-    ctx_.reset();
-    if (dir_ != ".") std::filesystem::remove_all(dir_);
-  }
+  ScreenTest() : ctx_(std::make_unique<Context>(fake_.platform, dir_)) {}
 
   Context& ctx() { return *ctx_; }
   Screen& s() { return ctx_->screen; }
@@ -93,8 +83,9 @@ class ScreenTest : public ::testing::Test {
     Accept();
   }
 
+  testing::ScratchDir scratch_;
+  std::string dir_ = scratch_.path();
   testing::FakePlatform fake_{DayNumber(2026, 12, 22)};
-  std::string dir_;
   std::unique_ptr<Context> ctx_;
 };
 

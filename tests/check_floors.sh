@@ -24,7 +24,8 @@
 #
 # Folders outside the floors:
 #   testing/  test doubles and fixtures: base, platform, data, screen, context
-#   tools/    the data generator: base, platform, data
+#   tools/    the data generator: base, platform, data (its tests also
+#             testing/, for a scratch folder)
 #   tests/, bench/  everything
 #   cmake/    nothing of the program
 # A folder that is in none of these has no place yet and fails: give it one
@@ -47,6 +48,8 @@ BEGIN {
 }
 function allowed(file, folder, target, inc,    is_test, words, i) {
   if (folder == "tests" || folder == "bench") return ""
+  is_test = file ~ /[^\/]*(test|fixture)[^\/]*$/
+  if (folder == "tools" && is_test && target == "testing") return ""
   if (folder in outside) {
     split(outside[folder], words, " ")
     for (i in words) if (words[i] == target) return ""
@@ -56,7 +59,6 @@ function allowed(file, folder, target, inc,    is_test, words, i) {
   if (target == folder) return ""
   if (inc ~ /^platform\/(terminal|terminfo|real_platform)/ && level[folder] < 9)
     return "the real terminal is plugged in only by app/ and commands/"
-  is_test = file ~ /[^\/]*(test|fixture)[^\/]*$/
   if (is_test && (target == "testing" || target == "context")) return ""
   if ((target in level) && level[folder] == 9 && level[target] == 9) return ""
   if (!(target in level)) return target "/ is not a floor below " folder "/"

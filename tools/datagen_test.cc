@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 #include "tools/datagen_files.h"
 
 namespace tolva::datagen {
 namespace {
+
+using tolva::testing::ScratchDir;
 
 struct Contents {
   std::vector<RecRecord> items;

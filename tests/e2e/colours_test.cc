@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 #include "tests/e2e/tolva_app.h"
 
 namespace tolva::e2e {
@@ -32,7 +32,7 @@ TEST(Colours, ReportsMenuBrownAsTheTerminalReceivesIt) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.env.empty() ? "TERM=tmux-256color" : c.env.back());
-    ScratchDir dir;
+    testing::ScratchDir dir;
     AppOptions options;
     options.env = c.env;
     TolvaApp app(dir.path().string(), options);

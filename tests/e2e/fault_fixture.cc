@@ -35,15 +35,15 @@ std::set<int> RefsShown(const std::string& screen, std::string (*amount_of)(int)
   return refs;
 }
 
-SmallDisk::SmallDisk(uintmax_t kilobytes) : path_(testing_records::MakeTempDir()) {
+SmallDisk::SmallDisk(uintmax_t kilobytes) {
   const std::string mount = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs " +
                             path_ + " 2>/dev/null";
   ok_ = std::system(mount.c_str()) == 0;
 }
 
 SmallDisk::~SmallDisk() {
-  if (ok_ && std::system(("umount " + path_).c_str()) != 0) return;  // busy: left mounted
-  std::filesystem::remove_all(path_);
+  // A busy disk stays mounted; the folder under it then outlives the test.
+  if (ok_ && std::system(("umount " + path_).c_str()) != 0) return;
 }
 
 bool FaultTest::MoveToSmallDisk(int free_kb) {
@@ -66,33 +66,35 @@ void FaultTest::NewDir() {
 }
 
 void FaultTest::SeedBasic(int customers, int charges) {
+  const int32_t today = TodayDayNumber();
   Seed(dir(), [&](Store& s) {
     for (int i = 1; i <= customers; ++i) AddCustomer(s, CusNo(i), CusName(i));
     AddDescription(s, "SALE");
     for (int i = 0; i < charges; ++i) {
       int c = 1 + i % customers;
-      AddCharge(s, testing::Item(CusNo(c), 80000 + i % 900, 10 + i % 50, "OLD", "SALE",
+      AddCharge(s, testing::Item(CusNo(c), today - 2900 + i % 900, 10 + i % 50, "OLD", "SALE",
                                  CusName(c)));
     }
-    AddPayment(s, testing::Payment(CusNo(1), 80950, 5, "SALE", CusName(1)));
+    AddPayment(s, testing::Payment(CusNo(1), today - 1950, 5, "SALE", CusName(1)));
   });
 }
 
 void FaultTest::SeedLedger(int customers, unsigned seed) {
   std::mt19937 rng(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int32_t today = TodayDayNumber();
   Seed(dir(), [&](Store& s) {
     AddDescription(s, "SALE");
     for (int c = 1; c <= customers; ++c) {
       AddCustomer(s, CusNo(c), CusName(c));
       for (int n = pick(0, 5); n > 0; --n) {
         int cents = pick(0, 8) == 0 ? -pick(100, 5000) : pick(100, 40000);
-        AddCharge(s, testing::Item(CusNo(c), 81000 + pick(0, 400), cents / 100.0, "INV",
+        AddCharge(s, testing::Item(CusNo(c), today - 1900 + pick(0, 400), cents / 100.0, "INV",
                                    "SALE", CusName(c)));
       }
       if (pick(0, 2) == 0) {
         int cents = pick(0, 9) == 0 ? pick(0, 99) : pick(100, 60000);
-        AddPayment(s, testing::Payment(CusNo(c), 81500, cents / 100.0, "CHECK", CusName(c)));
+        AddPayment(s, testing::Payment(CusNo(c), today - 1400, cents / 100.0, "CHECK", CusName(c)));
       }
     }
   });

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/posting_fixture.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
+#include "testing/scratch_dir.h"
 #include "tests/e2e/tolva_app.h"
 
 namespace tolva::e2e {
@@ -33,7 +35,8 @@ class SmallDisk {
   const std::string& path() const { return path_; }
 
  private:
-  std::string path_;
+  testing::ScratchDir folder_;  // the mount point
+  std::string path_ = folder_.path();
   bool ok_ = false;
 };
 
@@ -47,7 +50,7 @@ class FaultTest : public ::testing::Test {
  public:
   FaultTest() { NewDir(); }
 
-  const std::string& dir() const { return disk_ ? disk_->path() : scratch_->path(); }
+  const std::string& dir() const { return disk_ ? disk_->path() : scratch_->path().native(); }
   std::string Path(const std::string& name) const { return dir() + "/" + name; }
   // Replaces the directory by a fresh empty one.
   void NewDir();

@@ -68,7 +68,7 @@ std::string SeedPaymentsAndPrintReference(FaultTest& t, int payments) {
   Seed(t.dir(), [&](Store& s) {
     for (int i = 0; i < payments; ++i) {
       const int c = 1 + i % 5;
-      AddPayment(s, testing::Payment(CusNo(c), 82500 + i % 30, 10.5 + i, "CHECK", CusName(c)));
+      AddPayment(s, testing::Payment(CusNo(c), TodayDayNumber() - 400 + i % 30, 10.5 + i, "CHECK", CusName(c)));
     }
   });
   EXPECT_TRUE(Print(t.dir(), {.printer = t.Path("reference.txt")}));

@@ -14,7 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "testing/posting_fixture.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
 #include "tests/e2e/data_check.h"
 #include "tests/e2e/key_fuzzer.h"
 #include "tests/e2e/key_order_check.h"

@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/app_driver.h"
+#include "testing/scratch_dir.h"
 #include "tests/e2e/screen_checks.h"
+#include "tests/e2e/tolva_app.h"
 
 namespace tolva::e2e {
+
+// The printer file in the working directory (TOLVA_PRINTER).
+inline constexpr const char* kPrinterFile = "PRINTOUT.TXT";
 
 // Colours (foreground | background << 4).
 inline constexpr uint8_t kWhiteOnBlack = 0x07;
@@ -63,7 +67,8 @@ class WalkTest : public ::testing::Test {
   // The printer file has grown by exactly `printout`.
   void ExpectPrinted(const std::string& printout);
 
-  AppDriver app_;
+  testing::ScratchDir dir_;
+  TolvaApp app_{dir_.path(), {.printer_file = kPrinterFile}, TolvaApp::Launch::kLater};
   std::string expected_printer_;  // everything printed so far
 };
 

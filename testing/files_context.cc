@@ -1,0 +1,20 @@
+#include "testing/files_context.h"
+
+#include "data/file_layout.h"
+
+namespace tolva::testing {
+
+void OpenOrCreateFiles(DataStore& files) {
+  for (FileId id : kAllFiles) {
+    RecordFile& file = files.file(id);
+    file.Open();
+    if (files.ErrorCode() == kErrFileNotFound) file.Create();
+  }
+}
+
+FilesContext::FilesContext(const std::string& dir, int32_t today)
+    : fake(today), ctx(fake.platform, dir) {
+  OpenOrCreateFiles(ctx.files);
+}
+
+}  // namespace tolva::testing
