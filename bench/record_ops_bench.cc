@@ -22,12 +22,15 @@
 
 #include "data/record_file.h"
 #include "data/records.h"
+#include "testing/files_context.h"
+#include "testing/scratch_dir.h"
 
 namespace tolva {
 namespace {
 
 struct Data {
-  std::string dir;
+  testing::ScratchDir scratch;
+  std::string dir = scratch.path();
   RecRecord REC;
   DesRecord DES;
   CusRecord CUS;
@@ -38,9 +41,6 @@ struct Data {
   int32_t last_date = 0;
 
   explicit Data(int items) {
-    std::string tmpl =
-        (std::filesystem::temp_directory_path() / "tolva-bench-XXXXXX").string();
-    dir = ::mkdtemp(tmpl.data());
     Open();
     customers = std::max(1, items / 50);
     // Several years of charges, several per customer and day, some credits.
@@ -63,8 +63,10 @@ struct Data {
   }
   ~Data() {
     store.reset();
-    if (std::getenv("TOLVA_BENCH_KEEP")) std::fprintf(stderr, "files kept in %s\n", dir.c_str());
-    else std::filesystem::remove_all(dir);
+    if (std::getenv("TOLVA_BENCH_KEEP")) {
+      scratch.Keep();
+      std::fprintf(stderr, "files kept in %s\n", dir.c_str());
+    }
   }
   void Open() {
     store = std::make_unique<DataStore>(dir, &REC, &DES, &CUS, &PAY, &CON,
@@ -73,10 +75,7 @@ struct Data {
                                                        f.text.c_str(), f.os_text.c_str());
                                           std::_Exit(255);
                                         });
-    for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
-      store->file(id).Open();
-      if (store->ErrorCode() == kErrFileNotFound) store->file(id).Create();
-    }
+    testing::OpenOrCreateFiles(*store);
   }
   static std::string CustomerNumber(int c) {
     char b[16];

@@ -28,6 +28,8 @@
 #include "platform/printer_file.h"
 #include "reports/reports.h"
 #include "testing/fake_platform.h"
+#include "testing/files_context.h"
+#include "testing/scratch_dir.h"
 
 namespace tolva {
 namespace {
@@ -38,16 +40,6 @@ double Seconds(const std::function<void()>& job) {
   const Clock::time_point start = Clock::now();
   job();
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string MakeTempDir() {
-  std::string path =
-      (std::filesystem::temp_directory_path() / "tolva-report-bench-XXXXXX").string();
-  if (mkdtemp(path.data()) == nullptr) {
-    std::perror("mkdtemp");
-    std::exit(1);
-  }
-  return path;
 }
 
 const char* const kDescriptions[] = {"SERVICE", "PARTS", "LABOR", "RENTAL", "FREIGHT"};
@@ -157,15 +149,14 @@ struct Run {
 };
 
 void Measure(int items) {
-  const std::string dir = MakeTempDir();
+  const testing::ScratchDir scratch;
+  const std::string dir = scratch.path();
   testing::FakePlatform fake(DayNumber(1990, 12, 31));
   FilePrinter printer(dir + "/PRINTER.OUT");
   fake.platform.printer = &printer;
   {
     Context ctx(fake.platform, dir);
-    for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
-      ctx.files.file(id).Create();
-    }
+    testing::OpenOrCreateFiles(ctx.files);
     const double generated = Seconds([&] { Generate(ctx, items); });
     std::printf("\n%d open items (%d customers, %d payment entries), made in %.1f s\n", items,
                 std::max(1, items / 50), (items + 9) / 10, generated);
@@ -212,7 +203,6 @@ void Measure(int items) {
                   bare);
     }
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

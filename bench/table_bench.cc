@@ -26,6 +26,7 @@
 #include "maintenance/maintenance.h"
 #include "platform/key_codes.h"
 #include "testing/fake_platform.h"
+#include "testing/scratch_dir.h"
 
 namespace tolva {
 namespace {
@@ -76,11 +77,6 @@ class TimingKeyboard : public testing::ScriptedKeyboard {
   Clock::time_point last_;
   std::map<std::string, std::vector<double>> times_;
 };
-
-std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tolva-bench-XXXXXX").string();
-  return mkdtemp(pattern.data());
-}
 
 // N charges on dates from 1 January 1990, about 80 a day for a million.
 void Fill(Context& ctx, int n) {
@@ -155,7 +151,8 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void Run(int records, int reps) {
-  const std::string dir = MakeTempDir();
+  const testing::ScratchDir scratch;
+  const std::string dir = scratch.path();
   {
     testing::FakePlatform fp(DayNumber(2026, 12, 22));
     TimingKeyboard keys;
@@ -184,7 +181,6 @@ void Run(int records, int reps) {
       std::exit(1);
     }
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

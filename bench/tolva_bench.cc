@@ -20,12 +20,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/ledger_peer.h"
 #include "bench/tolva_bench.h"
 #include "bench/tolva_bench_run.h"
+#include "testing/scratch_dir.h"
 
 namespace tolva::bench {
 namespace {
@@ -258,11 +260,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "sizes of at least 1000 open items, please\n");
       return 2;
     }
-  const bool own_work = o.work.empty();
-  if (own_work) {
-    std::string t = (std::filesystem::temp_directory_path() / "tolva-bench-XXXXXX").string();
-    if (::mkdtemp(t.data()) == nullptr) return 1;
-    o.work = t;
+  // A folder of its own unless one is named; kept at the end with --keep.
+  std::optional<tolva::testing::ScratchDir> own_work;
+  if (o.work.empty()) {
+    own_work.emplace();
+    o.work = own_work->path();
+    if (o.keep) own_work->Keep();
   }
   Runner runner(o);
   std::vector<SizeRun> runs;
@@ -271,7 +274,6 @@ int main(int argc, char** argv) {
     PrintSize(runs.back());
   }
   const int missed = PrintTargets(runs);
-  if (own_work && !o.keep) std::filesystem::remove_all(o.work);
   std::printf("\n%d of the targets missed in this run\n", missed);
   return runner.failed_ ? 1 : 0;
 }

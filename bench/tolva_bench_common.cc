@@ -11,6 +11,7 @@
 
 #include "context/context.h"
 #include "bench/tolva_bench.h"
+#include "testing/files_context.h"
 #include "tools/datagen.h"
 
 namespace tolva::bench {
@@ -52,13 +53,7 @@ void EmitPeakMemory() {
   }
 }
 
-void OpenFiles(Context& ctx) {
-  for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
-    RecordFile& file = ctx.files.file(id);
-    file.Open();
-    if (ctx.files.ErrorCode() == kErrFileNotFound) file.Create();
-  }
-}
+void OpenFiles(Context& ctx) { testing::OpenOrCreateFiles(ctx.files); }
 
 void CopyFiles(const std::string& from, const std::string& to) {
   namespace fs = std::filesystem;

@@ -19,6 +19,7 @@ ScratchDir::ScratchDir() {
 }
 
 ScratchDir::~ScratchDir() {
+  if (keep_) return;
   // A test may have taken the owner's rights away to provoke a failure.
   std::error_code ignored;
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,

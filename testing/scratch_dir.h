@@ -19,11 +19,14 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // Leaves the folder in place at the end, for looking at its files.
+  void Keep() { keep_ = true; }
   // The path of `name` inside the folder.
   std::string Path(std::string_view name) const { return (path_ / name).string(); }
 
  private:
   std::filesystem::path path_;
+  bool keep_ = false;
 };
 
 // The bytes of the file at `path`; empty when it cannot be read.

@@ -26,7 +26,7 @@ std::string CusName(int i) { return "CUSTOMER " + CusNo(i); }
 
 std::set<int> RefsShown(const std::string& screen, std::string (*amount_of)(int)) {
   static const std::regex kRow(
-      "\\d\\d/\\d\\d/\\d\\d (\\d{5}) CUSTOMER (\\d{5}) +R(\\d+) +SALE +(\\d+\\.\\d\\d) ");
+      "[ \\d]\\d/\\d\\d/\\d\\d (\\d{5}) CUSTOMER (\\d{5}) +R(\\d+) +SALE +(\\d+\\.\\d\\d) ");
   std::set<int> refs;
   for (std::sregex_iterator it(screen.begin(), screen.end(), kRow), end; it != end; ++it) {
     const int n = std::stoi((*it)[3]);
