@@ -15,13 +15,14 @@
 
 #include "platform/paper_feed.h"
 #include "platform/printer_factory.h"
-#include "platform/scratch_dir.h"
+#include "testing/scratch_dir.h"
 #include "testing/pdf_check.h"
 
 namespace tolva {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScratchDir;
 
 // 24 December 2026, 17:05:09 local time.
 std::time_t FixedNow() {

@@ -67,7 +67,7 @@ inline std::string PageEnd(int fill, std::string_view footer) {
 
 // A fresh program: its own directory with the five files, empty.
 struct PrintWorld {
-  PrintWorld() : files(kTestToday), fake(files.fake()), ctx(files.ctx()) {
+  PrintWorld() : files(kTestToday), dir(files.dir.path()), fake(files.fake()), ctx(files.ctx()) {
     // The fixture's records need not survive a crash: one unit for all of
     // them saves a flush per record.
     ctx.files.BeginUnit();
@@ -107,6 +107,7 @@ struct PrintWorld {
   const std::string& printed() const { return fake.printer.bytes; }
 
   ScratchFiles files;
+  const std::string dir;
   FakePlatform& fake;
   Context& ctx;
 };
