@@ -6,22 +6,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "testing/scratch_dir.h"
 
 namespace tolva::testing {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 CommandResult RunTolva(const std::vector<std::string>& args, const std::string& cwd,
                        const std::vector<std::string>& env) {
-  const std::string scratch = MakeTempDir();
-  const std::string out_path = scratch + "/out", err_path = scratch + "/err";
+  const ScratchDir scratch;
+  const std::string out_path = scratch.Path("out"), err_path = scratch.Path("err");
   std::vector<std::string> argv_s = {std::string(TOLVA_BINARY_DIR) + "/tolva"};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<std::string> env_s;
@@ -53,9 +46,8 @@ CommandResult RunTolva(const std::vector<std::string>& args, const std::string& 
   int wstatus = 0;
   if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
     result.status = WEXITSTATUS(wstatus);
-  result.out = ReadFile(out_path);
-  result.err = ReadFile(err_path);
-  std::filesystem::remove_all(scratch);
+  result.out = ReadWholeFile(out_path);
+  result.err = ReadWholeFile(err_path);
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "reports/print_test_fixture.h"
+#include "testing/scratch_dir.h"
 
 namespace tolva::testing {
 
@@ -35,7 +36,5 @@ void AddSampleRecords(PrintWorld& world);
 // Every record of a CSV text, each a list of fields; false in `*ok` when
 // libcsv found it malformed.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text, bool* ok);
-
-std::string ReadFile(const std::string& path);
 
 }  // namespace tolva::testing

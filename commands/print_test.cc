@@ -86,7 +86,7 @@ TEST_P(PrintCommandTest, PrintsTheBytesOfTheMenus) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(SameStream(world.printed(), ReadFile(world.dir + "/out.txt")));
+  EXPECT_TRUE(SameStream(world.printed(), ReadWholeFile(world.dir + "/out.txt")));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPrintout, PrintCommandTest, ::testing::ValuesIn(Cases()),
@@ -110,7 +110,7 @@ TEST(PrintCommand, GoesToTheConfiguredPrinterOrToStandardOutput) {
     const CommandResult r = RunTolva({"print", "summary"}, world.dir, {"TOLVA_PRINTER=" + printer});
     ASSERT_EQ(r.status, 0) << r.err;
   }
-  EXPECT_EQ(ReadFile(printer), expected + expected);
+  EXPECT_EQ(ReadWholeFile(printer), expected + expected);
 
   const CommandResult r = RunTolva({"print", "summary", "-o", "-"}, world.dir);
   EXPECT_EQ(r.status, 0) << r.err;

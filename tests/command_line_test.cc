@@ -17,7 +17,8 @@ namespace {
 std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
-  const std::string dir = MakeTempDir();
+  const ScratchDir dir_dir;
+  const std::string dir = dir_dir.path();
   struct Case {
     std::vector<std::string> args;
     std::string expect;
@@ -35,7 +36,6 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.args[0] << ":\n" << r.out;
     EXPECT_EQ(r.err, "");
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, UsageErrorsSayWhatIsWrongAndExit2) {
@@ -86,7 +86,8 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndExit2) {
 TEST(CommandLine, NoCommandAndNoTerminalExits2) {
   PrintWorld world;
   AddSampleRecords(world);
-  const std::string elsewhere = MakeTempDir();
+  const ScratchDir elsewhere_dir;
+  const std::string elsewhere = elsewhere_dir.path();
   const std::vector<std::vector<std::string>> calls = {{}, {"-C", world.dir}};
   const auto before = e2e::ReadDirBytes(world.dir);
   for (const auto& args : calls) {
@@ -100,12 +101,12 @@ TEST(CommandLine, NoCommandAndNoTerminalExits2) {
   auto after = e2e::ReadDirBytes(world.dir);
   after.erase("TOLVA.LCK");
   EXPECT_EQ(after, before);
-  std::filesystem::remove_all(elsewhere);
 }
 
 // Every command, on a folder without the files, says so and makes none.
 TEST(CommandLine, AFolderWithoutTheFilesIsRefusedAndLeftEmpty) {
-  const std::string dir = MakeTempDir();
+  const ScratchDir dir_dir;
+  const std::string dir = dir_dir.path();
   const std::vector<std::vector<std::string>> commands = {
       {"print", "summary", "-o", "out.txt"},
       {"print", "small-statements", "--statement-date", "X", "--last-date", "1/1/90"},
@@ -125,7 +126,6 @@ TEST(CommandLine, AFolderWithoutTheFilesIsRefusedAndLeftEmpty) {
   const CommandResult r = RunTolva({"-C", dir + "/nowhere", "aging"}, dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot work in"), std::string::npos) << r.err;
-  std::filesystem::remove_all(dir);
 }
 
 // A file that is not one of ours is refused as the console refuses it, but
@@ -134,7 +134,8 @@ TEST(CommandLine, AFolderWithoutTheFilesIsRefusedAndLeftEmpty) {
 TEST(CommandLine, ADamagedFileIsRefusedInOneLineAndLeftAsItWas) {
   PrintWorld world;
   AddSampleRecords(world);
-  const std::string dir = MakeTempDir();
+  const ScratchDir dir_dir;
+  const std::string dir = dir_dir.path();
   e2e::CopyFiles(world.dir, dir);
   {
     std::ofstream damaged(dir + "/PAYMNTS.DAT", std::ios::binary | std::ios::trunc);
@@ -152,7 +153,6 @@ TEST(CommandLine, ADamagedFileIsRefusedInOneLineAndLeftAsItWas) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
   EXPECT_EQ(e2e::ReadDirBytes(dir), before);
-  std::filesystem::remove_all(dir);
 }
 
 // -C names the data folder before or after the command; a relative -o is
@@ -160,14 +160,14 @@ TEST(CommandLine, ADamagedFileIsRefusedInOneLineAndLeftAsItWas) {
 TEST(CommandLine, DataFolderAndOutputPaths) {
   PrintWorld world;
   AddSampleRecords(world);
-  const std::string start = MakeTempDir();
+  const ScratchDir start_dir;
+  const std::string start = start_dir.path();
   CommandResult r = RunTolva({"-C", world.dir, "export", "descriptions", "-o", "a.csv"}, start);
   EXPECT_EQ(r.status, 0) << r.err;
   r = RunTolva({"export", "descriptions", "-C", world.dir, "-o", "b.csv"}, start);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(start + "/a.csv"), "DSCRPT\r\n\"PARTS, MISC\"\r\nSERVICE CALL\r\n");
-  EXPECT_EQ(ReadFile(start + "/b.csv"), ReadFile(start + "/a.csv"));
-  std::filesystem::remove_all(start);
+  EXPECT_EQ(ReadWholeFile(start + "/a.csv"), "DSCRPT\r\n\"PARTS, MISC\"\r\nSERVICE CALL\r\n");
+  EXPECT_EQ(ReadWholeFile(start + "/b.csv"), ReadWholeFile(start + "/a.csv"));
 }
 
 TEST(CommandLine, OutputThatCannotBeWrittenFailsWithTheReason) {
