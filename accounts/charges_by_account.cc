@@ -61,14 +61,8 @@ inline constexpr TableDef kChgacct{
     .screen = &kChgacctScreen,
     .file = FileId::REC,
     .key = KeyId::REC_TRANACTNDX,
-    .PAGE_SIZE = 18,
-    .AREA_HEIGHT = 18,
-    .AREA_WIDTH = 75,
     .locals = ChgacctState,
     .update_form = UPDCHGES,
-    .locator_max = 5,
-    .locator_row = 2,
-    .locator_col = 4,
     .store_locator = [](Context& c, std::string_view text) {
       StoreLocatorText(c.REC.CUSNO, text);
     },

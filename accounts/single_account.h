@@ -30,11 +30,8 @@ struct SglactablEntry {
 
 // The static locals of SGLACTABL.
 struct SglactablLocals {
-  static constexpr uint8_t PAGE_SIZE = 18;
-  static constexpr uint8_t AREA_HEIGHT = 18;
-  static constexpr uint8_t AREA_WIDTH = 46;
   int32_t TOP_INDEX = 0;       // entry (from 1) shown on the first line
-  uint8_t BAR_INDEX = 0;       // line of the bar, 1..PAGE_SIZE
+  uint8_t BAR_INDEX = 0;       // line of the bar, 1 to the page's lines
   uint8_t AREA_TOP = 0;        // screen row and column of the list area
   uint8_t AREA_LEFT = 0;
   int32_t ENTRY_REQUEST = 0;   // REQUEST_MODE on entry, restored every cycle

@@ -62,6 +62,10 @@ inline constexpr ScreenDef kSglactablScreen{.rows = 24, .cols = 50,
                                             .attr = Attr(kYellow, kMagenta),
                                             .elems = kSglactablElems};
 
+// Lines on a page (the list area's height) and the area's width.
+constexpr int kPageSize = ListAreaOf(kSglactablScreen).lines;
+constexpr int kAreaWidth = ListAreaOf(kSglactablScreen).width;
+
 // One call of the list.
 class AccountList {
  public:
@@ -73,7 +77,7 @@ class AccountList {
  private:
   using L = SglactablLocals;
   int32_t Count() const { return static_cast<int32_t>(L_.LIST.size()); }
-  bool LastPageShown() const { return L_.TOP_INDEX + L::PAGE_SIZE - 1 >= Count(); }
+  bool LastPageShown() const { return L_.TOP_INDEX + kPageSize - 1 >= Count(); }
 
   Flow BeforePass();
   Flow Action(int field);
@@ -217,9 +221,9 @@ void AccountList::Find(int32_t record) {
 
 void AccountList::DrawPage() {
   const int32_t count = Count();
-  L_.TOP_INDEX = std::max(1, std::min(L_.TOP_INDEX, count - (L::PAGE_SIZE - 1)));
+  L_.TOP_INDEX = std::max(1, std::min(L_.TOP_INDEX, count - (kPageSize - 1)));
   uint8_t bar = L_.BAR_INDEX;
-  for (int line = 1; line <= L::PAGE_SIZE; ++line) {
+  for (int line = 1; line <= kPageSize; ++line) {
     if (DrawLine(line) && L_.LIST[L_.TOP_INDEX + line - 2].record == L_.SAVED_POINTER) {
       bar = static_cast<uint8_t>(line);
     }
@@ -228,8 +232,8 @@ void AccountList::DrawPage() {
   if (L_.BAR_INDEX > count) L_.BAR_INDEX = static_cast<uint8_t>(count);
   L_.SAVED_POINTER = -1;
   rec_.Clear();
-  if (count < L::PAGE_SIZE) {
-    s_.BlankArea(L_.AREA_TOP + count, L_.AREA_LEFT, L::AREA_HEIGHT - count, L::AREA_WIDTH);
+  if (count < kPageSize) {
+    s_.BlankArea(L_.AREA_TOP + count, L_.AREA_LEFT, kPageSize - count, kAreaWidth);
   }
 }
 
@@ -261,7 +265,7 @@ bool AccountList::ReadSelected(size_t* index) {
 }
 
 Flow AccountList::Dispatch(int key) {
-  constexpr int size = L::PAGE_SIZE;
+  constexpr int size = kPageSize;
   size_t index = 0;
   switch (key) {
     case kKeyEnter:
@@ -311,7 +315,7 @@ Flow AccountList::Dispatch(int key) {
       break;
     case kKeyDown:
       if (L_.BAR_INDEX == size && !LastPageShown()) {
-        s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, L::AREA_HEIGHT, L::AREA_WIDTH, 1);
+        s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, kPageSize, kAreaWidth, 1);
         ++L_.TOP_INDEX;
         DrawLine(size);
         rec_.Clear();
@@ -320,7 +324,7 @@ Flow AccountList::Dispatch(int key) {
     case kKeyUp:
       if (L_.BAR_INDEX == 1 && L_.TOP_INDEX > 1) {
         --L_.TOP_INDEX;
-        s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, L::AREA_HEIGHT, L::AREA_WIDTH, -1);
+        s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, kPageSize, kAreaWidth, -1);
         DrawLine(1);
         rec_.Clear();
       }

@@ -52,14 +52,8 @@ inline constexpr TableDef kMmacts{
     .screen = &kMmactsScreen,
     .file = FileId::CUS,
     .key = KeyId::CUS_CUSNAMNDX,
-    .PAGE_SIZE = 17,
-    .AREA_HEIGHT = 17,
-    .AREA_WIDTH = 33,
     .locals = MmactsState,
     .update_form = UPDACCTS,
-    .locator_max = 5,
-    .locator_row = 2,
-    .locator_col = 5,
     .store_locator = [](Context& c, std::string_view text) {
       StoreLocatorText(c.CUS.CUSNO, text);
     },

@@ -18,12 +18,15 @@ class Table {
         def_(def),
         L_(def.locals(ctx)),
         f_(ctx.files.file(def.file)),
-        bar_field_(def.locator_max > 0 ? 3 : 2) {}
+        size_(def.PageSize()),
+        width_(def.AreaWidth()),
+        locator_(def.Locator()),
+        bar_field_(def.BarField()) {}
 
   void Run();
 
  private:
-  int Size() const { return def_.PAGE_SIZE; }
+  int Size() const { return size_; }
   // PAGE_COUNT as the main loop computes it.
   int32_t LinesInUse() { return std::min<int32_t>(f_.Records(def_.key), Size()); }
   Flow BeforePass();
@@ -55,8 +58,8 @@ class Table {
     s_.ShowTag(kLocatorTag);
   }
   void PlaceLocatorCursor() {
-    s_.PlaceCursor(s_.WindowRow() + def_.locator_row - 1,
-                   s_.WindowCol() + def_.locator_col - 1 + L_.LOCATOR_LENGTH);
+    s_.PlaceCursor(s_.WindowRow() + locator_->row - 1,
+                   s_.WindowCol() + locator_->col - 1 + L_.LOCATOR_LENGTH);
   }
 
   Context& ctx_;
@@ -64,6 +67,9 @@ class Table {
   const TableDef& def_;
   TableLocals& L_;
   RecordFile& f_;
+  const int size_;   // lines on a page, the list area's height
+  const int width_;  // the list area's width
+  const Elem* const locator_;  // nullptr: no locator
   const int bar_field_;
 };
 
@@ -122,7 +128,7 @@ Flow Table::BeforePass() {
 Flow Table::Action(int field) {
   if (field == 1) return s_.LastKey() == kKeyEsc ? Flow::kLeave : Flow::kNext;
   if (field == bar_field_) return BarField();
-  if (field == 2 && def_.locator_max > 0) return LocatorPlaceholder();
+  if (field == 2 && locator_) return LocatorPlaceholder();
   return Flow::kNext;
 }
 
@@ -140,7 +146,7 @@ Flow Table::LocatorPlaceholder() {
 }
 
 Flow Table::BarField() {
-  if (def_.locator_max > 0 && !LocatorStep()) return Flow::kNext;
+  if (locator_ && !LocatorStep()) return Flow::kNext;
   return Dispatch(s_.LastKey());
 }
 
@@ -148,7 +154,7 @@ bool Table::LocatorStep() {
   int key = s_.LastKey();
   std::string text(L_.LOCATOR.view().substr(0, L_.LOCATOR_LENGTH));
   if (IsCharKey(key)) {
-    if (L_.LOCATOR_LENGTH < def_.locator_max) {
+    if (L_.LOCATOR_LENGTH < locator_->pic.width) {
       text.push_back(static_cast<char>(key));
       ++L_.LOCATOR_LENGTH;
     }
@@ -207,7 +213,7 @@ Flow Table::Dispatch(int key) {
       break;
     case kKeyDown:
       if (L_.BAR_INDEX == size && !f_.Eof()) {
-        s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, def_.AREA_HEIGHT, def_.AREA_WIDTH, 1);
+        s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, size_, width_, 1);
         f_.Next();
         SHOW_ROW();
       }
@@ -218,7 +224,7 @@ Flow Table::Dispatch(int key) {
       if (!f_.Bof()) {
         f_.Previous();
         if (ctx_.files.ErrorCode() == 0) {
-          s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, def_.AREA_HEIGHT, def_.AREA_WIDTH, -1);
+          s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, size_, width_, -1);
           SHOW_ROW();
         } else if (ctx_.files.ErrorCode() == kErrNotAvailable) {
           f_.Next();
@@ -283,8 +289,7 @@ void Table::FILL_PAGE() {
   // A file shorter than a page leaves lines unused: blank them.
   int32_t records = f_.Records(def_.key);
   if (records < size) {
-    s_.BlankArea(L_.AREA_TOP + records, L_.AREA_LEFT, def_.AREA_HEIGHT - records,
-                 def_.AREA_WIDTH);
+    s_.BlankArea(L_.AREA_TOP + records, L_.AREA_LEFT, size_ - records, width_);
   }
 }
 

@@ -2,7 +2,7 @@
 // by a TableDef.
 //
 // A table shows the records of one file in the order of one key, a page of
-// PAGE_SIZE lines at a time, with a highlight bar. Ins adds, Enter (and
+// PageSize() lines at a time, with a highlight bar. Ins adds, Enter (and
 // Ctrl-Enter) changes, Del deletes the highlighted record through the
 // instance's update form, called with REQUEST_MODE 1, 2 or 3; the arrow and
 // page keys scroll and page. Tables with a locator narrow the position as
@@ -17,7 +17,11 @@
 // Between keystrokes the file's current record is the one on the last used
 // line of the page (line PAGE_COUNT) and the page shows consecutive records
 // of the key order; every handler restores this. A page fill reads at most
-// PAGE_SIZE records and a one-line scroll reads one.
+// PageSize() records and a one-line scroll reads one.
+//
+// The page size, the list area and the locator's place and width are read
+// from the table's screen definition: the repeat group's lines, the bar's
+// width, the display field tagged kLocatorTag.
 #pragma once
 
 #include <cstdint>
@@ -52,20 +56,24 @@ struct TableDef {
   const ScreenDef* screen = nullptr;
   FileId file = FileId::REC;
   KeyId key = KeyId::REC_TRANDATNDX;
-  uint8_t PAGE_SIZE = 18;
-  uint8_t AREA_HEIGHT = 18;
-  uint8_t AREA_WIDTH = 75;
   // The instance's locals (one struct per instance, kept in ctx.locals).
   TableLocals& (*locals)(Context&) = nullptr;
   // The update form called with REQUEST_MODE 1, 2 or 3.
   void (*update_form)(Context&) = nullptr;
-  // Locator: at most `locator_max` characters (0 = no locator), shown at
-  // window position (locator_row, locator_col); `store_locator` puts the
-  // typed text into the key's first field in the buffer.
-  int locator_max = 0;
-  int locator_row = 0;
-  int locator_col = 0;
+  // Puts the typed locator text into the key's first field in the buffer;
+  // set exactly when the screen has a locator field.
   void (*store_locator)(Context&, std::string_view text) = nullptr;
+
+  // Lines on a page, and the list area's height, from the repeat group.
+  constexpr int PageSize() const { return ListAreaOf(*screen).lines; }
+  // The list area's width: the bar's.
+  constexpr int AreaWidth() const { return ListAreaOf(*screen).width; }
+  // The locator display field, nullptr for a table without a locator.
+  constexpr const Elem* Locator() const { return TaggedDisplay(*screen, kLocatorTag); }
+  // At most this many locator characters (0: no locator).
+  constexpr int LocatorMax() const { return Locator() ? Locator()->pic.width : 0; }
+  // The bar's field number: after the placeholders (two with a locator).
+  constexpr int BarField() const { return Locator() ? 3 : 2; }
 };
 
 // Runs the table until the operator leaves it (or chooses a record).

@@ -63,14 +63,8 @@ inline constexpr TableDef kChges{
     .screen = &kChgesScreen,
     .file = FileId::REC,
     .key = KeyId::REC_TRANDATNDX,
-    .PAGE_SIZE = 18,
-    .AREA_HEIGHT = 18,
-    .AREA_WIDTH = 75,
     .locals = ChgesState,
     .update_form = UPDCHGES,
-    .locator_max = 8,
-    .locator_row = 2,
-    .locator_col = 4,
     .store_locator = [](Context& c, std::string_view text) {
       StoreLocatorDate(c, c.REC.DATE, text);
     },

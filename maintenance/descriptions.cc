@@ -44,9 +44,6 @@ inline constexpr TableDef kDescrfil{
     .screen = &kDescrfilScreen,
     .file = FileId::DES,
     .key = KeyId::DES_DESCNDX,
-    .PAGE_SIZE = 17,
-    .AREA_HEIGHT = 17,
-    .AREA_WIDTH = 16,
     .locals = DescrfilState,
     .update_form = UPDDESCR,
 };

@@ -43,9 +43,6 @@ inline constexpr TableDef kConamtabl{
     .screen = &kConamtablScreen,
     .file = FileId::CON,
     .key = KeyId::CON_CONAM,
-    .PAGE_SIZE = 18,
-    .AREA_HEIGHT = 18,
-    .AREA_WIDTH = 43,
     .locals = ConamtablState,
     .update_form = UPDCONAM,
 };

@@ -60,14 +60,8 @@ inline constexpr TableDef kPaymts{
     .screen = &kPaymtsScreen,
     .file = FileId::PAY,
     .key = KeyId::PAY_PYACCTNDX,
-    .PAGE_SIZE = 18,
-    .AREA_HEIGHT = 18,
-    .AREA_WIDTH = 67,
     .locals = PaymtsState,
     .update_form = UPDPMTS,
-    .locator_max = 5,
-    .locator_row = 2,
-    .locator_col = 4,
     .store_locator = [](Context& c, std::string_view text) {
       StoreLocatorText(c.PAY.CUSNO, text);
     },

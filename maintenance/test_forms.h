@@ -81,9 +81,6 @@ inline constexpr TableDef kTestCusTable{
     .screen = &kTestCusTableScreen,
     .file = FileId::CUS,
     .key = KeyId::CUS_CUSNAMNDX,
-    .PAGE_SIZE = 5,
-    .AREA_HEIGHT = 5,
-    .AREA_WIDTH = 32,
     .locals = TestCusTableState,
     .update_form = RunTestCustomerForm,
 };
@@ -162,9 +159,6 @@ inline constexpr TableDef kTestDesTable{
     .screen = &kTestDesTableScreen,
     .file = FileId::DES,
     .key = KeyId::DES_DESCNDX,
-    .PAGE_SIZE = 17,
-    .AREA_HEIGHT = 17,
-    .AREA_WIDTH = 16,
     .locals = TestDesTableState,
     .update_form = RunTestDescriptionForm,
 };

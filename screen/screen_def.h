@@ -100,4 +100,37 @@ struct ScreenDef {
   std::span<const Elem> elems;
 };
 
+// Facts a procedure reads from its own definition rather than stating them
+// again (and letting the two drift apart). Each is constexpr, so an
+// instance's figures are known where its definition is.
+
+// The first element of `kind`, nullptr when there is none.
+constexpr const Elem* FirstOfKind(const ScreenDef& def, Kind kind) {
+  for (const Elem& e : def.elems) {
+    if (e.kind == kind) return &e;
+  }
+  return nullptr;
+}
+
+// The first display field carrying `tag`, nullptr when there is none.
+constexpr const Elem* TaggedDisplay(const ScreenDef& def, int tag) {
+  for (const Elem& e : def.elems) {
+    if (e.kind == Kind::kDisplay && e.tag == tag) return &e;
+  }
+  return nullptr;
+}
+
+// The list area of a screen with a table bar: as many lines as its repeat
+// group repeats down, as wide as the bar (0 x 0 without a group or bar).
+struct ListArea {
+  int lines = 0;
+  int width = 0;
+};
+constexpr ListArea ListAreaOf(const ScreenDef& def) {
+  const Elem* group = FirstOfKind(def, Kind::kRepeat);
+  const Elem* bar = FirstOfKind(def, Kind::kBar);
+  if (!group || !bar) return {};
+  return {.lines = group->down, .width = bar->cols};
+}
+
 }  // namespace tolva

@@ -94,18 +94,20 @@ std::vector<const Elem*> Fields(const ScreenDef& def) {
   return fields;
 }
 
-const Elem* TaggedDisplay(const ScreenDef& def, int tag) {
-  for (const Elem& e : def.elems) {
-    if (e.kind == Kind::kDisplay && e.tag == tag) return &e;
-  }
-  return nullptr;
-}
-
 bool IsPlaceholder(const Elem* e) { return e && e->kind == Kind::kEntry && e->pic.none(); }
 
+int CountOf(const ScreenDef& def, Kind kind) {
+  int n = 0;
+  for (const Elem& e : def.elems) n += e.kind == kind;
+  return n;
+}
+
+// A table reads its page size, list area and locator from its screen: the
+// screen must hold exactly the one group, bar and locator field it reads,
+// shaped as the table uses them.
 void CheckTable(const ScreenDef& def, const TableDef& t, std::vector<std::string>& out) {
   auto fields = Fields(def);
-  size_t bar = t.locator_max > 0 ? 3 : 2;
+  const size_t bar = static_cast<size_t>(t.BarField());
   if (fields.size() != bar) {
     out.push_back("table has " + std::to_string(fields.size()) + " fields, wants " +
                   std::to_string(bar));
@@ -120,26 +122,29 @@ void CheckTable(const ScreenDef& def, const TableDef& t, std::vector<std::string
     out.push_back("the last field is not the bar");
     return;
   }
-  if (b.cols != t.AREA_WIDTH) out.push_back("bar width differs from AREA_WIDTH");
-  if (t.AREA_HEIGHT != t.PAGE_SIZE) out.push_back("AREA_HEIGHT differs from PAGE_SIZE");
-  const Elem* group = nullptr;
-  for (const Elem& e : def.elems) {
-    if (e.kind == Kind::kRepeat) group = &e;
+  if (CountOf(def, Kind::kRepeat) != 1 || CountOf(def, Kind::kBar) != 1) {
+    out.push_back("the page is not read from one repeat group and one bar");
+    return;
   }
-  if (!group || group->down != t.PAGE_SIZE || group->across != 1) {
-    out.push_back("the repeat group does not hold PAGE_SIZE lines");
-  } else if (group->var != b.var) {
-    out.push_back("the bar and its group have different index variables");
+  const Elem& group = *FirstOfKind(def, Kind::kRepeat);
+  if (&group + 1 != &b) out.push_back("the bar is not the first element of its group");
+  if (group.across != 1 || t.PageSize() < 1) {
+    out.push_back("the repeat group does not hold one column of lines");
   }
-  if (b.col + t.AREA_WIDTH - 1 > def.cols) out.push_back("the list area leaves the window");
-  const Elem* loc = TaggedDisplay(def, kLocatorTag);
-  if (t.locator_max > 0) {
-    if (!loc || loc->row != t.locator_row || loc->col != t.locator_col ||
-        loc->pic.width != t.locator_max || t.locator_max > 8 || !t.store_locator) {
-      out.push_back("the locator field does not match the table's locator");
-    }
-  } else if (loc) {
-    out.push_back("a locator field in a table without a locator");
+  if (group.var != b.var) out.push_back("the bar and its group have different index variables");
+  if (b.rows != 1 || t.AreaWidth() != b.cols) out.push_back("the bar is not one line of the area");
+  if (b.row + (t.PageSize() - 1) * group.row_step > def.rows ||
+      b.col + t.AreaWidth() - 1 > def.cols) {
+    out.push_back("the list area leaves the window");
+  }
+  int locators = 0;
+  for (const Elem& e : def.elems) locators += e.kind == Kind::kDisplay && e.tag == kLocatorTag;
+  if (locators > 1) out.push_back("more than one locator field");
+  if (t.Locator() && (t.LocatorMax() < 1 || t.LocatorMax() > 8)) {
+    out.push_back("the locator is not 1 to 8 characters wide");
+  }
+  if (!t.Locator() != !t.store_locator) {
+    out.push_back("a locator field without a store, or a store without a field");
   }
 }
 
@@ -247,6 +252,52 @@ constexpr Elem kGroupTooLong[] = {
     {.kind = Kind::kRepeat, .down = 5, .count = 2},
     {.kind = Kind::kBar, .row = 3, .col = 2, .rows = 1, .cols = 10},
     {.kind = Kind::kDisplay, .row = 3, .col = 2, .pic = Picture::String(10)}};
+// A sound table screen but for what each case changes.
+constexpr Elem kTableOk[] = {
+    {.kind = Kind::kEntry, .row = 1, .col = 1},
+    {.kind = Kind::kRepeat, .down = 3, .count = 2},
+    {.kind = Kind::kBar, .row = 2, .col = 2, .rows = 1, .cols = 10},
+    {.kind = Kind::kDisplay, .row = 2, .col = 2, .pic = Picture::String(10)}};
+constexpr Elem kTableTwoGroups[] = {
+    {.kind = Kind::kEntry, .row = 1, .col = 1},
+    {.kind = Kind::kRepeat, .down = 3, .count = 2},
+    {.kind = Kind::kBar, .row = 2, .col = 2, .rows = 1, .cols = 10},
+    {.kind = Kind::kDisplay, .row = 2, .col = 2, .pic = Picture::String(5)},
+    {.kind = Kind::kRepeat, .down = 2, .count = 1},
+    {.kind = Kind::kDisplay, .row = 2, .col = 8, .pic = Picture::String(5)}};
+constexpr Elem kTableWideLocator[] = {
+    {.kind = Kind::kDisplay, .row = 1, .col = 2, .pic = Picture::String(9), .tag = kLocatorTag},
+    {.kind = Kind::kEntry, .row = 1, .col = 12},
+    {.kind = Kind::kEntry, .row = 1, .col = 12},
+    {.kind = Kind::kRepeat, .down = 3, .count = 2},
+    {.kind = Kind::kBar, .row = 2, .col = 2, .rows = 1, .cols = 10},
+    {.kind = Kind::kDisplay, .row = 2, .col = 2, .pic = Picture::String(10)}};
+constexpr ScreenDef kTableScreens[] = {
+    {.rows = 6, .cols = 14, .elems = kTableOk},
+    {.rows = 6, .cols = 14, .elems = kTableTwoGroups},
+    {.rows = 6, .cols = 14, .elems = kTableWideLocator},
+};
+
+TEST(ScreenDefinitions, TableFiguresComeFromItsScreen) {
+  constexpr TableDef ok{.screen = &kTableScreens[0]};
+  static_assert(ok.PageSize() == 3 && ok.AreaWidth() == 10 && ok.BarField() == 2);
+  EXPECT_TRUE(Problems({.name = "ok", .screen = ok.screen, .table = &ok}).empty());
+  void (*store)(Context&, std::string_view) = [](Context&, std::string_view) {};
+  const struct {
+    const char* what;
+    TableDef table;
+  } faults[] = {
+      {"a second repeat group", {.screen = &kTableScreens[1]}},
+      {"a locator store without a locator field", {.screen = &kTableScreens[0], .store_locator = store}},
+      {"a locator wider than the text it is kept in", {.screen = &kTableScreens[2], .store_locator = store}},
+      {"a locator field without a store", {.screen = &kTableScreens[2]}},
+  };
+  for (const auto& f : faults) {
+    EXPECT_FALSE(Problems({.name = "t", .screen = f.table.screen, .table = &f.table}).empty())
+        << f.what;
+  }
+}
+
 constexpr ScreenDef kFaulty[] = {
     {.rows = 6, .cols = 14, .elems = kOutside},
     {.rows = 6, .cols = 20, .elems = kOnFrame},
@@ -259,10 +310,7 @@ TEST(ScreenDefinitions, FaultsAreFound) {
     EXPECT_FALSE(Problems({.name = "faulty", .screen = &def}).empty())
         << "fixture " << (&def - kFaulty);
   }
-  // A table whose page differs from its group, and a form without its
-  // confirmation as the last field.
-  TableDef table{.screen = &kFaulty[3], .PAGE_SIZE = 4, .AREA_HEIGHT = 4, .AREA_WIDTH = 10};
-  EXPECT_FALSE(Problems({.name = "t", .screen = &kFaulty[3], .table = &table}).empty());
+  // A form without its confirmation as the last field.
   FormDef form{.screen = &kFaulty[2], .write_field = 3, .confirm_field = 4};
   EXPECT_FALSE(Problems({.name = "f", .screen = &kFaulty[2], .form = &form}).empty());
 }
