@@ -270,6 +270,20 @@ void RecordFile::GetByKey(KeyId key) {
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) f.store->FailSqlite(f.store->op, rc, name());
 }
 
+bool RecordFile::KeyHeldByOther(KeyId key, int32_t recno) {
+  Impl& f = *impl_;
+  f.Start("ERROR IN GET");
+  int k = f.KeyOf(key);
+  if (!f.open) return false;
+  sqlite3_stmt* s = f.HeldByOther(k).get();
+  int next = f.BindKey(s, k + 1, f.buffer, 1);
+  sqlite3_bind_int64(s, next, recno);
+  int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) f.store->FailSqlite(f.store->op, rc, name());
+  return rc == SQLITE_ROW;
+}
+
 int32_t RecordFile::Pointer() const { return impl_->current; }
 
 int32_t RecordFile::Records(KeyId) { return static_cast<int32_t>(impl_->Count()); }

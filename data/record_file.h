@@ -74,6 +74,12 @@ class RecordFile {
   // Reads the record whose key `key` equals the key fields in the buffer
   // and makes it current; 35 when there is none.
   void GetByKey(KeyId key);
+  // Whether a record other than `recno` (0: any record) has key `key`
+  // equal to the key fields in the buffer: the check that a value is free
+  // for the record being added (0) or changed. Reads nothing into the
+  // buffer and leaves the position and the current record as they are; a
+  // closed file holds nothing. Sets the error code to 0.
+  bool KeyHeldByOther(KeyId key, int32_t recno);
   // The record number of the current record (last read, skipped to or
   // written); 0 if there is none: after a set, a failed read, a delete, or a
   // skip that ran past the first record.

@@ -350,6 +350,44 @@ TEST_F(RecordFileTest, GetByKeyOnEachUniqueKey) {
   EXPECT_EQ(code(), kErrNotFound);
 }
 
+TEST_F(RecordFileTest, KeyHeldByOtherAsksWithoutReading) {
+  int32_t jones = AddCus("C0001", "JONES");
+  int32_t smith = AddCus("C0002", "SMITH");
+  RecordFile& cus = files().CUS();
+  cus.Get(jones);
+  // The buffer as a form holds it: another record's number, typed.
+  s().CUS.CUSNO = "C0002";
+  s().CUS.NAME = "JONES";
+  const CusRecord typed = s().CUS;
+  const struct {
+    KeyId key;
+    int32_t recno;
+    bool held;
+  } cases[] = {
+      {KeyId::CUS_CUSNAMNDX, 0, true},       // adding: any holder counts
+      {KeyId::CUS_CUSNAMNDX, jones, true},   // changing JONES to SMITH's number
+      {KeyId::CUS_CUSNAMNDX, smith, false},  // SMITH keeping its own
+      {KeyId::CUS_NAMNDX, jones, false},
+      {KeyId::CUS_NAMNDX, smith, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cus.KeyHeldByOther(c.key, c.recno), c.held)
+        << static_cast<int>(c.key) << " other than " << c.recno;
+    EXPECT_EQ(code(), 0);
+    EXPECT_EQ(s().CUS, typed);
+    EXPECT_EQ(cus.Pointer(), jones);
+  }
+  s().CUS.CUSNO = "C000";  // no partial matches
+  EXPECT_FALSE(cus.KeyHeldByOther(KeyId::CUS_CUSNAMNDX, 0));
+  // The position is where it was too: read next goes on after JONES.
+  cus.SetOrder(KeyId::CUS_CUSNAMNDX);
+  cus.Get(jones);
+  s().CUS.CUSNO = "C0001";
+  EXPECT_TRUE(cus.KeyHeldByOther(KeyId::CUS_CUSNAMNDX, smith));
+  cus.Next();
+  EXPECT_EQ(cus.Pointer(), smith);
+}
+
 TEST_F(RecordFileTest, DuplicatesKeptOnDuplicateKeysRefusedOnUniqueOnes) {
   int32_t a = AddRec(7, "A"), b = AddRec(7, "A");
   EXPECT_NE(a, b);

@@ -23,6 +23,7 @@ RecordFile::Impl::Impl(DataStore::Impl* s, FileId id, void* buf)
   blank_record.resize(layout.buffer_size);
   ClearRecord(layout, blank_record.data());
   by_key.resize(layout.keys.size());
+  held_by_other.resize(layout.keys.size());
   orders.resize(layout.keys.size() + 1);
 }
 
@@ -63,7 +64,8 @@ void RecordFile::Impl::PrepareStatements() {
 void RecordFile::Impl::FinalizeStatements() {
   DropCursor();
   for (Statement* s : {&insert, &update, &remove, &by_recno, &count_all, &pin}) s->Finalize();
-  for (auto& s : by_key) s.Finalize();
+  for (auto* set : {&by_key, &held_by_other})
+    for (auto& s : *set) s.Finalize();
   for (auto* set : {&orders, &some_orders})
     for (auto& o : *set) o.Finalize();
 }
@@ -114,6 +116,18 @@ Statement& RecordFile::Impl::ByKey(int k) {
   }
   Prepare(s, "SELECT " + Columns(every_field) + From(k + 1) + " WHERE " + where + " ORDER BY " + asc +
                  "\"RECNO\" LIMIT 1");
+  return s;
+}
+
+// The key compared as ByKey compares it, so that a value reads as taken
+// exactly when a get by key would find another record.
+Statement& RecordFile::Impl::HeldByOther(int k) {
+  Statement& s = held_by_other[k];
+  if (s) return s;
+  std::string where;
+  for (int f : layout.keys[k].fields)
+    where += QuotedName(layout.fields[f].name) + " = ? AND ";
+  Prepare(s, "SELECT 1" + From(k + 1) + " WHERE " + where + "\"RECNO\" <> ? LIMIT 1");
   return s;
 }
 

@@ -92,6 +92,7 @@ struct RecordFile::Impl {
 
   Statement insert, update, remove, by_recno, count_all, pin;
   std::vector<Statement> by_key;          // one per key, prepared at first use
+  std::vector<Statement> held_by_other;   // likewise, for KeyHeldByOther
   std::vector<OrderStatements> orders;    // [0] record order, [1 + i] key i
   // Reads of some fields only (ReadOnlyFields): the fields asked for, and
   // the order statements that select them with each order's key fields.
@@ -145,6 +146,7 @@ struct RecordFile::Impl {
   void FinalizeStatements();
   OrderStatements& Order(int o);
   Statement& ByKey(int key_index);
+  Statement& HeldByOther(int key_index);
   // "RECNO" and the columns of `fields`, for a SELECT.
   std::string Columns(const std::vector<int>& fields) const;
   std::string From(int o) const;

@@ -14,7 +14,9 @@ namespace {
 using namespace record_vars;
 
 struct MmactsLocals : TableLocals {};
-struct UpdacctsLocals : FormLocals {};
+struct UpdacctsLocals : FormLocals {
+  Str<1> STORED_INTEREST;  // the flag as the form found it on opening
+};
 
 TableLocals& MmactsState(Context& c) { return c.locals.Get<MmactsLocals>(); }
 Var MmactsBar(Context& c) { return Var(MmactsState(c).BAR_INDEX); }
@@ -103,13 +105,27 @@ inline constexpr Elem kUpdacctsElems[] = {
 inline constexpr ScreenDef kUpdacctsScreen{.rows = 13, .cols = 53, .attr = Attr(kYellow, kBlue),
                                            .elems = kUpdacctsElems};
 
+// The interest flag has no field on the form. What is written for it is
+// what the account's uniqueness checks have always left there, once they
+// read the record itself: the stored flag in a change, and in an add a
+// blank one after a refused duplicate (the "N" set on opening otherwise).
+Flow AccountKeyCheck(Context& ctx, FormLocals& L, KeyId key, int field, bool blank) {
+  KeyValue found;
+  Flow flow = UniqueCheck(ctx, L, ctx.files.CUS(), key, field, blank, &found);
+  if (found != KeyValue::kBlank && ctx.REQUEST_MODE == kRequestChange) {
+    ctx.CUS.INTEREST = static_cast<UpdacctsLocals&>(L).STORED_INTEREST;
+  } else if (found == KeyValue::kTaken && ctx.REQUEST_MODE == kRequestAdd) {
+    ctx.CUS.INTEREST.Clear();
+  }
+  return flow;
+}
+
 Flow UpdacctsField(Context& ctx, FormLocals& L, int field) {
-  RecordFile& cus = ctx.files.CUS();
   switch (field) {
     case 2:
-      return UniqueCheck(ctx, L, cus, KeyId::CUS_CUSNAMNDX, 2, ctx.CUS.CUSNO.blank());
+      return AccountKeyCheck(ctx, L, KeyId::CUS_CUSNAMNDX, 2, ctx.CUS.CUSNO.blank());
     case 3:
-      return UniqueCheck(ctx, L, cus, KeyId::CUS_NAMNDX, 3, ctx.CUS.NAME.blank());
+      return AccountKeyCheck(ctx, L, KeyId::CUS_NAMNDX, 3, ctx.CUS.NAME.blank());
     case 8:
       // Blank only when the menu was never passed (Ctrl-Enter earlier).
       return ctx.CUS.LABELS.blank() ? Reject(ctx.screen, 8) : Flow::kNext;
@@ -124,9 +140,13 @@ inline constexpr FormDef kUpdaccts{
     .write_field = 9,
     .confirm_field = 10,
     .locals = [](Context& c) -> FormLocals& { return c.locals.Get<UpdacctsLocals>(); },
-    // In every mode; a change writes back the stored value, since the
-    // uniqueness checks re-read the record.
-    .defaults = [](Context& c) { c.CUS.INTEREST = "N"; },
+    // In every mode; a change writes back the stored value (see
+    // AccountKeyCheck).
+    .defaults =
+        [](Context& c) {
+          c.locals.Get<UpdacctsLocals>().STORED_INTEREST = c.CUS.INTEREST;
+          c.CUS.INTEREST = "N";
+        },
     .handler = UpdacctsField,
 };
 

@@ -91,6 +91,8 @@ TEST_F(AccountsTest, ChangeKeepsItsOwnNumberAndNameButNotAnothers) {
   EXPECT_EQ(all[0].NAME, "ALPHA CO");
   EXPECT_EQ(all[1].NAME, "BETA LIMITED");
   EXPECT_EQ(all[1].LABELS, "Y");
+  // The interest flag, not on the form, is written back as it was stored.
+  EXPECT_EQ(all[1].INTEREST, "");
 }
 
 }  // namespace

@@ -81,30 +81,20 @@ void RunForm(Context& ctx, const FormDef& form) {
 }
 
 Flow UniqueCheck(Context& ctx, FormLocals& L, RecordFile& file, KeyId key, int field,
-                 bool blank) {
+                 bool blank, KeyValue* found) {
   Screen& s = ctx.screen;
-  if (blank) return Reject(s, field);
-  const int32_t current = file.Pointer();
-  file.GetByKey(key);
-  if (ctx.files.ErrorCode() == 0 && file.Pointer() != L.SAVED_POINTER) {
-    file.Clear();
-    if (L.SAVED_POINTER != 0) {
-      file.Get(L.SAVED_POINTER);
-    } else {
-      // Adding: no record is being changed, but the get by key moved the
-      // file off the record the table left current, and a cancelled add
-      // goes back to a table that counts from it. Put it back; the buffer
-      // stays blank.
-      file.Get(current);
-      file.Clear();
-    }
-    s.UpdateVariables();
+  KeyValue value = blank                                             ? KeyValue::kBlank
+                   : file.KeyHeldByOther(key, L.SAVED_POINTER) ? KeyValue::kTaken
+                                                                     : KeyValue::kFree;
+  if (found) *found = value;
+  if (value == KeyValue::kBlank) return Reject(s, field);
+  // Asked without reading: the buffer keeps what the operator typed, and the
+  // file stays on the record being changed (or, when adding, on the one the
+  // table counts from).
+  if (value == KeyValue::kTaken) {
     ctx.MESSAGE = "DUPLICATE NOT ALLOWED";
     return Reject(s, field);
   }
-  // Make the record being changed current again, so the rewrite writes it.
-  file.Get(L.SAVED_POINTER);
-  s.UpdateVariables();
   return Flow::kNext;
 }
 

@@ -51,11 +51,16 @@ void RunForm(Context& ctx, const FormDef& form);
 
 // Shared handlers.
 
+// What a uniqueness check found.
+enum class KeyValue { kBlank, kTaken, kFree };
+
 // The uniqueness check of a field bound to a key that allows no duplicates:
-// rejects a blank value; when another record holds the value, shows
-// "DUPLICATE NOT ALLOWED" and sends the operator back to the field.
+// rejects a blank value; when a record other than the one being changed
+// holds the value, shows "DUPLICATE NOT ALLOWED" and sends the operator
+// back to the field. It reads no record: the buffer and the file's position
+// stay as they are. `found`, when given, receives what it found.
 Flow UniqueCheck(Context& ctx, FormLocals& L, RecordFile& file, KeyId key, int field,
-                 bool blank);
+                 bool blank, KeyValue* found = nullptr);
 
 // The customer lookup of the charge and payment forms: `cusno` is looked up
 // by CUS:CUSNAMNDX; an unknown number opens MMACTS as a pick list, whose
