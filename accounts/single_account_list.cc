@@ -166,7 +166,6 @@ Flow AccountList::Action(int field) {
 // entries a pass over the whole file would find, sorted the same way.
 void AccountList::BuildList() {
   L_.LIST.clear();
-  rec_.Buffer(0.25);
   rec_.Clear();
   ctx_.REC.CUSNO = ctx_.ACCOUNT_NUMBER;
   ctx_.REC.DATE = INT32_MIN;
@@ -178,7 +177,6 @@ void AccountList::BuildList() {
     if (Upper(ctx_.REC.CUSNO.view()) != wanted) break;
     if (Belongs(ctx_.REC)) Append(rec_.Pointer(), ctx_.REC);
   }
-  rec_.EndBuffer();
   // Date order; equal dates in record-number order, as a pass in record
   // order followed by a stable sort gives.
   std::sort(L_.LIST.begin(), L_.LIST.end(), [](const SglactablEntry& a, const SglactablEntry& b) {

@@ -75,8 +75,8 @@ int Run(int items, int payments) {
   start = Clock::now();
   APLYPMT(ctx);
   const double posting = Seconds(start);
-  const int32_t left = ctx.files.REC().Records(KeyId::REC_TRANACTNDX);
-  const int32_t waiting = ctx.files.PAY().Records(KeyId::PAY_PYACCTNDX);
+  const int32_t left = ctx.files.REC().Records();
+  const int32_t waiting = ctx.files.PAY().Records();
   std::printf("posted %d payments against %d items: %.2f s (%.1f us a payment); "
               "%d items and %d payments left\n",
               payments, items, posting, posting * 1e6 / std::max(payments, 1), left, waiting);

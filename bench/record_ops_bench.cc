@@ -94,7 +94,7 @@ Data& DataOf(int items) {
 
 void RecordsCount(benchmark::State& state) {
   Data& d = DataOf(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(d.rec().Records(KeyId::REC_TRANDATNDX));
+  for (auto _ : state) benchmark::DoNotOptimize(d.rec().Records());
 }
 
 // A locator search: a random customer number, positioned in account order.
@@ -165,7 +165,7 @@ void LocateAndFillPage(benchmark::State& state) {
 void GetByRecordNumber(benchmark::State& state) {
   Data& d = DataOf(static_cast<int>(state.range(0)));
   std::mt19937 rng(4);
-  int32_t n = d.rec().Records(KeyId::REC_TRANDATNDX);
+  int32_t n = d.rec().Records();
   for (auto _ : state) d.rec().Get(1 + static_cast<int32_t>(rng() % n));
 }
 
@@ -181,7 +181,7 @@ void FirstRecordsCount(benchmark::State& state) {
     state.PauseTiming();
     d.Open();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(d.rec().Records(KeyId::REC_TRANDATNDX));
+    benchmark::DoNotOptimize(d.rec().Records());
   }
 }
 

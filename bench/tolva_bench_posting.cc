@@ -26,13 +26,13 @@ int PostingJob(const JobArgs& a) {
     testing::FakePlatform fake(datagen::Today());
     Context ctx(fake.platform, PostedDir(a));
     OpenFiles(ctx);
-    items_before = ctx.files.REC().Records(KeyId::REC_TRANACTNDX);
-    pays_before = ctx.files.PAY().Records(KeyId::PAY_PYACCTNDX);
+    items_before = ctx.files.REC().Records();
+    pays_before = ctx.files.PAY().Records();
     const Clock::time_point start = Clock::now();
     APLYPMT(ctx);
     seconds.push_back(SecondsSince(start));
-    items_after = ctx.files.REC().Records(KeyId::REC_TRANACTNDX);
-    pays_after = ctx.files.PAY().Records(KeyId::PAY_PYACCTNDX);
+    items_after = ctx.files.REC().Records();
+    pays_after = ctx.files.PAY().Records();
   }
   Emit("seconds", Best(seconds));
   Emit("seconds_median", Median(seconds));

@@ -41,17 +41,17 @@ class Ops {
     auto since = [&t] { return MicrosBetween(t, Clock::now()); };
     for (int i = 0; i < samples; ++i) {
       t = Clock::now();
-      rec().Records(KeyId::REC_TRANDATNDX);
+      rec().Records();
       count.push_back(since());
     }
     for (int i = 0; i < std::min(samples, 20); ++i) {
       f_.reset();
       f_ = std::make_unique<datagen::Files>(a_.dir);
       t = Clock::now();
-      rec().Records(KeyId::REC_TRANDATNDX);
+      rec().Records();
       count_first.push_back(since());
     }
-    const int32_t records = rec().Records(KeyId::REC_TRANDATNDX);
+    const int32_t records = rec().Records();
     for (int i = 0; i < samples; ++i) {
       const bool by_account = i % 2 == 1;
       t = Clock::now();

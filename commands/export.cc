@@ -149,11 +149,10 @@ void WriteRecords(Context& ctx, const ExportFile& file, Format format, TextOutpu
   }
   RecordFile& records = ctx.files.file(file.id);
   Progress progress("export " + std::string(file.word), "records");
-  const int64_t total = progress.shown() ? records.Records(file.order) : 0;
+  const int64_t total = progress.shown() ? records.Records() : 0;
   const char* buffer = static_cast<const char*>(BufferOf(ctx, file.id));
   std::vector<std::string> row(layout.fields.size());
   records.SetOrder(file.order);
-  records.Buffer(1.0);
   int64_t done = 0;
   for (records.Next(); ctx.files.ErrorCode() == 0; records.Next()) {
     if (format == Format::kCsv) {
@@ -165,7 +164,6 @@ void WriteRecords(Context& ctx, const ExportFile& file, Format format, TextOutpu
     }
     if (++done % 16384 == 0) progress.Update(done, total);
   }
-  records.EndBuffer();
 }
 
 int RunExport(const ExportOptions& o) {

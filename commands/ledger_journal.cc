@@ -39,14 +39,13 @@ void WriteLedgerJournal(Context& ctx, const std::function<void(std::string_view)
                         const std::function<void(int64_t, int64_t)>& progress) {
   RecordFile& rec = ctx.files.REC();
   RecordFile& pay = ctx.files.PAY();
-  const int64_t total = rec.Records(KeyId::REC_TRANACTNDX) + pay.Records(KeyId::PAY_PYACCTNDX);
+  const int64_t total = rec.Records() + pay.Records();
   int64_t done = 0;
   auto step = [&] {
     if (++done % kProgressEvery == 0) progress(done, total);
   };
   write("; Open items and waiting payments, written by tolva export --ledger.\n\n");
   rec.SetOrder(KeyId::REC_TRANACTNDX);
-  rec.Buffer(1.0);
   for (rec.Next(); ctx.files.ErrorCode() == 0; rec.Next()) {
     const RecRecord& r = ctx.REC;
     write(Transaction(r.DATE, r.ACCT.view(),
@@ -55,9 +54,7 @@ void WriteLedgerJournal(Context& ctx, const std::function<void(std::string_view)
                       r.AMOUNT, false));
     step();
   }
-  rec.EndBuffer();
   pay.SetOrder(KeyId::PAY_PYACCTNDX);
-  pay.Buffer(1.0);
   for (pay.Next(); ctx.files.ErrorCode() == 0; pay.Next()) {
     const PayRecord& p = ctx.PAY;
     write(Transaction(p.DATE, p.PMTACCT.view(), "payment waiting: " + PlainText(p.DESC.view()),
@@ -65,7 +62,6 @@ void WriteLedgerJournal(Context& ctx, const std::function<void(std::string_view)
                       p.PMTAMT, true));
     step();
   }
-  pay.EndBuffer();
   progress(done, total);
 }
 

@@ -110,8 +110,8 @@ class RecordCrashTest : public RecordFileTest {
     }
     // Each unit deleted one payment and added kPerUnit.
     EXPECT_EQ(payments, 3 + units * (kPerUnit - 1));
-    EXPECT_EQ(files().PAY().Records(KeyId::PAY_PYACCTNDX), payments);
-    EXPECT_EQ(files().REC().Records(KeyId::REC_TRANDATNDX), 3 + units * kPerUnit);
+    EXPECT_EQ(files().PAY().Records(), payments);
+    EXPECT_EQ(files().REC().Records(), 3 + units * kPerUnit);
     return units;
   }
   void Prime() {
@@ -131,8 +131,8 @@ TEST_F(RecordCrashTest, KilledInsideAUnitLeavesNone) {
   EXPECT_EQ(commits, 2);
   Reopen();
   EXPECT_EQ(UnitsPresent(), 2);
-  EXPECT_EQ(files().REC().Records(KeyId::REC_TRANDATNDX), 3 + 2 * kPerUnit);
-  EXPECT_EQ(files().PAY().Records(KeyId::PAY_PYACCTNDX), 3 + 2 * kPerUnit - 2);
+  EXPECT_EQ(files().REC().Records(), 3 + 2 * kPerUnit);
+  EXPECT_EQ(files().PAY().Records(), 3 + 2 * kPerUnit - 2);
 }
 
 TEST_F(RecordCrashTest, KilledAfterCommitKeepsAll) {

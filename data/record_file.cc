@@ -286,7 +286,7 @@ bool RecordFile::KeyHeldByOther(KeyId key, int32_t recno) {
 
 int32_t RecordFile::Pointer() const { return impl_->current; }
 
-int32_t RecordFile::Records(KeyId) { return static_cast<int32_t>(impl_->Count()); }
+int32_t RecordFile::Records() { return static_cast<int32_t>(impl_->Count()); }
 
 void RecordFile::Add() {
   Impl& f = *impl_;
@@ -455,7 +455,5 @@ void RecordFile::ReadEveryField() {
   for (auto& o : f.some_orders) o.Finalize();
 }
 
-void RecordFile::Buffer(double) { impl_->Start("ERROR IN BUFFER"); }
-void RecordFile::EndBuffer() { impl_->Start("ERROR IN BUFFER"); }
 
 }  // namespace tolva

@@ -84,9 +84,9 @@ class RecordFile {
   // written); 0 if there is none: after a set, a failed read, a delete, or a
   // skip that ran past the first record.
   int32_t Pointer() const;
-  // The number of records in the file (counted through `key`). Kept by the
-  // file, so it costs no pass; leaves the error code as it was.
-  int32_t Records(KeyId key);
+  // The number of records in the file. Kept by the file, so it costs no
+  // pass; leaves the error code as it was.
+  int32_t Records();
   // Adds the buffer as a new record; it becomes current. 40 on a duplicate
   // unique key, nothing written. A closed file is opened first.
   void Add();
@@ -131,9 +131,6 @@ class RecordFile {
   // mistake in the program and fatal.
   void ReadOnlyFields(std::span<const char* const> names);
   void ReadEveryField();
-  // A performance request for a long sequential pass; no effect on results.
-  void Buffer(double fraction);
-  void EndBuffer();
 
  private:
   friend class DataStore;

@@ -37,8 +37,8 @@ TEST_F(RecordFileTest, FirstStartCreatesAllFiveEmptySecondOpensThem) {
     again.files.file(id).Open();
     EXPECT_EQ(again.files.ErrorCode(), 0) << again.files.file(id).name();
   }
-  EXPECT_EQ(again.files.REC().Records(KeyId::REC_TRANDATNDX), 1);
-  EXPECT_EQ(again.files.CUS().Records(KeyId::CUS_NAMNDX), 0);
+  EXPECT_EQ(again.files.REC().Records(), 1);
+  EXPECT_EQ(again.files.CUS().Records(), 0);
   // Nothing else was left beside the five files.
   auto entries = std::distance(std::filesystem::directory_iterator(dir_),
                                std::filesystem::directory_iterator());
@@ -85,7 +85,7 @@ TEST_F(RecordFileTest, EmptyFileFlagsAndReads) {
   EXPECT_TRUE(rec.Eof() && rec.Bof());
   rec.Get(1);
   EXPECT_EQ(code(), kErrNotFound);
-  EXPECT_EQ(rec.Records(KeyId::REC_TRANACTNDX), 0);
+  EXPECT_EQ(rec.Records(), 0);
 }
 
 TEST_F(RecordFileTest, KeyOrdersFollowFieldsThenRecordNumber) {
@@ -269,7 +269,7 @@ TEST_F(RecordFileTest, DeleteKeepsThePlace) {
   rec.Skip(3);
   rec.Delete();
   EXPECT_EQ(code(), 0);
-  EXPECT_EQ(rec.Records(KeyId::REC_TRANDATNDX), 4);
+  EXPECT_EQ(rec.Records(), 4);
   rec.Skip(-1);
   EXPECT_EQ(rec.Pointer(), r[1]) << "the record before the deleted one";
 
@@ -391,7 +391,7 @@ TEST_F(RecordFileTest, KeyHeldByOtherAsksWithoutReading) {
 TEST_F(RecordFileTest, DuplicatesKeptOnDuplicateKeysRefusedOnUniqueOnes) {
   int32_t a = AddRec(7, "A"), b = AddRec(7, "A");
   EXPECT_NE(a, b);
-  EXPECT_EQ(files().REC().Records(KeyId::REC_TRANDATNDX), 2);
+  EXPECT_EQ(files().REC().Records(), 2);
 
   int32_t jones = AddCus("C0001", "JONES");
   int32_t smith = AddCus("C0002", "SMITH");
@@ -412,7 +412,7 @@ TEST_F(RecordFileTest, DuplicatesKeptOnDuplicateKeysRefusedOnUniqueOnes) {
     EXPECT_EQ(files().ErrorText(), "CREATES DUPLICATE KEY");
     EXPECT_EQ(s().CUS, typed);
     EXPECT_EQ(cus.Pointer(), jones);
-    EXPECT_EQ(cus.Records(KeyId::CUS_CUSNAMNDX), 2);
+    EXPECT_EQ(cus.Records(), 2);
   }
   // Rewrite into a taken value: refused, the stored record unchanged.
   cus.Get(smith);
@@ -435,8 +435,8 @@ TEST_F(RecordFileTest, DuplicatesKeptOnDuplicateKeysRefusedOnUniqueOnes) {
   files().CON().Add();
   EXPECT_EQ(code(), kErrDuplicateKey);
   Reopen();
-  EXPECT_EQ(files().DES().Records(KeyId::DES_DESCNDX), 1);
-  EXPECT_EQ(files().CUS().Records(KeyId::CUS_NAMNDX), 2);
+  EXPECT_EQ(files().DES().Records(), 1);
+  EXPECT_EQ(files().CUS().Records(), 2);
 }
 
 TEST_F(RecordFileTest, RewriteMovesTheRecordInItsOrder) {
@@ -525,7 +525,7 @@ TEST_F(RecordFileTest, AFileThatCannotBeOpenedReadsAsEmptyAndAddOpensIt) {
   rec.Next();
   EXPECT_EQ(st.files.ErrorCode(), kErrNotAvailable);
   EXPECT_TRUE(rec.Eof() && rec.Bof());
-  EXPECT_EQ(rec.Records(KeyId::REC_TRANDATNDX), 0);
+  EXPECT_EQ(rec.Records(), 0);
   rec.Get(1);
   EXPECT_EQ(st.files.ErrorCode(), kErrNotFound);
   try {
@@ -542,7 +542,7 @@ TEST_F(RecordFileTest, AFileThatCannotBeOpenedReadsAsEmptyAndAddOpensIt) {
   st.REC.DATE = 2;
   rec.Add();
   EXPECT_EQ(st.files.ErrorCode(), 0);
-  EXPECT_EQ(rec.Records(KeyId::REC_TRANDATNDX), 2);
+  EXPECT_EQ(rec.Records(), 2);
 }
 
 TEST_F(RecordFileTest, ADirectoryNameWithAnyCharacters) {
@@ -558,7 +558,7 @@ TEST_F(RecordFileTest, ADirectoryNameWithAnyCharacters) {
   Store st(odd);
   st.files.REC().Open();
   EXPECT_EQ(st.files.ErrorCode(), 0);
-  EXPECT_EQ(st.files.REC().Records(KeyId::REC_TRANDATNDX), 1);
+  EXPECT_EQ(st.files.REC().Records(), 1);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(odd),
                           std::filesystem::directory_iterator()), 5);
 }
@@ -613,7 +613,7 @@ TEST_F(RecordFileTest, ReadsOfSomeFieldsOnly) {
     } catch (const Fatal&) {
     }
   }
-  EXPECT_EQ(rec.Records(KeyId::REC_TRANACTNDX), 2);
+  EXPECT_EQ(rec.Records(), 2);
   rec.ReadEveryField();
   rec.SetOrder(KeyId::REC_TRANDATNDX);
   rec.Previous();

@@ -264,7 +264,7 @@ void RunModel(RecordFile& file, DataStore& store, R& buffer, const Spec<R>& spec
     SCOPED_TRACE(::testing::Message() << "step " << step << ": " << what);
     ASSERT_EQ(store.ErrorCode(), want);
     ASSERT_EQ(file.Pointer(), m.current);
-    ASSERT_EQ(file.Records(KeyId::REC_TRANDATNDX), static_cast<int32_t>(m.records.size()));
+    ASSERT_EQ(file.Records(), static_cast<int32_t>(m.records.size()));
     ASSERT_EQ(file.Eof(), m.records.empty() || m.eof);
     ASSERT_EQ(file.Bof(), m.records.empty() || m.bof);
   }

@@ -153,7 +153,7 @@ TEST_F(RecordSafetyTest, ALaterFileThatIsNotOursIsFatalToo) {
   EXPECT_EQ(info.text, "INVALID DATA FILE");
   EXPECT_EQ(info.file, "PAYMNTS.DAT");
   // The files opened before it go on working.
-  EXPECT_EQ(files().REC().Records(KeyId::REC_TRANDATNDX), 3);
+  EXPECT_EQ(files().REC().Records(), 3);
   AddRec(4, "B");
   store_.reset();
   auto after = Snapshot(dir_);
@@ -203,8 +203,8 @@ TEST_F(RecordSafetyTest, AWriteThatFailsInAUnitUndoesTheUnit) {
     });
     EXPECT_EQ(info.message, fail_at == 1 ? "ERROR IN DELETE" : "ERROR IN ADD");
     // The store goes on reading what the files hold: nothing of the unit.
-    EXPECT_EQ(files().REC().Records(KeyId::REC_TRANDATNDX), 3);
-    EXPECT_EQ(files().PAY().Records(KeyId::PAY_PYACCTNDX), 1);
+    EXPECT_EQ(files().REC().Records(), 3);
+    EXPECT_EQ(files().PAY().Records(), 1);
     store_.reset();
     EXPECT_TRUE(Snapshot(dir_) == before);
   }
@@ -220,7 +220,7 @@ TEST_F(RecordSafetyTest, AWriteThatFailsOutsideAUnitKeepsEarlierWrites) {
   EXPECT_EQ(info.message, "ERROR IN ADD");
   EXPECT_EQ(info.text, "FILE SYSTEM ERROR");
   Reopen();
-  EXPECT_EQ(files().REC().Records(KeyId::REC_TRANDATNDX), 5);
+  EXPECT_EQ(files().REC().Records(), 5);
 }
 
 TEST_F(RecordSafetyTest, CreateNeverReplacesAFile) {
@@ -268,7 +268,7 @@ TEST_F(RecordSafetyTest, ReadOnlyDirectory) {
                 AsOrdinaryUser();
                 Store ro(dir_);
                 ro.OpenAll();
-                if (ro.files.REC().Records(KeyId::REC_TRANDATNDX) != 3) std::_Exit(3);
+                if (ro.files.REC().Records() != 3) std::_Exit(3);
                 ro.REC.DATE = 77;
                 ro.files.REC().Add();
               }),
@@ -308,7 +308,7 @@ TEST_F(RecordSafetyTest, FileLimitReachedMidWriteLeavesFilesWhole) {
               ::testing::ExitedWithCode(0), "ERROR IN ADD");
   // Every add that returned is there, and the file reads through.
   Reopen();
-  int32_t n = files().REC().Records(KeyId::REC_TRANDATNDX);
+  int32_t n = files().REC().Records();
   EXPECT_GT(n, 3);
   files().REC().SetOrder(KeyId::REC_TRANACTNDX);
   int read = 0;

@@ -28,7 +28,7 @@ class Table {
  private:
   int Size() const { return size_; }
   // PAGE_COUNT as the main loop computes it.
-  int32_t LinesInUse() { return std::min<int32_t>(f_.Records(def_.key), Size()); }
+  int32_t LinesInUse() { return std::min<int32_t>(f_.Records(), Size()); }
   Flow BeforePass();
   Flow Action(int field);
   Flow LocatorPlaceholder();
@@ -108,7 +108,7 @@ void Table::Run() {
 }
 
 Flow Table::BeforePass() {
-  int32_t records = f_.Records(def_.key);
+  int32_t records = f_.Records();
   L_.PAGE_COUNT = LinesInUse();
   ctx_.REQUEST_MODE = static_cast<int16_t>(L_.ENTRY_REQUEST);
   L_.TARGET_POINTER = 0;
@@ -116,7 +116,7 @@ Flow Table::BeforePass() {
     // An empty file offers the add form at once; nothing added, leave.
     f_.Clear();
     CallForm(kRequestAdd);
-    if (f_.Records(def_.key) == 0) return Flow::kLeave;
+    if (f_.Records() == 0) return Flow::kLeave;
     f_.SetOrder(def_.key);
     FILL_PAGE();
     L_.BAR_INDEX = 1;
@@ -154,7 +154,7 @@ bool Table::LocatorStep() {
   int key = s_.LastKey();
   std::string text(L_.LOCATOR.view().substr(0, L_.LOCATOR_LENGTH));
   if (IsCharKey(key)) {
-    if (L_.LOCATOR_LENGTH < locator_->pic.width) {
+    if (L_.LOCATOR_LENGTH < def_.LocatorMax()) {
       text.push_back(static_cast<char>(key));
       ++L_.LOCATOR_LENGTH;
     }
@@ -287,7 +287,7 @@ void Table::FILL_PAGE() {
   L_.BAR_INDEX = static_cast<uint8_t>(L_.SAVED_BAR);
   f_.Clear();
   // A file shorter than a page leaves lines unused: blank them.
-  int32_t records = f_.Records(def_.key);
+  int32_t records = f_.Records();
   if (records < size) {
     s_.BlankArea(L_.AREA_TOP + records, L_.AREA_LEFT, size_ - records, width_);
   }

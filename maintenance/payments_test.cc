@@ -60,7 +60,7 @@ TEST_F(PaymentsTest, AmountZeroRefused) {
 
   EXPECT_EQ(beeps().size(), 1u);
   EXPECT_EQ(ctx.REQUEST_MODE, kRequestAdd);
-  EXPECT_EQ(ctx.files.PAY().Records(KeyId::PAY_PYACCTNDX), 0);
+  EXPECT_EQ(ctx.files.PAY().Records(), 0);
 }
 
 }  // namespace

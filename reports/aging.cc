@@ -26,10 +26,9 @@ AgingSummary AgeReceivables(Context& ctx, const AgingRequest& request,
                             const std::function<void(int64_t, int64_t)>& progress) {
   AgingSummary summary;
   RecordFile& rec = ctx.files.REC();
-  const int64_t total = progress ? rec.Records(KeyId::REC_TRANACTNDX) : 0;
+  const int64_t total = progress ? rec.Records() : 0;
   rec.SetOrder(KeyId::REC_TRANACTNDX);
   rec.ReadOnlyFields(kAgingReads);
-  rec.Buffer(1.0);
   AgingLine current;
   bool open = false;  // `current` holds a customer with counted items
   auto finish = [&] {
@@ -59,7 +58,6 @@ AgingSummary AgeReceivables(Context& ctx, const AgingRequest& request,
     current.cents[kAgingColumns - 1] += cents;
   }
   finish();
-  rec.EndBuffer();
   rec.ReadEveryField();
   if (progress) progress(summary.items_read, total);
   return summary;

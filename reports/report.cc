@@ -248,11 +248,6 @@ void Report::Store(const AccumulatorRef& a, double value) {
   }
 }
 
-double Report::Value(const ReportField& accumulator) {
-  const AccumulatorRef& a = AccumulatorOf(state_, accumulator);
-  return state_.texts[a.section].values[a.index];
-}
-
 void Report::Add(const ReportField& accumulator, double value) {
   const AccumulatorRef& a = AccumulatorOf(state_, accumulator);
   Store(a, state_.texts[a.section].values[a.index] + value);

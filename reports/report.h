@@ -61,8 +61,6 @@ class Report {
   void AddOne(const ReportField& accumulator) { Add(accumulator, 1); }
   // Writes today's date (the system clock) through the field's picture.
   void StoreToday(const ReportField& accumulator);
-  // The accumulator's value as read back from its text.
-  double Value(const ReportField& accumulator);
 
   // Gives a fixed-text field a new text, cut or blank-padded to its width.
   void Assign(const ReportField& fixed, std::string_view text);

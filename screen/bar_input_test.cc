@@ -123,7 +123,6 @@ TEST_F(BarTest, TheBarShowsReversedOnlyWhileItWaits) {
   EXPECT_EQ(s().At(4, 2).attr, 0x07);  // gone when the field completes
   EXPECT_EQ(s().FieldRow(2), 3);
   EXPECT_EQ(s().FieldCol(2), 2);
-  EXPECT_EQ(s().FieldHeight(2), 1);
 }
 
 TEST_F(BarTest, APauseFieldWaitsForOneKey) {

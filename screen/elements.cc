@@ -146,12 +146,4 @@ int Screen::FieldCol(int ref) const {
   return f ? impl_->ElemPos(*w, w->fields[f - 1].elem, 1).second : 0;
 }
 
-int Screen::FieldHeight(int ref) const {
-  const Window* w = impl_->top();
-  int f = w ? Impl::Resolve(*w, ref, w->current) : 0;
-  if (!f) return 0;
-  const Elem& e = w->field_elem(f);
-  return e.kind == Kind::kBar ? std::max(e.rows, 1) : 1;
-}
-
 }  // namespace tolva

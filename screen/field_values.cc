@@ -153,16 +153,6 @@ void Screen::ShowTag(int tag) {
   }
 }
 
-void Screen::AssignTag(int tag, std::string_view text) {
-  Impl& s = *impl_;
-  Window* w = s.top();
-  if (!w) return;
-  for (size_t i = 0; i < w->elems.size(); ++i) {
-    const Elem& e = w->elem(static_cast<int>(i));
-    if (e.kind == Kind::kDisplay && e.tag == tag) s.DrawDisplay(*w, static_cast<int>(i), text);
-  }
-}
-
 void Screen::UpdateVariables(int first, int last) {
   Impl& s = *impl_;
   Window* w = s.top();
@@ -177,27 +167,6 @@ void Screen::UpdateVariables(int first, int last) {
       s.Store(e, v, s.ReadText(row, col, Impl::FieldWidth(e, v)), s.Shown(e, v));
     } else if (e.kind == Kind::kMenu && fs.marked > 0 && v.type == VarType::kStr) {
       v.SetText(w->elem(fs.items[fs.marked - 1]).text);
-    }
-  }
-}
-
-void Screen::EraseFields(int first, int last) {
-  Impl& s = *impl_;
-  Window* w = s.top();
-  if (!w || w->field_count() == 0) return;
-  auto [a, b] = FieldRange(*w, first, last);
-  for (int f = a; f <= b; ++f) {
-    FieldState& fs = w->fields[f - 1];
-    const Elem& e = w->elem(fs.elem);
-    Var v = s.VarOf(e);
-    if (!v.none()) v.Clear();
-    if (e.kind == Kind::kEntry && !Impl::IsPlaceholder(e)) {
-      auto [row, col] = s.ElemPos(*w, fs.elem, s.CurrentRep(*w, fs.elem));
-      s.PutText(row, col, std::string(Impl::FieldWidth(e, v), ' '), w->elems[fs.elem].attr,
-                w->col + w->cols - 1);
-    } else if (e.kind == Kind::kMenu) {
-      fs.marked = 0;
-      s.DrawMenu(*w, f, 0);
     }
   }
 }

@@ -165,9 +165,6 @@ TEST_F(MenuTest, CopyingFieldsGivesTheMenuItsShownValueBack) {
   vars().yn.Clear();  // as a buffer cleared behind the form's back
   s().UpdateVariables();
   EXPECT_EQ(vars().yn.view(), "Y");
-  s().EraseFields(2, 2);
-  EXPECT_TRUE(vars().yn.blank());
-  EXPECT_EQ(s().At(2, 5).attr, 0x1e);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ struct Picture {
   int width = 0;
   std::string_view mask;  // empty for strings
 
-  static constexpr Picture None() { return {}; }
   static constexpr Picture String(int n) { return {PicKind::kString, n, {}}; }
   static constexpr Picture Number(std::string_view m) {
     return {PicKind::kNumber, static_cast<int>(m.size()), m};

@@ -74,12 +74,8 @@ class Screen {
   // Shows the display fields carrying `tag` (inside a repeat group: on the
   // repetition its index variable names, 1 when out of range).
   void ShowTag(int tag);
-  // Assigns `text` to the display fields carrying `tag` and redraws them.
-  void AssignTag(int tag, std::string_view text);
   // Copies each field's screen content into its variable (0, 0 = all).
   void UpdateVariables(int first = 0, int last = 0);
-  // Blanks the fields and clears their variables.
-  void EraseFields(int first, int last);
 
   // --- input ---------------------------------------------------------------
   void ClearAlerts();
@@ -95,7 +91,6 @@ class Screen {
   void SelectField(int ref);  // the next field accept input edits
   int FieldRow(int ref) const;     // screen row of a field
   int FieldCol(int ref) const;     // screen column
-  int FieldHeight(int ref) const;  // rows (1 for a one-row bar)
   int LastFieldNumber() const;     // number of fields of the window
 
   // --- other services ------------------------------------------------------

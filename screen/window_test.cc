@@ -126,7 +126,6 @@ TEST_F(ScreenTest, ClosingRestoresExactlyWhatWasUnder) {
       s().CursorOff();
       s().BlankArea(5, 10, 8, 20);
       s().ScrollArea(6, 11, 3, 10, 1);
-      s().AssignTag(0, "drawn");
       s().DisplayFields();
     }
     EXPECT_TRUE(s().cells() == before);
@@ -167,9 +166,6 @@ TEST_F(ScreenTest, RepeatGroupWritesOnTheRepetitionTheIndexNames) {
     s().ShowTag(1);
     EXPECT_EQ(Text(c.row, c.col, 3), std::string(c.value) + " ") << int(c.index);
   }
-  vars().index = 2;
-  s().AssignTag(1, "abcdef");
-  EXPECT_EQ(Text(4, 2, 4), "abc ");
 }
 
 TEST_F(ScreenTest, ScrollMovesTheAreaAndBlanksWhatComesFree) {

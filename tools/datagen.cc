@@ -200,7 +200,7 @@ bool Generate(const Options& o, Counts* counts, std::string* error) {
   }
   Files f(o.dir);
   for (FileId id : kFileIds) {
-    if (f.store.file(id).Records(FirstKey(id)) != 0) {
+    if (f.store.file(id).Records() != 0) {
       *error = o.dir + " already holds records (" + f.store.file(id).name() + ")";
       return false;
     }

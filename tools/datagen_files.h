@@ -15,18 +15,6 @@ namespace tolva::datagen {
 inline constexpr FileId kFileIds[] = {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY,
                                       FileId::CON};
 
-// The first key of each file (any key counts its records).
-constexpr KeyId FirstKey(FileId id) {
-  switch (id) {
-    case FileId::REC: return KeyId::REC_TRANDATNDX;
-    case FileId::DES: return KeyId::DES_DESCNDX;
-    case FileId::CUS: return KeyId::CUS_CUSNAMNDX;
-    case FileId::PAY: return KeyId::PAY_PYACCTNDX;
-    case FileId::CON: return KeyId::CON_CONAM;
-  }
-  return KeyId::REC_TRANDATNDX;
-}
-
 struct Files {
   explicit Files(const std::string& dir)
       : store(dir, &REC, &DES, &CUS, &PAY, &CON, [](const FatalInfo& f) {

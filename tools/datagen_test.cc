@@ -40,8 +40,8 @@ Contents Read(const std::string& dir) {
   c.items = All(f, FileId::REC, f.REC);
   c.payments = All(f, FileId::PAY, f.PAY);
   c.customers = All(f, FileId::CUS, f.CUS);
-  c.descriptions = f.store.DES().Records(KeyId::DES_DESCNDX);
-  c.formats = f.store.CON().Records(KeyId::CON_CONAM);
+  c.descriptions = f.store.DES().Records();
+  c.formats = f.store.CON().Records();
   return c;
 }
 

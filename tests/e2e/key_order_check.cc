@@ -70,7 +70,7 @@ std::string CheckKey(Store& s, const KeySpec& k) {
   std::ostringstream err;
   Walk fwd = WalkKey(s, k, true, n + 1);
   Walk back = WalkKey(s, k, false, n + 1);
-  int32_t count = f.Records(k.key);
+  int32_t count = f.Records();
   if (count < 0 || static_cast<size_t>(count) != n) {
     err << k.name << ": Records gives " << count << ", record order has " << n << "\n";
   }
