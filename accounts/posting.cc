@@ -16,14 +16,21 @@
 // remainder such as 1.4e-14 that prints as 0.00. Amounts the run does not
 // change are not rewritten.
 //
-// The whole run is one all-or-nothing unit over both files: a failure or a
-// crash in the middle leaves both exactly as before, so a payment can never
-// be applied and still be waiting.
+// Every step the run makes is written to the posting history (POSTINGS.DAT):
+// the payment as entered, the item as it was before, what was applied and
+// what became of it, with the record numbers, so that a payment's work can
+// be shown later and the run taken back. A run that posts nothing writes no
+// history.
+//
+// The whole run is one all-or-nothing unit over the three files: a failure
+// or a crash in the middle leaves them exactly as before, so a payment can
+// never be applied and still be waiting, nor the history say otherwise.
 #include <cstdint>
 
 #include "accounts/accounts.h"
 #include "accounts/screens.h"
 #include "context/context.h"
+#include "data/posting_history.h"
 #include "screen/picture.h"
 
 namespace tolva {
@@ -71,7 +78,7 @@ class PostingUnit {
 class Posting {
  public:
   explicit Posting(Context& ctx)
-      : ctx_(ctx), rec_(ctx.files.REC()), pay_(ctx.files.PAY()) {}
+      : ctx_(ctx), rec_(ctx.files.REC()), pay_(ctx.files.PAY()), history_(ctx.files.History()) {}
 
   void Run() {
     pay_.SetOrder(KeyId::PAY_PYACCTNDX);
@@ -79,8 +86,14 @@ class Posting {
     for (pay_.Next(); ctx_.files.ErrorCode() == 0; pay_.Next()) {
       R_ = AmountCents(ctx_.PAY.PMTAMT);
       if (R_ < kMinimumCents) continue;  // left waiting as entered
+      pay_recno_ = pay_.Pointer();
       ApplyPayment();
     }
+    if (seq_ == 0) return;  // nothing posted, nothing to remember
+    run_.DATE = ctx_.platform.clock->Today();
+    run_.TIME = ctx_.platform.clock->TimeOfDay();
+    run_.UNDONE = "N";
+    history_.AddRun(run_);
   }
 
  private:
@@ -102,16 +115,18 @@ class Posting {
         const int64_t amount = AmountCents(T.AMOUNT);
         if (R_ >= amount) {
           // Paid in full (or an older credit merged into the payment).
+          Remember("DELETED", amount, 0);
           R_ -= amount;
           rec_.Delete();
           if (R_ < kMinimumCents) {
             KeepRest();
-            pay_.Delete();
+            DeletePayment();
           }
         } else {
+          Remember("REDUCED", R_, amount - R_);
           ctx_.REC.AMOUNT = CentsAmount(amount - R_);
           rec_.Put();
-          pay_.Delete();
+          DeletePayment();
           R_ = 0;
         }
         continue;
@@ -119,10 +134,43 @@ class Posting {
       // A later customer's item: this customer has nothing more open. The
       // backward read makes the next payment meet that item again.
       AddCredit();
-      pay_.Delete();
+      DeletePayment();
       R_ = 0;
       rec_.Previous();
     }
+  }
+
+  void DeletePayment() {
+    pay_.Delete();
+    ++run_.PAYMENTS;
+    run_.POSTED += AmountCents(ctx_.PAY.PMTAMT);
+  }
+
+  // A step of the run into the history: the current payment and the item
+  // in the REC buffer as it is before the step (`action` "CREDIT": the
+  // credit just added, and no item).
+  void Remember(const char* action, int64_t applied, int64_t left) {
+    PstAppliedRecord& a = step_;
+    if (seq_ == 0) run_.RUN = history_.LastRun() + 1;
+    a = PstAppliedRecord{};
+    a.RUN = run_.RUN;
+    a.SEQ = ++seq_;
+    a.PAYRECNO = pay_recno_;
+    a.PAY = ctx_.PAY;
+    a.ACTION = action;
+    a.APPLIED = applied;
+    a.LEFT = left;
+    if (a.ACTION == "CREDIT") {
+      a.CRRECNO = rec_.Pointer();
+      a.CREDIT = ctx_.REC;
+      ++run_.CREDITS;
+      run_.CREDITED += AmountCents(ctx_.REC.AMOUNT);
+    } else {
+      a.ITEMRECNO = rec_.Pointer();
+      a.ITEM = ctx_.REC;
+      ++run_.ITEMS;
+    }
+    history_.AddApplied(a);
   }
 
   // Adds a credit record of -R_ built from the payment; it becomes the
@@ -137,6 +185,7 @@ class Posting {
     rec.DESC = pay.DESC;
     rec.AMOUNT = CentsAmount(0 - R_);
     rec_.Add();
+    Remember("CREDIT", R_, 0);
   }
 
   // The rest below the minimum left after an item was paid in full is the
@@ -161,7 +210,12 @@ class Posting {
   Context& ctx_;
   RecordFile& rec_;
   RecordFile& pay_;
+  PostingHistory& history_;
   int64_t R_ = 0;  // cents
+  int32_t pay_recno_ = 0;  // the payment being applied
+  PstRunRecord run_;       // the run's record, filled as it goes
+  int32_t seq_ = 0;        // steps remembered so far
+  PstAppliedRecord step_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A posting run that fails or is killed at any point leaves both files
-// either exactly as before the run or exactly as a complete run leaves them.
+// A posting run that fails or is killed at any point leaves the three files
+// it writes (the open items, the payments and the posting history) either
+// exactly as before the run or exactly as a complete run leaves them.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "accounts/accounts.h"
+#include "data/posting_history.h"
 #include "testing/files_context.h"
 #include "testing/records.h"
 
@@ -26,12 +28,15 @@ using testing::ScratchDir;
 struct Snapshot {
   std::vector<RecRecord> items;
   std::vector<PayRecord> payments;
+  std::vector<PstRunRecord> runs;
+  std::vector<PstAppliedRecord> steps;
   bool operator==(const Snapshot&) const = default;
 };
 
 Snapshot Take(const std::string& dir) {
   FilesContext f(dir);
-  return {testing::ReadItems(f.ctx), testing::ReadPayments(f.ctx)};
+  return {testing::ReadItems(f.ctx), testing::ReadPayments(f.ctx), f.ctx.files.History().Runs(),
+          f.ctx.files.History().Applied(0)};
 }
 
 // Customers with a few charges and credits each, about one payment for
@@ -111,6 +116,8 @@ struct Posted {
 TEST(PostingFault, FailedWriteLeavesTheFilesAsBefore) {
   Posted posted(40);
   ASSERT_NE(posted.before, posted.after);
+  ASSERT_TRUE(posted.before.runs.empty());
+  ASSERT_EQ(posted.after.runs.size(), 1u);
   // Fail the first write of the run, then the second, ... until the run
   // gets through.
   for (int fail_at = 1;; ++fail_at) {

@@ -87,6 +87,8 @@ void* BufferOf(Context& ctx, FileId id) {
       return &ctx.PAY;
     case FileId::CON:
       return &ctx.CON;
+    case FileId::PST:  // the history is not one of the exported files
+      break;
   }
   return nullptr;
 }

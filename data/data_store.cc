@@ -1,4 +1,4 @@
-// The store: one SQLite connection holding all five files, so that a unit
+// The store: one SQLite connection holding all six files, so that a unit
 // over several files commits atomically (each file keeps a rollback journal;
 // a commit over several files goes through a super-journal). The first file
 // opened is the connection's main database, the others are attached.
@@ -290,8 +290,9 @@ DataStore::DataStore(std::string directory, RecRecord* rec, DesRecord* des, CusR
     : impl_(std::make_unique<Impl>()) {
   impl_->directory = directory.empty() ? "." : std::move(directory);
   impl_->fatal = std::move(fatal);
-  void* buffers[5] = {rec, des, cus, pay, con};
-  for (int i = 0; i < 5; ++i) {
+  impl_->history = std::make_unique<PostingHistory>(*this);
+  void* buffers[kFileCount] = {rec, des, cus, pay, con, &impl_->history->run_buffer()};
+  for (int i = 0; i < kFileCount; ++i) {
     auto f = std::make_unique<RecordFile::Impl>(impl_.get(), static_cast<FileId>(i), buffers[i]);
     impl_->impls[i] = f.get();
     impl_->files[i].reset(new RecordFile(std::move(f)));
@@ -305,6 +306,8 @@ RecordFile& DataStore::DES() { return *impl_->files[1]; }
 RecordFile& DataStore::CUS() { return *impl_->files[2]; }
 RecordFile& DataStore::PAY() { return *impl_->files[3]; }
 RecordFile& DataStore::CON() { return *impl_->files[4]; }
+RecordFile& DataStore::PST() { return *impl_->files[5]; }
+PostingHistory& DataStore::History() { return *impl_->history; }
 RecordFile& DataStore::file(FileId id) { return *impl_->files[static_cast<int>(id)]; }
 
 int DataStore::ErrorCode() const { return impl_->code; }

@@ -1,5 +1,6 @@
 #include "data/file_layout.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/records.h"
@@ -22,6 +23,50 @@ FieldDef Real(const char* name, size_t offset) {
 
 #define TEXT_FIELD(S, F) Text<decltype(S::F)::size()>(#F, offsetof(S, F))
 
+// The fields of an open item kept inside a history record at `base`,
+// named with `n` (six names, in RECVABLE.DAT's order).
+void AddItemFields(std::vector<FieldDef>& out, const char* const (&n)[6], size_t base) {
+  out.push_back(Decimal(n[0], 9, base + offsetof(RecRecord, DATE)));
+  out.push_back(Text<25>(n[1], base + offsetof(RecRecord, ACCT)));
+  out.push_back(Text<5>(n[2], base + offsetof(RecRecord, CUSNO)));
+  out.push_back(Text<8>(n[3], base + offsetof(RecRecord, REF)));
+  out.push_back(Text<14>(n[4], base + offsetof(RecRecord, DESC)));
+  out.push_back(Real(n[5], base + offsetof(RecRecord, AMOUNT)));
+}
+
+FileLayout HistoryLayout() {
+  using R = PstRunRecord;
+  using A = PstAppliedRecord;
+  FileLayout l{FileId::PST, "POSTINGS.DAT", "RUNS", "pst", sizeof(R),
+               {Decimal("RUN", 9, offsetof(R, RUN)), Decimal("DATE", 9, offsetof(R, DATE)),
+                Decimal("TIME", 6, offsetof(R, TIME)), Decimal("PAYMENTS", 9, offsetof(R, PAYMENTS)),
+                Decimal("ITEMS", 9, offsetof(R, ITEMS)), Decimal("CREDITS", 9, offsetof(R, CREDITS)),
+                Decimal("POSTED", 15, offsetof(R, POSTED)),
+                Decimal("CREDITED", 15, offsetof(R, CREDITED)), TEXT_FIELD(R, UNDONE)},
+               {{KeyId::PST_RUNNDX, "RUNNDX", {0}, true}},
+               {}};
+  SideTable applied{"APPLIED", {}, {{KeyId::PST_APPNDX, "APPNDX", {0, 1}, true}}};
+  auto& f = applied.fields;
+  const size_t pay = offsetof(A, PAY);
+  f = {Decimal("RUN", 9, offsetof(A, RUN)), Decimal("SEQ", 9, offsetof(A, SEQ)),
+       Decimal("PAYRECNO", 9, offsetof(A, PAYRECNO)),
+       Decimal("PAYDATE", 9, pay + offsetof(PayRecord, DATE)),
+       Text<25>("PMTACCT", pay + offsetof(PayRecord, PMTACCT)),
+       Text<5>("PAYCUSNO", pay + offsetof(PayRecord, CUSNO)),
+       Text<14>("PAYDESC", pay + offsetof(PayRecord, DESC)),
+       Real("PMTAMT", pay + offsetof(PayRecord, PMTAMT)), TEXT_FIELD(A, ACTION),
+       Decimal("ITEMRECNO", 9, offsetof(A, ITEMRECNO))};
+  AddItemFields(f, {"ITEMDATE", "ITEMACCT", "ITEMCUSNO", "ITEMREF", "ITEMDESC", "ITEMAMOUNT"},
+                offsetof(A, ITEM));
+  f.push_back(Decimal("APPLIED", 15, offsetof(A, APPLIED)));
+  f.push_back(Decimal("LEFT", 15, offsetof(A, LEFT)));
+  f.push_back(Decimal("CRRECNO", 9, offsetof(A, CRRECNO)));
+  AddItemFields(f, {"CRDATE", "CRACCT", "CRCUSNO", "CRREF", "CRDESC", "CRAMOUNT"},
+                offsetof(A, CREDIT));
+  l.side_tables.push_back(std::move(applied));
+  return l;
+}
+
 std::vector<FileLayout> BuildLayouts() {
   std::vector<FileLayout> all;
   all.push_back({FileId::REC, "RECVABLE.DAT", "RECVABLE", "rec", sizeof(RecRecord),
@@ -30,10 +75,11 @@ std::vector<FileLayout> BuildLayouts() {
                   TEXT_FIELD(RecRecord, REF), TEXT_FIELD(RecRecord, DESC),
                   Real("AMOUNT", offsetof(RecRecord, AMOUNT))},
                  {{KeyId::REC_TRANDATNDX, "TRANDATNDX", {0, 2}, false},
-                  {KeyId::REC_TRANACTNDX, "TRANACTNDX", {2, 0}, false}}});
+                  {KeyId::REC_TRANACTNDX, "TRANACTNDX", {2, 0}, false}},
+                 {}});
   all.push_back({FileId::DES, "DESCRPTS.DAT", "DESCRPTS", "des", sizeof(DesRecord),
                  {TEXT_FIELD(DesRecord, DSCRPT)},
-                 {{KeyId::DES_DESCNDX, "DESCNDX", {0}, true}}});
+                 {{KeyId::DES_DESCNDX, "DESCNDX", {0}, true}}, {}});
   all.push_back({FileId::CUS, "CUSTMERS.DAT", "CUSTMERS", "cus", sizeof(CusRecord),
                  {TEXT_FIELD(CusRecord, NAME), TEXT_FIELD(CusRecord, CUSNO),
                   TEXT_FIELD(CusRecord, ADDR1), TEXT_FIELD(CusRecord, ADDR2),
@@ -41,19 +87,21 @@ std::vector<FileLayout> BuildLayouts() {
                   TEXT_FIELD(CusRecord, CONTACTS), TEXT_FIELD(CusRecord, LABELS),
                   TEXT_FIELD(CusRecord, INTEREST)},
                  {{KeyId::CUS_CUSNAMNDX, "CUSNAMNDX", {1}, true},
-                  {KeyId::CUS_NAMNDX, "NAMNDX", {0}, true}}});
+                  {KeyId::CUS_NAMNDX, "NAMNDX", {0}, true}},
+                 {}});
   all.push_back({FileId::PAY, "PAYMNTS.DAT", "PAYMNTS", "pay", sizeof(PayRecord),
                  {Decimal("DATE", 9, offsetof(PayRecord, DATE)),
                   TEXT_FIELD(PayRecord, PMTACCT), TEXT_FIELD(PayRecord, CUSNO),
                   TEXT_FIELD(PayRecord, DESC), Real("PMTAMT", offsetof(PayRecord, PMTAMT))},
-                 {{KeyId::PAY_PYACCTNDX, "PYACCTNDX", {2, 0}, false}}});
+                 {{KeyId::PAY_PYACCTNDX, "PYACCTNDX", {2, 0}, false}}, {}});
   all.push_back({FileId::CON, "CONAME.DAT", "CONAME", "con", sizeof(ConRecord),
                  {TEXT_FIELD(ConRecord, CONO), TEXT_FIELD(ConRecord, FORMDSC),
                   TEXT_FIELD(ConRecord, NAME), TEXT_FIELD(ConRecord, ADDR1),
                   TEXT_FIELD(ConRecord, ADDR2), TEXT_FIELD(ConRecord, PHON),
                   TEXT_FIELD(ConRecord, TOPCOMNT), TEXT_FIELD(ConRecord, BOTCOMNT),
                   TEXT_FIELD(ConRecord, FUT)},
-                 {{KeyId::CON_CONAM, "CONAM", {0}, true}}});
+                 {{KeyId::CON_CONAM, "CONAM", {0}, true}}, {}});
+  all.push_back(HistoryLayout());
   return all;
 }
 
@@ -78,6 +126,27 @@ std::string DeclaredType(const FieldDef& f) {
     case FieldKind::kReal: return "REAL";
   }
   return "";
+}
+
+std::string KeyColumns(const std::vector<FieldDef>& fields, const KeyDef& k) {
+  std::string cols;
+  for (int f : k.fields) cols += (cols.empty() ? "" : ", ") + QuotedName(fields[f].name);
+  return cols;
+}
+
+// The FIELDS and KEYS items of LAYOUT for one table.
+std::pair<std::string, std::string> DeclaredTable(const std::vector<FieldDef>& fields,
+                                                  const std::vector<KeyDef>& keys) {
+  std::string fs, ks;
+  for (const auto& f : fields) fs += (fs.empty() ? "" : ", ") + std::string(f.name) + " " +
+                                     DeclaredType(f);
+  for (const auto& k : keys) {
+    std::string cols;
+    for (int f : k.fields) cols += (cols.empty() ? "" : ", ") + std::string(fields[f].name);
+    ks += (ks.empty() ? "" : "; ") + std::string(k.name) + " (" + cols + ") " +
+          (k.unique ? "UNIQUE" : "DUPLICATES");
+  }
+  return {fs, ks};
 }
 
 bool InKey(const KeyDef& k, int field) {
@@ -122,8 +191,7 @@ std::vector<std::string> FileLayout::CreateStatements() const {
   t += ") STRICT";
   out.push_back(t);
   for (const auto& k : keys) {
-    std::string cols;
-    for (int f : k.fields) cols += (cols.empty() ? "" : ", ") + QuotedName(fields[f].name);
+    const std::string cols = KeyColumns(fields, k);
     if (UniqueIndexCovers(*this, k)) {
       out.push_back("CREATE UNIQUE INDEX " + QuotedName(k.name) + " ON " + QuotedName(table) + " (" +
                     cols + ")");
@@ -137,6 +205,14 @@ std::vector<std::string> FileLayout::CreateStatements() const {
     if (k.unique)
       out.push_back("CREATE UNIQUE INDEX " + QuotedName(std::string(k.name) + "_UNIQUE") +
                     " ON " + QuotedName(table) + " (" + cols + ")");
+  }
+  for (const auto& side : side_tables) {
+    std::string st = "CREATE TABLE " + QuotedName(side.table) + " (\"RECNO\" INTEGER PRIMARY KEY";
+    for (const auto& f : side.fields) st += ", " + QuotedName(f.name) + " " + SqlType(f.kind);
+    out.push_back(st + ") STRICT");
+    for (const auto& k : side.keys)
+      out.push_back("CREATE UNIQUE INDEX " + QuotedName(k.name) + " ON " +
+                    QuotedName(side.table) + " (" + KeyColumns(side.fields, k) + ")");
   }
   out.push_back(
       "CREATE TABLE \"LAYOUT\" (\"ITEM\" TEXT PRIMARY KEY, \"VALUE\" TEXT NOT NULL) "
@@ -153,20 +229,19 @@ std::vector<std::string> FileLayout::CreateStatements() const {
 }
 
 std::vector<std::pair<std::string, std::string>> FileLayout::LayoutRows() const {
-  std::string fs, ks;
-  for (const auto& f : fields) fs += (fs.empty() ? "" : ", ") + std::string(f.name) + " " +
-                                     DeclaredType(f);
-  for (const auto& k : keys) {
-    std::string cols;
-    for (int f : k.fields) cols += (cols.empty() ? "" : ", ") + std::string(fields[f].name);
-    ks += (ks.empty() ? "" : "; ") + std::string(k.name) + " (" + cols + ") " +
-          (k.unique ? "UNIQUE" : "DUPLICATES");
+  auto [fs, ks] = DeclaredTable(fields, keys);
+  std::vector<std::pair<std::string, std::string>> rows = {{"FIELDS", fs},
+                                                           {"FILE", file_name},
+                                                           {"KEYS", ks},
+                                                           {"RECORD SIZE", std::to_string(RecordSize())}};
+  for (const auto& side : side_tables) {
+    auto [sf, sk] = DeclaredTable(side.fields, side.keys);
+    rows.push_back({std::string("FIELDS ") + side.table, sf});
+    rows.push_back({std::string("KEYS ") + side.table, sk});
   }
   // Sorted by item, as the check reads them back.
-  return {{"FIELDS", fs},
-          {"FILE", file_name},
-          {"KEYS", ks},
-          {"RECORD SIZE", std::to_string(RecordSize())}};
+  std::sort(rows.begin(), rows.end());
+  return rows;
 }
 
 void ClearRecord(const FileLayout& layout, void* record) {

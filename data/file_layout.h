@@ -44,6 +44,14 @@ struct KeyDef {
   bool unique;
 };
 
+// A further table of a file, beside its record table: no record buffer of
+// the context, no positions; read and written whole by its own code.
+struct SideTable {
+  const char* table;
+  std::vector<FieldDef> fields;
+  std::vector<KeyDef> keys;  // each a UNIQUE index on its fields
+};
+
 struct FileLayout {
   FileId id;
   const char* file_name;   // "RECVABLE.DAT"
@@ -52,6 +60,7 @@ struct FileLayout {
   size_t buffer_size;      // sizeof the record struct
   std::vector<FieldDef> fields;
   std::vector<KeyDef> keys;
+  std::vector<SideTable> side_tables;
 
   int RecordSize() const;
   // The position of `key` among this file's keys, or -1 if it is not one.
@@ -69,8 +78,6 @@ const FileLayout& LayoutOf(FileId id);
 // A name of ours (table, column, index, schema) quoted for SQL text; the
 // values themselves are always bound, never written into the text.
 std::string QuotedName(std::string_view name);
-inline constexpr FileId kAllFiles[] = {FileId::REC, FileId::DES, FileId::CUS,
-                                       FileId::PAY, FileId::CON};
 
 // A record buffer as the generic code sees it: bytes laid out as the file's
 // struct, fields found through the layout.

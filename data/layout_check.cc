@@ -40,7 +40,7 @@ std::string SchemaQuery(const std::string& schema) {
 // The schema SQLite records for a new file of this layout, built once in
 // memory so that the check compares like with like.
 const std::vector<Row>& ExpectedSchema(const FileLayout& layout) {
-  static std::optional<std::vector<Row>> cache[5];
+  static std::optional<std::vector<Row>> cache[kFileCount];
   auto& slot = cache[static_cast<int>(layout.id)];
   if (!slot) {
     slot.emplace();

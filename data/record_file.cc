@@ -288,23 +288,29 @@ int32_t RecordFile::Pointer() const { return impl_->current; }
 
 int32_t RecordFile::Records() { return static_cast<int32_t>(impl_->Count()); }
 
-void RecordFile::Add() {
-  Impl& f = *impl_;
-  f.Start("ERROR IN ADD");
-  if (!f.open) {
-    f.store->OpenFile(f, "ERROR IN ADD");
-    if (!f.open) {
-      int code = f.store->code;
-      f.store->Fail("ERROR IN ADD", code, f.store->os_errno,
-                    f.store->os_errno ? std::strerror(f.store->os_errno) : "", name());
+void RecordFile::Add() { impl_->AddAt(0); }
+
+void RecordFile::AddAt(int32_t recno) { impl_->AddAt(recno); }
+
+// Adds the buffer as a new record, numbered `recno` when above 0.
+void RecordFile::Impl::AddAt(int32_t recno) {
+  Start("ERROR IN ADD");
+  if (!open) {
+    store->OpenFile(*this, "ERROR IN ADD");
+    if (!open) {
+      int code = store->code;
+      store->Fail("ERROR IN ADD", code, store->os_errno,
+                  store->os_errno ? std::strerror(store->os_errno) : "", layout.file_name);
     }
-    f.Start("ERROR IN ADD");
+    Start("ERROR IN ADD");
   }
-  f.BeforeWrite();
-  f.BindFields(f.insert.get(), f.buffer, 1);
-  if (f.StepWrite(f.insert) != SQLITE_DONE) return;
-  if (f.count >= 0) ++f.count;
-  f.TakeBufferAsCurrent(sqlite3_last_insert_rowid(f.store->db));
+  BeforeWrite();
+  Statement& s = recno > 0 ? insert_at : insert;
+  if (recno > 0) sqlite3_bind_int64(s.get(), 1, recno);
+  BindFields(s.get(), buffer, recno > 0 ? 2 : 1);
+  if (StepWrite(s) != SQLITE_DONE) return;
+  if (count >= 0) ++count;
+  TakeBufferAsCurrent(sqlite3_last_insert_rowid(store->db));
 }
 
 void RecordFile::Put() {

@@ -27,9 +27,15 @@
 
 namespace tolva {
 
-enum class FileId { REC, DES, CUS, PAY, CON };
+// The five files of the records, and POSTINGS.DAT, the posting history
+// (data/posting_history.h), which the posting run alone writes.
+enum class FileId { REC, DES, CUS, PAY, CON, PST };
+// Every file, in the order start-up opens them.
+inline constexpr FileId kAllFiles[] = {FileId::REC, FileId::DES, FileId::CUS,
+                                       FileId::PAY, FileId::CON, FileId::PST};
+inline constexpr int kFileCount = 6;
 
-// The seven keys. Text components compare as blank-padded characters in code
+// The seven keys of the five files and the history's two. Text components compare as blank-padded characters in code
 // order; numbers numerically.
 enum class KeyId {
   REC_TRANDATNDX,  // REC:DATE, REC:CUSNO; duplicates allowed
@@ -39,6 +45,8 @@ enum class KeyId {
   CUS_NAMNDX,      // CUS:NAME; unique
   PAY_PYACCTNDX,   // PAY:CUSNO, PAY:DATE; duplicates allowed
   CON_CONAM,       // CON:CONO; unique
+  PST_RUNNDX,      // PST:RUN; unique (the history's runs)
+  PST_APPNDX,      // PST:RUN, PST:SEQ; unique (the history's applications)
 };
 
 inline constexpr int kErrFileNotFound = 2;
@@ -90,6 +98,9 @@ class RecordFile {
   // Adds the buffer as a new record; it becomes current. 40 on a duplicate
   // unique key, nothing written. A closed file is opened first.
   void Add();
+  // Adds the buffer as record number `recno` (taking a record back to the
+  // number it had); 40 when that number is taken, nothing written.
+  void AddAt(int32_t recno);
   // Rewrites the current record from the buffer; 40 as for Add; 33 when
   // there is no current record. The record stays current at its new place
   // in the selected order.
@@ -134,6 +145,7 @@ class RecordFile {
 
  private:
   friend class DataStore;
+  friend class PostingHistory;
   struct Impl;
   explicit RecordFile(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
@@ -155,6 +167,10 @@ class DataStore {
   RecordFile& CUS();
   RecordFile& PAY();
   RecordFile& CON();
+  // POSTINGS.DAT: opened and created like the others; read and written
+  // through History().
+  RecordFile& PST();
+  class PostingHistory& History();
   RecordFile& file(FileId id);
 
   // The code of the last operation on any file, and its text ("" for 0,
@@ -179,6 +195,7 @@ class DataStore {
   struct Impl;
 
  private:
+  friend class PostingHistory;
   std::unique_ptr<Impl> impl_;
 };
 

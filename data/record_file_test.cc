@@ -26,23 +26,24 @@ std::vector<int32_t> ReadAll(RecordFile& f, bool forward = true) {
   }
 }
 
-TEST_F(RecordFileTest, FirstStartCreatesAllFiveEmptySecondOpensThem) {
+TEST_F(RecordFileTest, FirstStartCreatesAllSixEmptySecondOpensThem) {
   for (const char* name : {"RECVABLE.DAT", "DESCRPTS.DAT", "CUSTMERS.DAT", "PAYMNTS.DAT",
-                           "CONAME.DAT"})
+                           "CONAME.DAT", "POSTINGS.DAT"})
     EXPECT_TRUE(std::filesystem::exists(dir_ + "/" + name)) << name;
   AddRec(100, "A0001");
   store_.reset();
   Store again(dir_);
-  for (FileId id : kFiles) {
+  for (FileId id : kAllFiles) {
     again.files.file(id).Open();
     EXPECT_EQ(again.files.ErrorCode(), 0) << again.files.file(id).name();
   }
   EXPECT_EQ(again.files.REC().Records(), 1);
   EXPECT_EQ(again.files.CUS().Records(), 0);
-  // Nothing else was left beside the five files.
+  EXPECT_EQ(again.files.History().LastRun(), 0);
+  // Nothing else was left beside the six files.
   auto entries = std::distance(std::filesystem::directory_iterator(dir_),
                                std::filesystem::directory_iterator());
-  EXPECT_EQ(entries, 5);
+  EXPECT_EQ(entries, 6);
 }
 
 TEST_F(RecordFileTest, OpenOfMissingFileGivesTwoAndErrorTexts) {
@@ -560,7 +561,7 @@ TEST_F(RecordFileTest, ADirectoryNameWithAnyCharacters) {
   EXPECT_EQ(st.files.ErrorCode(), 0);
   EXPECT_EQ(st.files.REC().Records(), 1);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(odd),
-                          std::filesystem::directory_iterator()), 5);
+                          std::filesystem::directory_iterator()), 6);
 }
 
 TEST_F(RecordFileTest, AReadAfterAWriteSeesIt) {

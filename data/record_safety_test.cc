@@ -143,6 +143,57 @@ TEST_F(RecordSafetyTest, FilesThatAreNotOursOrDamagedAreFatalAndUntouched) {
   }
 }
 
+// The posting history is refused as the other files are, its second table
+// checked as strictly as the first.
+TEST_F(RecordSafetyTest, AHistoryThatIsNotOursOrDamagedIsFatalAndUntouched) {
+  struct Case {
+    const char* what;
+    const char* sql;  // run on POSTINGS.DAT; nullptr: replaced by junk
+    const char* text;
+  } cases[] = {
+      {"random bytes", nullptr, "INVALID DATA FILE"},
+      {"the steps' index dropped", "DROP INDEX \"APPNDX\"", "INVALID RECORD DECLARATION"},
+      {"a column added to the steps", "ALTER TABLE \"APPLIED\" ADD COLUMN \"X\" INTEGER",
+       "INVALID RECORD DECLARATION"},
+      {"the steps' declaration changed",
+       "UPDATE \"LAYOUT\" SET \"VALUE\" = 'RUN DECIMAL(9,0)' WHERE \"ITEM\" = 'FIELDS APPLIED'",
+       "INVALID RECORD DECLARATION"},
+      {"a file of another program", "PRAGMA application_id = 7", "INVALID DATA FILE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Fill();
+    if (c.sql)
+      Sql(Path("POSTINGS.DAT"), c.sql);
+    else
+      WriteFile(Path("POSTINGS.DAT"), std::string(4096, '\x33'));
+    auto before = Snapshot(dir_);
+    FatalInfo info = ExpectFatal([&] { Reopen(); });
+    EXPECT_EQ(info.text, c.text);
+    EXPECT_EQ(info.file, "POSTINGS.DAT");
+    store_.reset();
+    EXPECT_TRUE(Snapshot(dir_) == before) << "files changed";
+  }
+}
+
+// A folder made before the history existed: start-up adds an empty one and
+// the five files are left as they were.
+TEST_F(RecordSafetyTest, FilesMadeBeforeTheHistoryGetAnEmptyOne) {
+  Fill();
+  fs::remove(Path("POSTINGS.DAT"));
+  auto before = Snapshot(dir_);
+  Reopen();
+  EXPECT_EQ(files().History().LastRun(), 0);
+  EXPECT_TRUE(files().History().Applied(0).empty());
+  store_.reset();
+  auto after = Snapshot(dir_);
+  ASSERT_EQ(after.count("POSTINGS.DAT"), 1u);
+  after.erase("POSTINGS.DAT");
+  EXPECT_TRUE(after == before) << "the five files changed";
+}
+
 // The same for a file opened after others (attached to the connection).
 TEST_F(RecordSafetyTest, ALaterFileThatIsNotOursIsFatalToo) {
   Fill();

@@ -54,6 +54,8 @@ void RecordFile::Impl::PrepareStatements() {
   }
   std::string table = QuotedName(schema) + "." + QuotedName(layout.table);
   Prepare(insert, "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")");
+  Prepare(insert_at,
+          "INSERT INTO " + table + " (\"RECNO\", " + names + ") VALUES (?, " + marks + ")");
   Prepare(update, "UPDATE " + table + " SET " + sets + " WHERE \"RECNO\" = ?");
   Prepare(remove, "DELETE FROM " + table + " WHERE \"RECNO\" = ?");
   Prepare(by_recno, "SELECT " + Columns(every_field) + From(0) + " WHERE \"RECNO\" = ?");
@@ -63,7 +65,8 @@ void RecordFile::Impl::PrepareStatements() {
 
 void RecordFile::Impl::FinalizeStatements() {
   DropCursor();
-  for (Statement* s : {&insert, &update, &remove, &by_recno, &count_all, &pin}) s->Finalize();
+  for (Statement* s : {&insert, &insert_at, &update, &remove, &by_recno, &count_all, &pin})
+    s->Finalize();
   for (auto* set : {&by_key, &held_by_other})
     for (auto& s : *set) s.Finalize();
   for (auto* set : {&orders, &some_orders})
@@ -131,8 +134,6 @@ Statement& RecordFile::Impl::HeldByOther(int k) {
   return s;
 }
 
-namespace {
-
 void BindField(sqlite3_stmt* s, int i, const FieldDef& f, const unsigned char* p) {
   switch (f.kind) {
     case FieldKind::kString:
@@ -187,8 +188,6 @@ void ReadField(sqlite3_stmt* s, int i, const FieldDef& f, unsigned char* p) {
     }
   }
 }
-
-}  // namespace
 
 void RecordFile::Impl::BindFields(sqlite3_stmt* s, const void* record, int first) const {
   auto* bytes = static_cast<const unsigned char*>(record);

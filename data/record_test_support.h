@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/record_file.h"
+#include "data/posting_history.h"
 #include "data/records.h"
 #include "testing/files_context.h"
 #include "testing/records.h"

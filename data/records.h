@@ -64,4 +64,39 @@ struct ConRecord {
   bool operator==(const ConRecord&) const = default;
 };
 
+// POSTINGS.DAT, the posting history: what each posting run did, so that a
+// payment's applications can be shown and the last run taken back. It is
+// written by the posting run only, in the same unit as the run itself.
+//
+// RUNS: one record per run that posted anything.
+struct PstRunRecord {
+  int32_t RUN = 0;       // run number: 1, 2, ... in the order of the runs
+  int32_t DATE = 0;      // day number the run was made
+  int32_t TIME = 0;      // time of day it was made, HHMMSS
+  int32_t PAYMENTS = 0;  // payments posted (deleted from PAYMNTS.DAT)
+  int32_t ITEMS = 0;     // open items the payments paid off or reduced
+  int32_t CREDITS = 0;   // credit records added
+  int64_t POSTED = 0;    // cents of the payments posted
+  int64_t CREDITED = 0;  // cents of the credits added (negative, as on file)
+  Str<1> UNDONE;         // "Y" once taken back, "N" before
+  bool operator==(const PstRunRecord&) const = default;
+};
+
+// APPLIED: one record per step of a run, in the order they were made: a
+// payment paying off an item, reducing one, or leaving a credit.
+struct PstAppliedRecord {
+  int32_t RUN = 0;
+  int32_t SEQ = 0;       // 1, 2, ... within the run
+  int32_t PAYRECNO = 0;  // the payment's record number in PAYMNTS.DAT
+  PayRecord PAY;         // the payment as it was entered
+  Str<7> ACTION;         // "DELETED", "REDUCED" or "CREDIT"
+  int32_t ITEMRECNO = 0; // the item's record number in RECVABLE.DAT; 0 for CREDIT
+  RecRecord ITEM;        // the item as it was before the step (blank for CREDIT)
+  int64_t APPLIED = 0;   // cents of the payment that went to the item or credit
+  int64_t LEFT = 0;      // cents the item was reduced to (REDUCED), else 0
+  int32_t CRRECNO = 0;   // the credit's record number in RECVABLE.DAT (CREDIT)
+  RecRecord CREDIT;      // the credit as added (CREDIT), else blank
+  bool operator==(const PstAppliedRecord&) const = default;
+};
+
 }  // namespace tolva

@@ -1,4 +1,4 @@
-// Inside the record files: the SQLite connection that holds all five files,
+// Inside the record files: the SQLite connection that holds all six files,
 // and the state of each file (its statements, its position and the cursor
 // that steps from the position). Only data/*.cc include this.
 //
@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "data/file_layout.h"
+#include "data/posting_history.h"
 #include "data/record_file.h"
 
 namespace tolva {
@@ -72,6 +73,11 @@ class Statement {
   sqlite3_stmt* s_ = nullptr;
 };
 
+// One field's value between a record buffer (`p` is the field's place in
+// it) and parameter or column `i` of a statement.
+void BindField(sqlite3_stmt* s, int i, const FieldDef& f, const unsigned char* p);
+void ReadField(sqlite3_stmt* s, int i, const FieldDef& f, unsigned char* p);
+
 struct RecordFile::Impl {
   enum class Pos { kUnpositioned, kBeforeFirst, kAfterLast, kAt };
   struct OrderStatements {
@@ -90,7 +96,7 @@ struct RecordFile::Impl {
   bool open = false;
   std::string schema;  // "main" or the name the file is attached as
 
-  Statement insert, update, remove, by_recno, count_all, pin;
+  Statement insert, insert_at, update, remove, by_recno, count_all, pin;
   std::vector<Statement> by_key;          // one per key, prepared at first use
   std::vector<Statement> held_by_other;   // likewise, for KeyHeldByOther
   std::vector<OrderStatements> orders;    // [0] record order, [1 + i] key i
@@ -138,6 +144,7 @@ struct RecordFile::Impl {
   int64_t Count();
   int KeyOf(KeyId key);
   void BeforeWrite();
+  void AddAt(int32_t recno);
   int StepWrite(Statement& s);
   void TakeBufferAsCurrent(int64_t recno);
 
@@ -164,8 +171,9 @@ struct DataStore::Impl {
   std::string directory;
   FatalHook fatal;
   sqlite3* db = nullptr;
-  std::unique_ptr<RecordFile> files[5];
-  RecordFile::Impl* impls[5] = {};
+  std::unique_ptr<RecordFile> files[kFileCount];
+  RecordFile::Impl* impls[kFileCount] = {};
+  std::unique_ptr<PostingHistory> history;
   int code = 0;
   int os_errno = 0;  // behind the last code that open handed back
   const char* op = "";

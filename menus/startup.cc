@@ -1,5 +1,6 @@
-// Program start: a white-on-black screen, the five files opened (a missing
-// one created empty), then the main menu until the operator leaves it.
+// Program start: a white-on-black screen, the five files and the posting
+// history opened (a missing one created empty: a folder made before the
+// history gets an empty one), then the main menu until the operator leaves it.
 #include "context/context.h"
 #include "menus/menus.h"
 
@@ -10,7 +11,7 @@ int TOLVA(Context& ctx) {
   s.SetDefaultColor(kWhite, kBlack);
   s.BlankScreen();  // also makes the whole screen the last active field area
   s.CancelDefaultColor();
-  for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
+  for (FileId id : kAllFiles) {
     RecordFile& file = ctx.files.file(id);
     file.Open();
     if (ctx.files.ErrorCode() == kErrFileNotFound) file.Create();

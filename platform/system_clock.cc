@@ -33,4 +33,11 @@ int32_t SystemClock::Today() {
   return DayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
+int32_t SystemClock::TimeOfDay() {
+  time_t now = time(nullptr);
+  tm local;
+  if (now == static_cast<time_t>(-1) || localtime_r(&now, &local) == nullptr) return 0;
+  return local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+}
+
 }  // namespace tolva

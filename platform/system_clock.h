@@ -14,6 +14,8 @@ class SystemClock : public Clock {
   // date written YYYY-MM-DD, that date is today instead (end-to-end tests
   // need a date that does not move). Any other value is ignored.
   int32_t Today() override;
+  // The local time of day; 0 if the clock cannot be read.
+  int32_t TimeOfDay() override;
 };
 
 // The day number of a YYYY-MM-DD text (exactly that shape, a date that

@@ -86,6 +86,7 @@ class MidnightClock : public Clock {
  public:
   explicit MidnightClock(int calls) : calls_(calls) {}
   int32_t Today() override { return calls_-- > 0 ? kJan1 : kJan1 + 1; }
+  int32_t TimeOfDay() override { return 0; }
 
  private:
   int calls_;

@@ -70,10 +70,13 @@ class FixedClock : public Clock {
  public:
   explicit FixedClock(int32_t today) : today_(today) {}
   int32_t Today() override { return today_; }
+  int32_t TimeOfDay() override { return time_; }
   void Set(int32_t today) { today_ = today; }
+  void SetTime(int32_t hhmmss) { time_ = hhmmss; }
 
  private:
   int32_t today_;
+  int32_t time_ = 93000;
 };
 
 // Captures every byte, the forms runs announce and where documents begin.

@@ -1,0 +1,132 @@
+// The history's runs go through POSTINGS.DAT's record file like any
+// file's records; its steps (the APPLIED table) through two statements of
+// their own, bound field by field from the layout as a record file's are.
+#include "data/posting_history.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "data/error_codes.h"
+#include "data/store_impl.h"
+
+namespace tolva {
+
+struct PostingHistory::Steps {
+  sqlite3* db = nullptr;  // what the statements were prepared on
+  Statement insert, of_run, of_all;
+};
+
+PostingHistory::PostingHistory(DataStore& files)
+    : files_(files), steps_(std::make_unique<Steps>()) {}
+
+PostingHistory::~PostingHistory() = default;
+
+namespace {
+
+const SideTable& AppliedTable() { return LayoutOf(FileId::PST).side_tables[0]; }
+
+}  // namespace
+
+int32_t PostingHistory::LastRun() {
+  RecordFile& pst = files_.PST();
+  pst.SetOrder(KeyId::PST_RUNNDX);
+  pst.Previous();
+  return files_.ErrorCode() == 0 ? run_.RUN : 0;
+}
+
+std::vector<PstRunRecord> PostingHistory::Runs() {
+  std::vector<PstRunRecord> out;
+  RecordFile& pst = files_.PST();
+  pst.SetOrder(KeyId::PST_RUNNDX);
+  for (pst.Next(); files_.ErrorCode() == 0; pst.Next()) out.push_back(run_);
+  return out;
+}
+
+bool PostingHistory::GetRun(int32_t run, PstRunRecord* out) {
+  run_ = PstRunRecord{};
+  run_.RUN = run;
+  files_.PST().GetByKey(KeyId::PST_RUNNDX);
+  if (files_.ErrorCode() != 0) return false;
+  *out = run_;
+  return true;
+}
+
+void PostingHistory::AddRun(const PstRunRecord& run) {
+  run_ = run;
+  files_.PST().Add();
+}
+
+void PostingHistory::PutRun(const PstRunRecord& run) {
+  run_ = run;
+  files_.PST().GetByKey(KeyId::PST_RUNNDX);
+  if (files_.ErrorCode() != 0) return;
+  run_ = run;
+  files_.PST().Put();
+}
+
+void PostingHistory::AddApplied(const PstAppliedRecord& step) {
+  DataStore::Impl& store = *files_.impl_;
+  RecordFile::Impl& f = store.F(FileId::PST);
+  f.Start("ERROR IN ADD");
+  if (!f.open) {
+    store.OpenFile(f, "ERROR IN ADD");
+    if (!f.open)
+      store.Fail("ERROR IN ADD", store.code, store.os_errno,
+                 store.os_errno ? std::strerror(store.os_errno) : "", f.layout.file_name);
+    f.Start("ERROR IN ADD");
+  }
+  f.BeforeWrite();
+  const SideTable& t = AppliedTable();
+  if (steps_->db != store.db || !steps_->insert) {
+    std::string names, marks;
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+      names += (i ? ", " : "") + QuotedName(t.fields[i].name);
+      marks += i ? ", ?" : "?";
+    }
+    *steps_ = Steps{};
+    steps_->db = store.db;
+    f.Prepare(steps_->insert, "INSERT INTO " + QuotedName(f.schema) + "." +
+                                  QuotedName(t.table) + " (" + names + ") VALUES (" + marks + ")");
+  }
+  auto* bytes = reinterpret_cast<const unsigned char*>(&step);
+  for (size_t i = 0; i < t.fields.size(); ++i)
+    BindField(steps_->insert.get(), static_cast<int>(i) + 1, t.fields[i], bytes + t.fields[i].offset);
+  f.StepWrite(steps_->insert);
+}
+
+std::vector<PstAppliedRecord> PostingHistory::Applied(int32_t run) {
+  std::vector<PstAppliedRecord> out;
+  DataStore::Impl& store = *files_.impl_;
+  RecordFile::Impl& f = store.F(FileId::PST);
+  f.Start("ERROR IN NEXT");
+  if (!f.open) return out;
+  const SideTable& t = AppliedTable();
+  if (steps_->db != store.db) {
+    *steps_ = Steps{};
+    steps_->db = store.db;
+  }
+  Statement& s = run > 0 ? steps_->of_run : steps_->of_all;
+  if (!s) {
+    std::string cols;
+    for (size_t i = 0; i < t.fields.size(); ++i)
+      cols += (i ? ", " : "") + QuotedName(t.fields[i].name);
+    f.Prepare(s, "SELECT " + cols + " FROM " + QuotedName(f.schema) + "." + QuotedName(t.table) +
+                     std::string(run > 0 ? " WHERE \"RUN\" = ?" : "") +
+                     " ORDER BY \"RUN\", \"SEQ\"");
+  }
+  if (run > 0) sqlite3_bind_int(s.get(), 1, run);
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    PstAppliedRecord r;
+    auto* bytes = reinterpret_cast<unsigned char*>(&r);
+    for (size_t i = 0; i < t.fields.size(); ++i)
+      ReadField(s.get(), static_cast<int>(i), t.fields[i], bytes + t.fields[i].offset);
+    out.push_back(r);
+  }
+  const int sys = rc == SQLITE_DONE ? 0 : sqlite3_system_errno(store.db);
+  sqlite3_reset(s.get());
+  if (rc != SQLITE_DONE) store.FailSqlite("ERROR IN NEXT", rc, f.layout.file_name, sys);
+  return out;
+}
+
+}  // namespace tolva

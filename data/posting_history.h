@@ -1,0 +1,52 @@
+// POSTINGS.DAT, the posting history: one RUNS record per posting run that
+// posted anything and one APPLIED record per step of it (records.h). The
+// posting run writes both inside its own unit, so the history always says
+// exactly what the other files went through; taking a run back marks it
+// undone and leaves its records in place.
+//
+// The file is opened and created like the other five (DataStore::PST()).
+// While it is closed (a command in a folder made before the history
+// existed) it reads as empty; writing to it then opens it first, and a
+// missing or refused file is fatal, as an add to any closed file is.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "data/record_file.h"
+
+namespace tolva {
+
+class PostingHistory {
+ public:
+  explicit PostingHistory(DataStore& files);
+  ~PostingHistory();
+  PostingHistory(const PostingHistory&) = delete;
+  PostingHistory& operator=(const PostingHistory&) = delete;
+
+  // The buffer PST() reads into and writes from.
+  PstRunRecord& run_buffer() { return run_; }
+
+  // The highest run number on file; 0 when there is none.
+  int32_t LastRun();
+  // Every run, oldest first.
+  std::vector<PstRunRecord> Runs();
+  // The run numbered `run` into *out; false when there is none.
+  bool GetRun(int32_t run, PstRunRecord* out);
+  void AddRun(const PstRunRecord& run);
+  // Rewrites the run of the same number (to mark it undone).
+  void PutRun(const PstRunRecord& run);
+  void AddApplied(const PstAppliedRecord& step);
+  // The steps of run `run` in the order they were made; `run` 0: of every
+  // run, oldest first.
+  std::vector<PstAppliedRecord> Applied(int32_t run);
+
+ private:
+  struct Steps;
+  DataStore& files_;
+  PstRunRecord run_;
+  std::unique_ptr<Steps> steps_;
+};
+
+}  // namespace tolva
