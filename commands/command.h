@@ -40,5 +40,6 @@ std::span<const CommandEntry> CommandTable();
 CommandRun DeclarePrint(CLI::App& command);
 CommandRun DeclareAging(CLI::App& command);
 CommandRun DeclareExport(CLI::App& command);
+CommandRun DeclareHistory(CLI::App& command);
 
 }  // namespace tolva

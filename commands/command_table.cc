@@ -8,6 +8,8 @@ constexpr CommandEntry kCommands[] = {
     {"aging", "print the receivables by age, or write them as CSV", DeclareAging},
     {"export", "write a data file as CSV or JSON lines, or the open items as a journal",
      DeclareExport},
+    {"history", "what each posted payment paid, item by item, and the credit it left",
+     DeclareHistory},
 };
 
 }  // namespace

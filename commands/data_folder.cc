@@ -48,6 +48,15 @@ std::unique_ptr<DataFolder> DataFolder::Open(Printer* printer) {
       return nullptr;
     }
   }
+  // The posting history: a folder made before it has none yet (the
+  // console adds it on its next start); it then reads as empty.
+  ctx.files.PST().Open();
+  const int code = ctx.files.ErrorCode();
+  if (code != 0 && code != kErrFileNotFound) {
+    std::cerr << "tolva: cannot open " << ctx.files.PST().name() << ": " << ctx.files.ErrorText()
+              << "\n";
+    return nullptr;
+  }
   return folder;
 }
 

@@ -1,6 +1,7 @@
 // A command's hold on the data folder (the current directory): the five
-// files opened as the console opens them, but never created, and with every
-// refusal as one message on stderr instead of the console's halt box.
+// files and the posting history opened as the console opens them, but
+// never created (a missing history reads as empty), and with every refusal
+// as one message on stderr instead of the console's halt box.
 #pragma once
 
 #include <memory>

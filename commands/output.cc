@@ -8,6 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include <iostream>
+
+#include "commands/command.h"
+#include "commands/data_folder.h"
 #include "platform/printer_factory.h"
 
 namespace tolva {
@@ -72,6 +76,28 @@ bool TextOutput::Finish(std::string* error) {
     return false;
   }
   return true;
+}
+
+}  // namespace tolva
+
+namespace tolva {
+
+int WriteFromFolder(const std::string& destination,
+                    const std::function<void(Context&, TextOutput&)>& write) {
+  std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
+  if (!folder) return kExitFailed;
+  TextOutput out;
+  std::string error;
+  if (!out.Open(destination, &error)) {
+    std::cerr << "tolva: " << error << "\n";
+    return kExitFailed;
+  }
+  write(folder->ctx(), out);
+  if (!out.Finish(&error)) {
+    std::cerr << "tolva: " << error << "\n";
+    return kExitFailed;
+  }
+  return kExitOk;
 }
 
 }  // namespace tolva

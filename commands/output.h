@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,5 +44,13 @@ class TextOutput {
   std::string path_;  // "" for standard output
   std::string temp_;
 };
+
+struct Context;
+
+// A command that writes text from the data folder: the folder opened, the
+// output opened, `write` run, the output finished; every failure said on
+// stderr. The exit status.
+int WriteFromFolder(const std::string& destination,
+                    const std::function<void(Context&, TextOutput&)>& write);
 
 }  // namespace tolva

@@ -1,0 +1,105 @@
+// HISTRPT: the posting history, a line per payment posted (run, date,
+// customer, account, description, amount) and under it a line per step:
+// the item it paid off or reduced, or the credit it left, with the amount
+// applied and what the item was left at.
+#include "context/context.h"
+#include "reports/posting_history.h"
+#include "reports/printer_output.h"
+#include "reports/report.h"
+
+namespace tolva {
+namespace {
+
+using enum FieldKind;
+
+struct HistoryLocals {
+  PstAppliedRecord STEP;
+  double PAYMENT = 0;
+  double ITEM = 0;     // the item's amount before, or the credit's
+  double APPLIED = 0;
+  double LEFT = 0;     // what the item was left at; the credit's amount
+};
+
+HistoryLocals& L(Context& c) { return c.locals.Get<HistoryLocals>(); }
+
+constexpr Picture kPicHistoryAmount = Picture::Number("zzzzz9.99S");
+
+inline constexpr ReportField kHeaderFields[] = {
+    {.kind = kFixed, .line = 2, .col = 32, .text = "POSTING HISTORY"},
+    {.kind = kFixed, .line = 2, .col = 71, .text = "PAGE"},
+    {.kind = kPicture, .line = 2, .col = 76, .pic = Picture::Number("zz9"),
+     .var = [](Context& c) { return Var(c.REPORT_PAGE); }},
+    {.kind = kFixed, .line = 4, .col = 2,
+     .text = "RUN  DATE     NO.   ACCOUNT                   PAYMENT            AMOUNT"},
+    {.kind = kFixed, .line = 5, .col = 10,
+     .text = "ACTION  DATE     REF      ITEM          AMOUNT    APPLIED       LEFT"},
+    {.kind = kFixed, .line = 6, .col = 2, .text = kRule<79>.view()},
+};
+inline constexpr Section kHeader{.text = "\n\r{80}\n\n\r{80}\n\r{80}\n\r{80}\n\r\r",
+                                 .fields = kHeaderFields};
+
+inline constexpr ReportField kPaymentFields[] = {
+    {.kind = kPicture, .line = 2, .col = 2, .pic = Picture::Number("zzz9"),
+     .var = [](Context& c) { return Var(L(c).STEP.RUN); }},
+    {.kind = kPicture, .line = 2, .col = 7, .pic = kPicDate,
+     .var = [](Context& c) { return Var(L(c).STEP.PAY.DATE); }},
+    {.kind = kText, .line = 2, .col = 16, .width = 5,
+     .var = [](Context& c) { return Var(L(c).STEP.PAY.CUSNO); }},
+    {.kind = kText, .line = 2, .col = 22, .width = 25,
+     .var = [](Context& c) { return Var(L(c).STEP.PAY.PMTACCT); }},
+    {.kind = kText, .line = 2, .col = 48, .width = 14,
+     .var = [](Context& c) { return Var(L(c).STEP.PAY.DESC); }},
+    {.kind = kPicture, .line = 2, .col = 66, .pic = kPicHistoryAmount,
+     .var = [](Context& c) { return Var(L(c).PAYMENT); }},
+};
+inline constexpr Section kPayment{.text = "\n\r{80}\n\r\r", .fields = kPaymentFields};
+
+inline constexpr ReportField kStepFields[] = {
+    {.kind = kText, .col = 10, .width = 7,
+     .var = [](Context& c) { return Var(L(c).STEP.ACTION); }},
+    {.kind = kPicture, .col = 18, .pic = kPicDate,
+     .var = [](Context& c) { return Var(L(c).STEP.ITEM.DATE); }},
+    {.kind = kText, .col = 27, .width = 8, .var = [](Context& c) { return Var(L(c).STEP.ITEM.REF); }},
+    {.kind = kText, .col = 36, .width = 10,
+     .var = [](Context& c) { return Var(L(c).STEP.ITEM.DESC); }},
+    {.kind = kPicture, .col = 47, .pic = kPicHistoryAmount,
+     .var = [](Context& c) { return Var(L(c).ITEM); }},
+    {.kind = kPicture, .col = 58, .pic = kPicHistoryAmount,
+     .var = [](Context& c) { return Var(L(c).APPLIED); }},
+    {.kind = kPicture, .col = 69, .pic = kPicHistoryAmount,
+     .var = [](Context& c) { return Var(L(c).LEFT); }},
+};
+inline constexpr Section kStep{.text = "{80}\n\r\r", .fields = kStepFields};
+
+inline constexpr const Section* kBody[] = {&kPayment, &kStep};
+inline constexpr ReportDef kHistoryReport{
+    .page_length = 59, .header = &kHeader, .footer = &kListingFooter, .body = kBody};
+
+}  // namespace
+
+void HISTRPT(Context& ctx, const HistoryRequest& request) {
+  HistoryLocals& l = L(ctx);
+  l = HistoryLocals{};
+  Report report(ctx, kHistoryReport);
+  SendInitialReturn(ctx);
+  report.Open();
+  int32_t run = 0, payment = 0;
+  PostedSteps(ctx, request, [&](const PstAppliedRecord& a) {
+    l.STEP = a;
+    if (a.RUN != run || a.PAYRECNO != payment) {
+      run = a.RUN;
+      payment = a.PAYRECNO;
+      l.PAYMENT = a.PAY.PMTAMT;
+      report.Print(kPayment);
+    }
+    const bool credit = a.ACTION == "CREDIT";
+    if (credit) l.STEP.ITEM = a.CREDIT;  // the credit in the item's columns
+    l.ITEM = credit ? a.CREDIT.AMOUNT : a.ITEM.AMOUNT;
+    l.APPLIED = static_cast<double>(a.APPLIED) / 100;
+    l.LEFT = credit ? a.CREDIT.AMOUNT : static_cast<double>(a.LEFT) / 100;
+    report.Print(kStep);
+  });
+  report.Close();
+}
+
+}  // namespace tolva
