@@ -8,7 +8,9 @@
 
 #include "accounts/accounts.h"
 #include "commands/command_test_util.h"
-#include "testing/posting_fixture.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
+#include "testing/scratch_dir.h"
 
 namespace tolva::testing {
 namespace {
@@ -87,6 +89,7 @@ TEST(HistoryCommand, APrintoutOfPagesWithThePaymentsAndTheirSteps) {
 TEST(HistoryCommand, AFolderMadeBeforeTheHistoryShowsNoneAndIsNotChanged) {
   PrintWorld world;
   AddSampleRecords(world);
+  std::filesystem::remove(world.dir + "/POSTINGS.DAT");  // as files made before it
   const CommandResult r = RunTolva({"history", "--csv"}, world.dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.find("\n"), r.out.size() - 1);  // the header only
