@@ -3,6 +3,7 @@
 // whose files were made before the history shows none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ TEST(HistoryCommand, APrintoutOfPagesWithThePaymentsAndTheirSteps) {
                 line.find("100.07") != std::string::npos && line.find("43.25") != std::string::npos;
   }
   EXPECT_TRUE(reduced) << r.out;
+  // Whole 66-line pages, as the printer's form is set.
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n') % 66, 0);
 }
 
 TEST(HistoryCommand, AFolderMadeBeforeTheHistoryShowsNoneAndIsNotChanged) {

@@ -6,6 +6,7 @@
 #include "context/context.h"
 #include "reports/aging.h"
 #include "reports/printer_output.h"
+#include "reports/printouts.h"
 #include "reports/report.h"
 
 namespace tolva {
@@ -125,6 +126,13 @@ void AGINGRPT(Context& ctx, const AgingRequest& request) {
     report.Print(kNote);
   }
   report.Close();
+}
+
+std::span<const NamedReport> AgingPrintouts() {
+  static constexpr NamedReport kReports[] = {
+      {.name = "AGINGRPT", .report = &kAgingReport, .form_lines = 66},
+  };
+  return kReports;
 }
 
 }  // namespace tolva

@@ -4,6 +4,7 @@
 // applied and what the item was left at.
 #include "context/context.h"
 #include "reports/posting_history.h"
+#include "reports/printouts.h"
 #include "reports/printer_output.h"
 #include "reports/report.h"
 
@@ -73,7 +74,8 @@ inline constexpr Section kStep{.text = "{80}\n\r\r", .fields = kStepFields};
 
 inline constexpr const Section* kBody[] = {&kPayment, &kStep};
 inline constexpr ReportDef kHistoryReport{
-    .page_length = 59, .header = &kHeader, .footer = &kListingFooter, .body = kBody};
+    // A six-line heading: 6 + 58 + 2 make the 66-line page.
+    .page_length = 58, .header = &kHeader, .footer = &kListingFooter, .body = kBody};
 
 }  // namespace
 
@@ -100,6 +102,13 @@ void HISTRPT(Context& ctx, const HistoryRequest& request) {
     report.Print(kStep);
   });
   report.Close();
+}
+
+std::span<const NamedReport> HistoryPrintouts() {
+  static constexpr NamedReport kReports[] = {
+      {.name = "HISTRPT", .report = &kHistoryReport, .form_lines = 66},
+  };
+  return kReports;
 }
 
 }  // namespace tolva

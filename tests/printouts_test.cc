@@ -63,7 +63,8 @@ std::vector<NamedReport> AllPrintouts() {
   std::vector<NamedReport> all;
   for (auto list : {DailyReportPrintouts(), PeriodReportPrintouts(), PaymentListingPrintouts(),
                     AccountListingPrintouts(), LabelsPrintouts(), FormatListingPrintouts(),
-                    SmallStatementPrintouts(), LetterStatementPrintouts()}) {
+                    SmallStatementPrintouts(), LetterStatementPrintouts(), AgingPrintouts(),
+                    HistoryPrintouts()}) {
     all.insert(all.end(), list.begin(), list.end());
   }
   return all;
@@ -71,7 +72,7 @@ std::vector<NamedReport> AllPrintouts() {
 
 TEST(ReportDefinitions, EveryReportIsSound) {
   auto all = AllPrintouts();
-  EXPECT_EQ(all.size(), 9u);
+  EXPECT_EQ(all.size(), 11u);
   for (const NamedReport& nr : all) {
     std::string joined;
     for (const std::string& p : Problems(nr)) joined += "\n  " + p;
