@@ -1,10 +1,12 @@
-// Per-keystroke cost of the charges-by-date table over a large file.
+// Per-keystroke cost of the charges-by-date table and of the single-account
+// inquiry's list over large files.
 //
 // Fills RECVABLE.DAT with N charges through the record layer (one unit),
 // then drives CHGES on the virtual console through a scripted keyboard and
 // times each key from the moment it is handed out to the moment the table
-// asks for the next one. Prints, per key and file size, the median and the
-// 99th percentile in microseconds.
+// asks for the next one. Then the same for SGLACTABL over N charges of one
+// customer (the locator keys left out: the list has none). Prints, per
+// key and file size, the median and the 99th percentile in microseconds.
 //
 //   tolva_table_bench            10 000 and 1 000 000 records
 //   tolva_table_bench N ...      the sizes given
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "base/day_number.h"
+#include "accounts/accounts.h"
 #include "context/context.h"
 #include "maintenance/maintenance.h"
 #include "platform/key_codes.h"
@@ -78,8 +81,9 @@ class TimingKeyboard : public testing::ScriptedKeyboard {
   std::map<std::string, std::vector<double>> times_;
 };
 
-// N charges on dates from 1 January 1990, about 80 a day for a million.
-void Fill(Context& ctx, int n) {
+// N charges on dates from 1 January 1990, about 80 a day for a million;
+// spread over 9973 customers, or all for `one_customer` when it is given.
+void Fill(Context& ctx, int n, const char* one_customer) {
   RecordFile& f = ctx.files.REC();
   const int32_t first = DayNumber(1990, 1, 1);
   const int days = DayNumber(2024, 12, 31) - first + 1;
@@ -90,7 +94,7 @@ void Fill(Context& ctx, int n) {
     r.DATE = first + static_cast<int32_t>((static_cast<int64_t>(k) * 7919) % days);
     char text[32];
     std::snprintf(text, sizeof text, "C%04d", k % 9973);
-    r.CUSNO = text;
+    r.CUSNO = one_customer ? one_customer : text;
     std::snprintf(text, sizeof text, "CUSTOMER %d", k % 9973);
     r.ACCT = text;
     std::snprintf(text, sizeof text, "R%07d", k);
@@ -108,7 +112,7 @@ void Fill(Context& ctx, int n) {
 
 // The script: each measured key is repeated `reps` times in a state where
 // it does its whole work (the bar on the edge line, pages left to go).
-void Script(TimingKeyboard& k, int reps, int records) {
+void Script(TimingKeyboard& k, int reps, int records, bool locator) {
   auto setup = [&k](int key, int times = 1) {
     for (int i = 0; i < times; ++i) k.Add(key, false);
   };
@@ -135,7 +139,7 @@ void Script(TimingKeyboard& k, int reps, int records) {
     k.Add(kKeyCtrlPgUp, true);
   }
   // The locator: dates typed character by character, each one a search.
-  for (int i = 0; i < reps / 8; ++i) {
+  for (int i = 0; locator && i < reps / 8; ++i) {
     char date[16];
     std::snprintf(date, sizeof date, "%02d/%02d/%02d", 1 + i % 12, 1 + i % 28, (90 + i) % 100);
     for (const char* c = date; *c; ++c) k.Add(static_cast<unsigned char>(*c), true);
@@ -150,7 +154,20 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(i, v.size() - 1)];
 }
 
-void Run(int records, int reps) {
+// The procedure under test and how it is set up.
+struct Subject {
+  const char* title;
+  void (*run)(Context&);
+  const char* one_customer;  // all charges for this customer (nullptr: spread)
+  bool locator;
+};
+
+constexpr Subject kSubjects[] = {
+    {"CHGES", CHGES, nullptr, true},
+    {"SGLACTABL", SGLACTABL, "C0001", false},
+};
+
+void Run(const Subject& subject, int records, int reps) {
   const testing::ScratchDir scratch;
   const std::string dir = scratch.path();
   {
@@ -162,12 +179,14 @@ void Run(int records, int reps) {
     f.Open();
     if (ctx.files.ErrorCode() == kErrFileNotFound) f.Create();
     const Clock::time_point t0 = Clock::now();
-    Fill(ctx, records);
+    Fill(ctx, records, subject.one_customer);
     const double fill_s = std::chrono::duration<double>(Clock::now() - t0).count();
-    Script(keys, reps, records);
+    Script(keys, reps, records, subject.locator);
     ctx.screen.BlankScreen();
-    CHGES(ctx);
-    std::printf("\nRECVABLE.DAT with %d records (filled in %.1f s, one unit)\n", records, fill_s);
+    if (subject.one_customer) ctx.ACCOUNT_NUMBER = subject.one_customer;
+    subject.run(ctx);
+    std::printf("\n%s, RECVABLE.DAT with %d records (filled in %.1f s, one unit)\n", subject.title,
+                records, fill_s);
     std::printf("  %-24s %8s %12s %12s\n", "key", "count", "median us", "p99 us");
     for (const char* label : {"Down on the last line", "Up on line 1", "PgDn", "PgUp", "Ctrl-PgDn",
                               "Ctrl-PgUp", "locator character"}) {
@@ -203,7 +222,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "a size of at least 40 records, please\n");
       return 2;
     }
-    tolva::Run(n, reps);
+    for (const tolva::Subject& subject : tolva::kSubjects) tolva::Run(subject, n, reps);
   }
   return 0;
 }
