@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/key_table.h"
 #include "context/context.h"
 #include "platform/key_codes.h"
 #include "screen/input_loop.h"
@@ -34,7 +35,18 @@ class Table {
   Flow LocatorPlaceholder();
   Flow BarField();
   bool LocatorStep();  // false: stop, a typed-ahead key is waiting
+  // The bar's keys: a key table, one member per key.
   Flow Dispatch(int key);
+  Flow Add();        // Ins
+  Flow Choose();     // Enter: returns the record to a pick list's caller
+  Flow Change();     // Ctrl-Enter, and Enter outside a pick list
+  Flow Delete();     // Del
+  Flow LineDown();   // Down: scrolls one line on the last line
+  Flow LineUp();     // Up: scrolls one line on the first line
+  Flow PageDown();   // PgDn
+  Flow PageUp();     // PgUp
+  Flow FirstPage();  // Ctrl-PgUp
+  Flow LastPage();   // Ctrl-PgDn
   void CallForm(int16_t request) {
     ctx_.REQUEST_MODE = request;
     def_.update_form(ctx_);
@@ -46,6 +58,10 @@ class Table {
     f_.Next();
   }
   void LOCATE();
+  // Back on the last line's record after a form that changed nothing.
+  void BackToLastLine() { f_.Skip(L_.PAGE_COUNT - L_.BAR_INDEX); }
+  // The list area up (1) or down (-1) by one line.
+  void Scroll(int lines) { s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, size_, width_, lines); }
   // Rebuilds the page around the current record (after a write).
   void RefillAroundCurrent() {
     L_.TARGET_POINTER = f_.Pointer();
@@ -180,90 +196,114 @@ bool Table::LocatorStep() {
 }
 
 Flow Table::Dispatch(int key) {
-  const int size = Size();
-  switch (key) {
-    case kKeyIns:
-      f_.Clear();
-      CallForm(kRequestAdd);
-      if (ctx_.REQUEST_MODE == kRequestDone) RefillAroundCurrent();
-      break;
-    case kKeyEnter:
-    case kKeyCtrlEnter:
-      READ_SELECTED();
-      if (ctx_.REQUEST_MODE == kRequestSelect && key == kKeyEnter) {
-        ctx_.REQUEST_MODE = kRequestDone;
-        return Flow::kLeave;
-      }
-      CallForm(kRequestChange);
-      if (ctx_.REQUEST_MODE == kRequestDone) {
-        RefillAroundCurrent();
-      } else {
-        f_.Skip(L_.PAGE_COUNT - L_.BAR_INDEX);
-      }
-      break;
-    case kKeyDel:
-      READ_SELECTED();
-      CallForm(kRequestDelete);
-      if (ctx_.REQUEST_MODE == kRequestDone) {
-        f_.Skip(-L_.BAR_INDEX);
-        FILL_PAGE();
-      } else {
-        f_.Skip(L_.PAGE_COUNT - L_.BAR_INDEX);
-      }
-      break;
-    case kKeyDown:
-      if (L_.BAR_INDEX == size && !f_.Eof()) {
-        s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, size_, width_, 1);
-        f_.Next();
-        SHOW_ROW();
-      }
-      break;
-    case kKeyUp:
-      if (L_.BAR_INDEX != 1) break;
-      f_.Skip(-(size - 1));
-      if (!f_.Bof()) {
-        f_.Previous();
-        if (ctx_.files.ErrorCode() == 0) {
-          s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, size_, width_, -1);
-          SHOW_ROW();
-        } else if (ctx_.files.ErrorCode() == kErrNotAvailable) {
-          f_.Next();
-        }
-      }
-      f_.Skip(size - 1);
-      break;
-    case kKeyPgDn:
-      if (f_.Eof()) {
-        L_.BAR_INDEX = static_cast<uint8_t>(L_.PAGE_COUNT);
-      } else {
-        FILL_PAGE();
-      }
-      break;
-    case kKeyPgUp:
-      f_.Skip(-(size - 1));
-      if (f_.Bof()) {
-        L_.BAR_INDEX = 1;
-        f_.Skip(size - 1);
-      } else {
-        f_.Skip(-(size + 1));
-        FILL_PAGE();
-      }
-      break;
-    case kKeyCtrlPgUp:
-      f_.SetOrder(def_.key);
-      L_.BAR_INDEX = 1;
-      FILL_PAGE();
-      break;
-    case kKeyCtrlPgDn:
-      L_.BAR_INDEX = static_cast<uint8_t>(L_.PAGE_COUNT);
-      if (!f_.Eof()) {
-        f_.SetOrder(def_.key);
-        f_.Skip(-size);
-        FILL_PAGE();
-      }
-      break;
-    default:
-      break;
+  static constexpr KeyBinding<Table, Flow> kBarKeys[] = {
+      {kKeyIns, &Table::Add},           {kKeyEnter, &Table::Choose},
+      {kKeyCtrlEnter, &Table::Change},  {kKeyDel, &Table::Delete},
+      {kKeyDown, &Table::LineDown},     {kKeyUp, &Table::LineUp},
+      {kKeyPgDn, &Table::PageDown},     {kKeyPgUp, &Table::PageUp},
+      {kKeyCtrlPgUp, &Table::FirstPage}, {kKeyCtrlPgDn, &Table::LastPage},
+  };
+  const auto handle = HandlerOf(kBarKeys, key);
+  return handle ? (this->*handle)() : Flow::kNext;
+}
+
+Flow Table::Add() {
+  f_.Clear();
+  CallForm(kRequestAdd);
+  if (ctx_.REQUEST_MODE == kRequestDone) RefillAroundCurrent();
+  return Flow::kNext;
+}
+
+Flow Table::Choose() {
+  if (ctx_.REQUEST_MODE != kRequestSelect) return Change();
+  READ_SELECTED();
+  ctx_.REQUEST_MODE = kRequestDone;
+  return Flow::kLeave;
+}
+
+Flow Table::Change() {
+  READ_SELECTED();
+  CallForm(kRequestChange);
+  if (ctx_.REQUEST_MODE == kRequestDone) {
+    RefillAroundCurrent();
+  } else {
+    BackToLastLine();
+  }
+  return Flow::kNext;
+}
+
+Flow Table::Delete() {
+  READ_SELECTED();
+  CallForm(kRequestDelete);
+  if (ctx_.REQUEST_MODE == kRequestDone) {
+    f_.Skip(-L_.BAR_INDEX);
+    FILL_PAGE();
+  } else {
+    BackToLastLine();
+  }
+  return Flow::kNext;
+}
+
+Flow Table::LineDown() {
+  if (L_.BAR_INDEX == Size() && !f_.Eof()) {
+    Scroll(1);
+    f_.Next();
+    SHOW_ROW();
+  }
+  return Flow::kNext;
+}
+
+Flow Table::LineUp() {
+  if (L_.BAR_INDEX != 1) return Flow::kNext;
+  // From the last line to the one before the first, and back.
+  f_.Skip(-(Size() - 1));
+  if (!f_.Bof()) {
+    f_.Previous();
+    if (ctx_.files.ErrorCode() == 0) {
+      Scroll(-1);
+      SHOW_ROW();
+    } else if (ctx_.files.ErrorCode() == kErrNotAvailable) {
+      f_.Next();
+    }
+  }
+  f_.Skip(Size() - 1);
+  return Flow::kNext;
+}
+
+Flow Table::PageDown() {
+  if (f_.Eof()) {
+    L_.BAR_INDEX = static_cast<uint8_t>(L_.PAGE_COUNT);
+  } else {
+    FILL_PAGE();
+  }
+  return Flow::kNext;
+}
+
+Flow Table::PageUp() {
+  f_.Skip(-(Size() - 1));
+  if (f_.Bof()) {
+    L_.BAR_INDEX = 1;
+    f_.Skip(Size() - 1);
+  } else {
+    f_.Skip(-(Size() + 1));
+    FILL_PAGE();
+  }
+  return Flow::kNext;
+}
+
+Flow Table::FirstPage() {
+  f_.SetOrder(def_.key);
+  L_.BAR_INDEX = 1;
+  FILL_PAGE();
+  return Flow::kNext;
+}
+
+Flow Table::LastPage() {
+  L_.BAR_INDEX = static_cast<uint8_t>(L_.PAGE_COUNT);
+  if (!f_.Eof()) {
+    f_.SetOrder(def_.key);
+    f_.Skip(-Size());
+    FILL_PAGE();
   }
   return Flow::kNext;
 }
