@@ -8,6 +8,7 @@
 #include "accounts/accounts.h"
 #include "accounts/screens.h"
 #include "accounts/single_account.h"
+#include "base/key_table.h"
 #include "context/context.h"
 #include "context/record_vars.h"
 #include "maintenance/maintenance.h"
@@ -81,14 +82,33 @@ class AccountList {
 
   Flow BeforePass();
   Flow Action(int field);
+  // The bar's keys: a key table, one member per key.
   Flow Dispatch(int key);
+  Flow Change();     // Enter, Ctrl-Enter
+  Flow Add();        // Ins
+  Flow Delete();     // Del
+  Flow LineDown();   // Down: scrolls one line on the last line
+  Flow LineUp();     // Up: scrolls one line on the first line
+  Flow PageDown();   // PgDn
+  Flow PageUp();     // PgUp
+  Flow LastPage();   // Ctrl-PgDn
+  Flow FirstPage();  // Ctrl-PgUp
+  // The last page, the bar on its last line.
+  void ShowLastPage();
+  // Lists the record in the buffer as `record` in its place and puts the
+  // bar on it.
+  void Enlist(int32_t record);
+  // The list area up (1) or down (-1) by one line.
+  void Scroll(int lines) {
+    s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, kPageSize, kAreaWidth, lines);
+  }
   void BuildList();
   void Append(int32_t record, const RecRecord& rec);
   void Sort();
   void DrawPage();
   bool DrawLine(int line);
-  // The entry under the bar, read into the buffer; false (MESSAGE set)
-  // when it cannot be read.
+  // The entry under the bar, read into the buffer; when it cannot be read,
+  // false with MESSAGE set and the list built afresh.
   bool ReadSelected(size_t* index);
   void Find(int32_t record);
   void CallForm(int16_t request) {
@@ -133,11 +153,7 @@ Flow AccountList::BeforePass() {
     // Nothing to list: offer the add form; still nothing, the inquiry ends.
     rec_.Clear();
     CallForm(kRequestAdd);
-    if (ctx_.REQUEST_MODE == kRequestDone && Belongs(ctx_.REC)) {
-      Append(rec_.Pointer(), ctx_.REC);
-      Sort();
-      Find(rec_.Pointer());
-    }
+    if (ctx_.REQUEST_MODE == kRequestDone && Belongs(ctx_.REC)) Enlist(rec_.Pointer());
     if (L_.LIST.empty()) {
       L_.LIST_LOADED = 0;
       s_.SelectField(1);
@@ -251,11 +267,13 @@ bool AccountList::ReadSelected(size_t* index) {
   const int32_t i = L_.TOP_INDEX + L_.BAR_INDEX - 1;
   if (i < 1 || i > Count()) {
     ctx_.MESSAGE = DataStore::TextOfCode(kErrNotFound);
+    BuildList();
     return false;
   }
   rec_.Get(L_.LIST[i - 1].record);
   if (ctx_.files.ErrorCode() != 0) {
     ctx_.MESSAGE = ctx_.files.ErrorText();
+    BuildList();
     return false;
   }
   *index = static_cast<size_t>(i - 1);
@@ -263,94 +281,111 @@ bool AccountList::ReadSelected(size_t* index) {
 }
 
 Flow AccountList::Dispatch(int key) {
-  constexpr int size = kPageSize;
+  static constexpr KeyBinding<AccountList, Flow> kBarKeys[] = {
+      {kKeyEnter, &AccountList::Change},      {kKeyCtrlEnter, &AccountList::Change},
+      {kKeyIns, &AccountList::Add},           {kKeyDel, &AccountList::Delete},
+      {kKeyDown, &AccountList::LineDown},     {kKeyUp, &AccountList::LineUp},
+      {kKeyPgDn, &AccountList::PageDown},     {kKeyPgUp, &AccountList::PageUp},
+      {kKeyCtrlPgDn, &AccountList::LastPage}, {kKeyCtrlPgUp, &AccountList::FirstPage},
+  };
+  const auto handle = HandlerOf(kBarKeys, key);
+  return handle ? (this->*handle)() : Flow::kNext;
+}
+
+Flow AccountList::Change() {
   size_t index = 0;
-  switch (key) {
-    case kKeyEnter:
-    case kKeyCtrlEnter: {
-      if (!ReadSelected(&index)) {
-        BuildList();
-        break;
-      }
-      const int32_t record = L_.LIST[index].record;
-      CallForm(kRequestChange);
-      if (ctx_.REQUEST_MODE != kRequestDone) break;
-      L_.LIST.erase(L_.LIST.begin() + static_cast<ptrdiff_t>(index));
-      if (Belongs(ctx_.REC)) {
-        Append(record, ctx_.REC);
-        Sort();
-        Find(record);
-      } else {
-        // Moved to another customer: the last page, the bar on the last entry.
-        L_.TOP_INDEX = Count() - (size - 1);
-        L_.BAR_INDEX = size;
-        DrawPage();
-      }
-      break;
-    }
-    case kKeyIns:
-      rec_.Clear();
-      CallForm(kRequestAdd);
-      if (ctx_.REQUEST_MODE != kRequestDone) break;
-      if (Belongs(ctx_.REC)) {
-        const int32_t record = rec_.Pointer();
-        Append(record, ctx_.REC);
-        Sort();
-        Find(record);
-      } else {
-        DrawPage();  // stored for the other customer; this page stays
-      }
-      break;
-    case kKeyDel:
-      if (!ReadSelected(&index)) {
-        BuildList();
-        break;
-      }
-      CallForm(kRequestDelete);
-      if (ctx_.REQUEST_MODE != kRequestDone) break;
-      L_.LIST.erase(L_.LIST.begin() + static_cast<ptrdiff_t>(index));
-      DrawPage();
-      break;
-    case kKeyDown:
-      if (L_.BAR_INDEX == size && !LastPageShown()) {
-        s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, kPageSize, kAreaWidth, 1);
-        ++L_.TOP_INDEX;
-        DrawLine(size);
-        rec_.Clear();
-      }
-      break;
-    case kKeyUp:
-      if (L_.BAR_INDEX == 1 && L_.TOP_INDEX > 1) {
-        --L_.TOP_INDEX;
-        s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, kPageSize, kAreaWidth, -1);
-        DrawLine(1);
-        rec_.Clear();
-      }
-      break;
-    case kKeyPgDn:
-      if (LastPageShown()) L_.BAR_INDEX = size;
-      L_.TOP_INDEX += size;
-      DrawPage();
-      break;
-    case kKeyPgUp:
-      if (L_.TOP_INDEX == 1) L_.BAR_INDEX = 1;
-      L_.TOP_INDEX -= size;
-      DrawPage();
-      break;
-    case kKeyCtrlPgDn:
-      L_.TOP_INDEX = Count() - (size - 1);
-      L_.BAR_INDEX = size;
-      DrawPage();
-      break;
-    case kKeyCtrlPgUp:
-      L_.TOP_INDEX = 1;
-      L_.BAR_INDEX = 1;
-      DrawPage();
-      break;
-    default:
-      break;
+  if (!ReadSelected(&index)) return Flow::kNext;
+  const int32_t record = L_.LIST[index].record;
+  CallForm(kRequestChange);
+  if (ctx_.REQUEST_MODE != kRequestDone) return Flow::kNext;
+  L_.LIST.erase(L_.LIST.begin() + static_cast<ptrdiff_t>(index));
+  if (Belongs(ctx_.REC)) {
+    Enlist(record);
+  } else {
+    // Moved to another customer: the last page, the bar on the last entry.
+    ShowLastPage();
   }
   return Flow::kNext;
+}
+
+Flow AccountList::Add() {
+  rec_.Clear();
+  CallForm(kRequestAdd);
+  if (ctx_.REQUEST_MODE != kRequestDone) return Flow::kNext;
+  if (Belongs(ctx_.REC)) {
+    Enlist(rec_.Pointer());
+  } else {
+    DrawPage();  // stored for the other customer; this page stays
+  }
+  return Flow::kNext;
+}
+
+Flow AccountList::Delete() {
+  size_t index = 0;
+  if (!ReadSelected(&index)) return Flow::kNext;
+  CallForm(kRequestDelete);
+  if (ctx_.REQUEST_MODE != kRequestDone) return Flow::kNext;
+  L_.LIST.erase(L_.LIST.begin() + static_cast<ptrdiff_t>(index));
+  DrawPage();
+  return Flow::kNext;
+}
+
+Flow AccountList::LineDown() {
+  if (L_.BAR_INDEX == kPageSize && !LastPageShown()) {
+    Scroll(1);
+    ++L_.TOP_INDEX;
+    DrawLine(kPageSize);
+    rec_.Clear();
+  }
+  return Flow::kNext;
+}
+
+Flow AccountList::LineUp() {
+  if (L_.BAR_INDEX == 1 && L_.TOP_INDEX > 1) {
+    --L_.TOP_INDEX;
+    Scroll(-1);
+    DrawLine(1);
+    rec_.Clear();
+  }
+  return Flow::kNext;
+}
+
+Flow AccountList::PageDown() {
+  if (LastPageShown()) L_.BAR_INDEX = kPageSize;
+  L_.TOP_INDEX += kPageSize;
+  DrawPage();
+  return Flow::kNext;
+}
+
+Flow AccountList::PageUp() {
+  if (L_.TOP_INDEX == 1) L_.BAR_INDEX = 1;
+  L_.TOP_INDEX -= kPageSize;
+  DrawPage();
+  return Flow::kNext;
+}
+
+Flow AccountList::LastPage() {
+  ShowLastPage();
+  return Flow::kNext;
+}
+
+Flow AccountList::FirstPage() {
+  L_.TOP_INDEX = 1;
+  L_.BAR_INDEX = 1;
+  DrawPage();
+  return Flow::kNext;
+}
+
+void AccountList::ShowLastPage() {
+  L_.TOP_INDEX = Count() - (kPageSize - 1);
+  L_.BAR_INDEX = kPageSize;
+  DrawPage();
+}
+
+void AccountList::Enlist(int32_t record) {
+  Append(record, ctx_.REC);
+  Sort();
+  Find(record);
 }
 
 }  // namespace
