@@ -2,7 +2,11 @@
 // the insert and overwrite modes, and the conversion on completion.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <tuple>
 
+#include "base/key_table.h"
 #include "platform/key_codes.h"
 #include "screen/screen_impl.h"
 
@@ -75,118 +79,208 @@ bool IsSignKey(int key) {
   return key == '+' || key == '-' || key == kKeyPadPlus || key == kKeyPadMinus;
 }
 
-}  // namespace
+// One edit of an entry field: the loop that shows the text and reads the
+// keys, and one member per key. A key's member either goes on editing
+// (nullopt) or ends the edit.
+class EntryEditor {
+ public:
+  EntryEditor(Screen::Impl& s, Window& w, int field);
+  EditEnd Run();
 
-EditEnd Screen::Impl::EditEntry(Window& w, int field) {
-  const int index = w.fields[field - 1].elem;
-  const Elem& e = w.elem(index);
-  const Var v = VarOf(e);
-  const ElemState& st = w.elems[index];
-  auto [row, col] = ElemPos(w, index, CurrentRep(w, index));
-  const std::string before = Shown(e, v);
-  EntryEdit ed{.text = before, .width = std::max(static_cast<int>(before.size()), 1)};
-  ed.text.resize(ed.width, ' ');
-  const bool forced = (e.flags & (kInsert | kOverwrite)) != 0;
-  ed.insert = (e.flags & kInsert) ? true : (e.flags & kOverwrite) ? false : insert_mode;
-  last_area = FieldArea{row, col, ed.width};
-  const CursorState saved_cursor = cursor;
-  const int right = w.col + w.cols - 1;
+ private:
+  using Step = std::optional<EditEnd>;
+
+  // The key read, to its member: an alerted key first, then a sign in a
+  // number field, a character, the key table, the cursor keys.
+  Step Key();
+  // A key the procedure alerted: the text stored, the edit ends.
+  Step Alert();
+  // A sign in a number field: the value with that sign, and the edit ends.
+  Step Sign();
+  Step Character();
+  // The key table's members.
+  Step Complete();    // Enter, Down, Ctrl-Enter
+  Step Undo();        // Esc: the text as it was; unchanged, leave backwards
+  Step Back();        // Up
+  Step Backspace();
+  Step Delete();      // Del
+  Step ToggleMode();  // Ins
+  Step ClearAll();    // Ctrl-Home
+  Step ClearToEnd();  // Ctrl-End
+  Step FlipCase();    // Ctrl-Backslash
+  // The cursor keys, and the refusal of every other key.
+  Step Cursor();
 
   // Ends the edit: the field shows its variable again, in its own colour.
-  auto finish = [&](int key, EditEnd end) {
-    last_key = key;
-    cursor = saved_cursor;
-    PutText(row, col, Shown(e, v), st.attr, right);
-    return end;
-  };
+  Step Finish(EditEnd end);
+  Step Refuse() {
+    s_.DoBeep();
+    return std::nullopt;
+  }
+  bool UpperOnly() const { return (e_.flags & kUpper) != 0; }
+
+  Screen::Impl& s_;
+  const int index_;  // the field's element
+  const Elem& e_;
+  const Var v_;
+  const ElemState& st_;
+  int row_ = 0;  // where the field stands on the screen
+  int col_ = 0;
+  const int right_;  // the window's last column
+  const std::string before_;  // what the field showed
+  const bool forced_;  // the field fixes insert or overwrite
+  const CursorState saved_cursor_;
+  EntryEdit ed_;
+  int key_ = 0;
+  bool first_key_ = false;
+};
+
+EntryEditor::EntryEditor(Screen::Impl& s, Window& w, int field)
+    : s_(s),
+      index_(w.fields[field - 1].elem),
+      e_(w.elem(index_)),
+      v_(s.VarOf(e_)),
+      st_(w.elems[index_]),
+      right_(w.col + w.cols - 1),
+      before_(s.Shown(e_, v_)),
+      forced_((e_.flags & (kInsert | kOverwrite)) != 0),
+      saved_cursor_(s.cursor) {
+  std::tie(row_, col_) = s.ElemPos(w, index_, s.CurrentRep(w, index_));
+  ed_.text = before_;
+  ed_.width = std::max(static_cast<int>(before_.size()), 1);
+  ed_.text.resize(ed_.width, ' ');
+  ed_.insert = (e_.flags & kInsert) ? true : (e_.flags & kOverwrite) ? false : s.insert_mode;
+  s.last_area = FieldArea{row_, col_, ed_.width};
+}
+
+EditEnd EntryEditor::Run() {
   for (;;) {
-    PutText(row, col, ed.text, st.sel, right);
-    cursor = CursorState{true, row, col + std::min(ed.cur, ed.width - 1)};
-    const int key = ReadKey();
-    const bool first_key = !ed.touched;
-    ed.touched = true;
-    if (Alerted(key)) {
-      if (Store(e, v, ed.text, before)) return finish(key, EditEnd::kAlerted);
-      // Ctrl-Esc always leaves; what cannot be stored is dropped.
-      if (key == kKeyCtrlEsc) return finish(key, EditEnd::kAlerted);
-      DoBeep();
-      continue;
-    }
-    if (e.pic.kind == PicKind::kNumber && IsSignKey(key)) {
-      double value = v.number();
-      if (ed.text != before && !ParseNumber(ed.text, e.pic.mask, &value)) {
-        DoBeep();
-        continue;
-      }
-      value = std::abs(value);
-      v.SetNumber(key == '-' || key == kKeyPadMinus ? -value : value);
-      return finish(key, EditEnd::kForward);
-    }
-    if (IsCharKey(key)) {
-      char c = static_cast<char>(key);
-      if ((e.flags & kUpper) && IsLower(c)) c = static_cast<char>(c - 'a' + 'A');
-      // A number, date or pattern is typed afresh: the first character
-      // typed at the start replaces what the field showed.
-      if (first_key && ed.cur == 0 && e.pic.kind != PicKind::kString) {
-        ed.text.assign(ed.width, ' ');
-      }
-      if (!ed.Type(c)) DoBeep();
-      continue;
-    }
-    switch (key) {
-      case kKeyEnter:
-      case kKeyDown:
-      case kKeyCtrlEnter:
-        if (Store(e, v, ed.text, before)) return finish(key, EditEnd::kForward);
-        DoBeep();  // refused: the cursor stays in the field
-        break;
-      case kKeyEsc:
-        if (ed.text == before) return finish(key, EditEnd::kBackward);
-        ed.text = before;
-        ed.cur = 0;
-        ed.touched = false;
-        break;
-      case kKeyUp:
-        return finish(key, EditEnd::kBackward);
-      case kKeyBackspace:
-        if (ed.cur == 0) {
-          DoBeep();
-        } else {
-          ed.DeleteAt(--ed.cur);
-        }
-        break;
-      case kKeyDel: ed.DeleteAt(ed.cur); break;
-      case kKeyIns:
-        if (forced) {
-          DoBeep();
-        } else {
-          insert_mode = !insert_mode;
-          ed.insert = insert_mode;
-        }
-        break;
-      case kKeyCtrlHome:
-        ed.text.assign(ed.width, ' ');
-        ed.cur = 0;
-        break;
-      case kKeyCtrlEnd: std::fill(ed.text.begin() + ed.cur, ed.text.end(), ' '); break;
-      case kKeyCtrlBackslash: {
-        if (ed.cur >= ed.width) {
-          DoBeep();
-          break;
-        }
-        char& c = ed.text[ed.cur];
-        if (IsLower(c)) {
-          c = static_cast<char>(c - 'a' + 'A');
-        } else if (IsUpper(c) && !(e.flags & kUpper)) {
-          c = static_cast<char>(c - 'A' + 'a');
-        }
-        break;
-      }
-      default:
-        if (!ed.Move(key)) DoBeep();
-        break;
-    }
+    s_.PutText(row_, col_, ed_.text, st_.sel, right_);
+    s_.cursor = CursorState{true, row_, col_ + std::min(ed_.cur, ed_.width - 1)};
+    key_ = s_.ReadKey();
+    first_key_ = !ed_.touched;
+    ed_.touched = true;
+    if (const Step end = Key()) return *end;
   }
 }
+
+EntryEditor::Step EntryEditor::Key() {
+  static constexpr KeyBinding<EntryEditor, Step> kKeys[] = {
+      {kKeyEnter, &EntryEditor::Complete},
+      {kKeyDown, &EntryEditor::Complete},
+      {kKeyCtrlEnter, &EntryEditor::Complete},
+      {kKeyEsc, &EntryEditor::Undo},
+      {kKeyUp, &EntryEditor::Back},
+      {kKeyBackspace, &EntryEditor::Backspace},
+      {kKeyDel, &EntryEditor::Delete},
+      {kKeyIns, &EntryEditor::ToggleMode},
+      {kKeyCtrlHome, &EntryEditor::ClearAll},
+      {kKeyCtrlEnd, &EntryEditor::ClearToEnd},
+      {kKeyCtrlBackslash, &EntryEditor::FlipCase},
+  };
+  if (s_.Alerted(key_)) return Alert();
+  if (e_.pic.kind == PicKind::kNumber && IsSignKey(key_)) return Sign();
+  if (IsCharKey(key_)) return Character();
+  const auto handle = HandlerOf(kKeys, key_);
+  return handle ? (this->*handle)() : Cursor();
+}
+
+EntryEditor::Step EntryEditor::Finish(EditEnd end) {
+  s_.last_key = key_;
+  s_.cursor = saved_cursor_;
+  s_.PutText(row_, col_, s_.Shown(e_, v_), st_.attr, right_);
+  return end;
+}
+
+EntryEditor::Step EntryEditor::Alert() {
+  if (s_.Store(e_, v_, ed_.text, before_)) return Finish(EditEnd::kAlerted);
+  // Ctrl-Esc always leaves; what cannot be stored is dropped.
+  if (key_ == kKeyCtrlEsc) return Finish(EditEnd::kAlerted);
+  return Refuse();
+}
+
+EntryEditor::Step EntryEditor::Sign() {
+  double value = v_.number();
+  if (ed_.text != before_ && !ParseNumber(ed_.text, e_.pic.mask, &value)) return Refuse();
+  value = std::abs(value);
+  v_.SetNumber(key_ == '-' || key_ == kKeyPadMinus ? -value : value);
+  return Finish(EditEnd::kForward);
+}
+
+EntryEditor::Step EntryEditor::Character() {
+  char c = static_cast<char>(key_);
+  if (UpperOnly() && IsLower(c)) c = static_cast<char>(c - 'a' + 'A');
+  // A number, date or pattern is typed afresh: the first character typed
+  // at the start replaces what the field showed.
+  if (first_key_ && ed_.cur == 0 && e_.pic.kind != PicKind::kString) {
+    ed_.text.assign(ed_.width, ' ');
+  }
+  if (!ed_.Type(c)) return Refuse();
+  return std::nullopt;
+}
+
+EntryEditor::Step EntryEditor::Complete() {
+  if (s_.Store(e_, v_, ed_.text, before_)) return Finish(EditEnd::kForward);
+  return Refuse();  // the cursor stays in the field
+}
+
+EntryEditor::Step EntryEditor::Undo() {
+  if (ed_.text == before_) return Finish(EditEnd::kBackward);
+  ed_.text = before_;
+  ed_.cur = 0;
+  ed_.touched = false;
+  return std::nullopt;
+}
+
+EntryEditor::Step EntryEditor::Back() { return Finish(EditEnd::kBackward); }
+
+EntryEditor::Step EntryEditor::Backspace() {
+  if (ed_.cur == 0) return Refuse();
+  ed_.DeleteAt(--ed_.cur);
+  return std::nullopt;
+}
+
+EntryEditor::Step EntryEditor::Delete() {
+  ed_.DeleteAt(ed_.cur);
+  return std::nullopt;
+}
+
+EntryEditor::Step EntryEditor::ToggleMode() {
+  if (forced_) return Refuse();
+  s_.insert_mode = !s_.insert_mode;
+  ed_.insert = s_.insert_mode;
+  return std::nullopt;
+}
+
+EntryEditor::Step EntryEditor::ClearAll() {
+  ed_.text.assign(ed_.width, ' ');
+  ed_.cur = 0;
+  return std::nullopt;
+}
+
+EntryEditor::Step EntryEditor::ClearToEnd() {
+  std::fill(ed_.text.begin() + ed_.cur, ed_.text.end(), ' ');
+  return std::nullopt;
+}
+
+EntryEditor::Step EntryEditor::FlipCase() {
+  if (ed_.cur >= ed_.width) return Refuse();
+  char& c = ed_.text[ed_.cur];
+  if (IsLower(c)) {
+    c = static_cast<char>(c - 'a' + 'A');
+  } else if (IsUpper(c) && !UpperOnly()) {
+    c = static_cast<char>(c - 'A' + 'a');
+  }
+  return std::nullopt;
+}
+
+EntryEditor::Step EntryEditor::Cursor() {
+  if (!ed_.Move(key_)) return Refuse();
+  return std::nullopt;
+}
+
+}  // namespace
+
+EditEnd Screen::Impl::EditEntry(Window& w, int field) { return EntryEditor(*this, w, field).Run(); }
 
 }  // namespace tolva
