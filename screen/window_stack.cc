@@ -19,6 +19,103 @@ void ForEachRep(const Screen::Impl& s, const Window& w, int i, F f) {
   }
 }
 
+// Where the window goes: where its definition puts it, else next to the
+// field or area used last.
+void Place(const Screen::Impl& s, Window& w) {
+  const ScreenDef& def = *w.def;
+  if (def.at_row > 0 && def.at_col > 0) {
+    w.row = def.at_row;
+    w.col = def.at_col;
+    return;
+  }
+  const WindowPlace p =
+      DefaultPlacement(s.last_area.row, s.last_area.col, s.last_area.width, def.rows, def.cols);
+  w.row = p.row;
+  w.col = p.col;
+}
+
+int RightEdge(const Window& w) { return w.col + w.cols - 1; }
+
+// Pass 1: the colour areas.
+void PaintAreas(Screen::Impl& s, const Window& w) {
+  for (int i = 0; i < static_cast<int>(w.elems.size()); ++i) {
+    const Elem& e = w.elem(i);
+    if (e.kind != Kind::kArea || e.color < 0) continue;
+    ForEachRep(s, w, i, [&](int row, int col) {
+      s.SetAttrs(row, col, e.rows, std::min(e.cols, RightEdge(w) - col + 1),
+                 static_cast<uint8_t>(e.color));
+    });
+  }
+}
+
+// The element drawers of pass 3, one per kind that shows anything.
+
+// A text or a pause field's text, in every repetition.
+void DrawTexts(Screen::Impl& s, const Window& w, int i) {
+  const Elem& e = w.elem(i);
+  ForEachRep(s, w, i, [&](int row, int col) {
+    s.PutText(row, col, e.text, w.elems[i].attr, RightEdge(w));
+  });
+}
+
+void DrawBoxes(Screen::Impl& s, const Window& w, int i) {
+  const Elem& e = w.elem(i);
+  // The dividers' rows, counted in the frame.
+  std::array<int8_t, 2> dividers{};
+  for (size_t d = 0; d < dividers.size(); ++d) {
+    if (e.dividers[d] > 0) dividers[d] = static_cast<int8_t>(e.dividers[d] - e.row + 1);
+  }
+  ForEachRep(s, w, i, [&](int row, int col) {
+    s.DrawFrame(row, col, e.rows, e.cols, w.elems[i].attr, false, dividers);
+  });
+}
+
+// An item outside any menu; a menu draws its own.
+void DrawLoneItem(Screen::Impl& s, const Window& w, int i) {
+  const ElemState& st = w.elems[i];
+  if (st.menu >= 0) return;
+  const auto [row, col] = s.ElemPos(w, i, 1);
+  s.PutText(row, col, w.elem(i).text, st.attr, RightEdge(w));
+}
+
+void DrawEntryField(Screen::Impl& s, const Window& w, int i) {
+  if (!Screen::Impl::IsPlaceholder(w.elem(i))) s.DrawEntry(w, w.elems[i].field, false);
+}
+
+void DrawDisplayField(Screen::Impl& s, const Window& w, int i) {
+  // Lines of a repeat group are the procedure's to fill.
+  if (w.elems[i].group >= 0) return;
+  const Elem& e = w.elem(i);
+  const Var v = s.VarOf(e);
+  s.DrawDisplay(w, i, v.none() ? std::string() : s.Shown(e, v));
+}
+
+void DrawMenuField(Screen::Impl& s, Window& w, int i) {
+  const int field = w.elems[i].field;
+  FieldState& fs = w.fields[field - 1];
+  fs.marked = s.MenuMark(w, field, 0);
+  s.DrawMenu(w, field, fs.marked);
+}
+
+// Pass 3: texts, frames and the content of the fields.
+void DrawContents(Screen::Impl& s, Window& w) {
+  for (int i = 0; i < static_cast<int>(w.elems.size()); ++i) {
+    switch (w.elem(i).kind) {
+      case Kind::kText:
+      case Kind::kPause: DrawTexts(s, w, i); break;
+      case Kind::kBox: DrawBoxes(s, w, i); break;
+      case Kind::kItem: DrawLoneItem(s, w, i); break;
+      case Kind::kEntry: DrawEntryField(s, w, i); break;
+      case Kind::kDisplay: DrawDisplayField(s, w, i); break;
+      case Kind::kMenu: DrawMenuField(s, w, i); break;
+      case Kind::kArea:    // pass 1
+      case Kind::kRepeat:  // nothing of its own to show
+      case Kind::kBar:     // shows while it is edited
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 void Screen::OpenWindow(const ScreenDef& def) {
@@ -27,77 +124,15 @@ void Screen::OpenWindow(const ScreenDef& def) {
   w->def = &def;
   w->rows = def.rows;
   w->cols = def.cols;
-  if (def.at_row > 0 && def.at_col > 0) {
-    w->row = def.at_row;
-    w->col = def.at_col;
-  } else {
-    WindowPlace p = DefaultPlacement(s.last_area.row, s.last_area.col, s.last_area.width,
-                                     def.rows, def.cols);
-    w->row = p.row;
-    w->col = p.col;
-  }
+  Place(s, *w);
   w->saved = s.Save(w->row, w->col, w->rows, w->cols);
   w->cursor_before = s.cursor;
   s.Fill(w->row, w->col, w->rows, w->cols, ' ', static_cast<uint8_t>(def.attr));
   s.BuildElems(*w);
-
-  const int n = static_cast<int>(w->elems.size());
-  const int right = w->col + w->cols - 1;
-  // Pass 1: the colour areas.
-  for (int i = 0; i < n; ++i) {
-    const Elem& e = w->elem(i);
-    if (e.kind != Kind::kArea || e.color < 0) continue;
-    ForEachRep(s, *w, i, [&](int row, int col) {
-      s.SetAttrs(row, col, e.rows, std::min(e.cols, right - col + 1),
-                 static_cast<uint8_t>(e.color));
-    });
-  }
+  PaintAreas(s, *w);
   // Pass 2: every element's colour, as the areas left the cells.
   s.ResolveColours(*w);
-  // Pass 3: texts, frames and the content of the fields.
-  for (int i = 0; i < n; ++i) {
-    const Elem& e = w->elem(i);
-    const ElemState& st = w->elems[i];
-    switch (e.kind) {
-      case Kind::kText:
-        ForEachRep(s, *w, i, [&](int row, int col) { s.PutText(row, col, e.text, st.attr, right); });
-        break;
-      case Kind::kBox: {
-        std::array<int8_t, 2> dividers{};
-        for (size_t d = 0; d < dividers.size(); ++d) {
-          if (e.dividers[d] > 0) dividers[d] = static_cast<int8_t>(e.dividers[d] - e.row + 1);
-        }
-        ForEachRep(s, *w, i, [&](int row, int col) {
-          s.DrawFrame(row, col, e.rows, e.cols, st.attr, false, dividers);
-        });
-        break;
-      }
-      case Kind::kItem:
-        if (st.menu < 0) s.PutText(s.ElemPos(*w, i, 1).first, s.ElemPos(*w, i, 1).second, e.text, st.attr, right);
-        break;
-      case Kind::kEntry:
-        if (!Impl::IsPlaceholder(e)) s.DrawEntry(*w, st.field, false);
-        break;
-      case Kind::kDisplay: {
-        // Lines of a repeat group are the procedure's to fill.
-        if (st.group >= 0) break;
-        Var v = s.VarOf(e);
-        s.DrawDisplay(*w, i, v.none() ? std::string() : s.Shown(e, v));
-        break;
-      }
-      case Kind::kMenu: {
-        FieldState& fs = w->fields[st.field - 1];
-        fs.marked = s.MenuMark(*w, st.field, 0);
-        s.DrawMenu(*w, st.field, fs.marked);
-        break;
-      }
-      case Kind::kPause:
-        ForEachRep(s, *w, i, [&](int row, int col) { s.PutText(row, col, e.text, st.attr, right); });
-        break;
-      default:
-        break;
-    }
-  }
+  DrawContents(s, *w);
   w->next = w->field_count() > 0 ? 1 : 0;
   w->current = 0;
   s.last_key = 0;
