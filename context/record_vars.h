@@ -41,5 +41,8 @@ inline Var DesDscrpt(Context& c) { return c.DES.DSCRPT; }
 
 inline Var LastDate(Context& c) { return c.LAST_DATE; }
 inline Var StatementDate(Context& c) { return c.STATEMENT_DATE; }
+inline Var FormatNo(Context& c) { return c.FORMAT_NUMBER; }
+inline Var AccountNumber(Context& c) { return c.ACCOUNT_NUMBER; }
+inline Var Reply(Context& c) { return c.REPLY; }
 
 }  // namespace tolva::record_vars

@@ -105,6 +105,20 @@ inline constexpr Elem kUpdacctsElems[] = {
 inline constexpr ScreenDef kUpdacctsScreen{.rows = 13, .cols = 53, .attr = Attr(kYellow, kBlue),
                                            .elems = kUpdacctsElems};
 
+// The form's fields, numbered as kUpdacctsElems orders them.
+enum UpdacctsField : int {
+  kCusno = 2,
+  kName = 3,
+  kLabels = 8,
+  kWrite = 9,
+  kConfirm = 10,
+};
+static_assert(FieldBinds(kUpdacctsScreen, kCusno, Kind::kEntry, CusCusno));
+static_assert(FieldBinds(kUpdacctsScreen, kName, Kind::kEntry, CusName));
+static_assert(FieldBinds(kUpdacctsScreen, kLabels, Kind::kMenu, CusLabels));
+static_assert(IsPlaceholderField(kUpdacctsScreen, kWrite));
+static_assert(IsPauseField(kUpdacctsScreen, kConfirm));
+
 // The interest flag has no field on the form. What is written for it is
 // what the account's uniqueness checks have always left there, once they
 // read the record itself: the stored flag in a change, and in an add a
@@ -120,15 +134,15 @@ Flow AccountKeyCheck(Context& ctx, FormLocals& L, KeyId key, int field, bool bla
   return flow;
 }
 
-Flow UpdacctsField(Context& ctx, FormLocals& L, int field) {
+Flow UpdacctsHandler(Context& ctx, FormLocals& L, int field) {
   switch (field) {
-    case 2:
-      return AccountKeyCheck(ctx, L, KeyId::CUS_CUSNAMNDX, 2, ctx.CUS.CUSNO.blank());
-    case 3:
-      return AccountKeyCheck(ctx, L, KeyId::CUS_NAMNDX, 3, ctx.CUS.NAME.blank());
-    case 8:
+    case kCusno:
+      return AccountKeyCheck(ctx, L, KeyId::CUS_CUSNAMNDX, kCusno, ctx.CUS.CUSNO.blank());
+    case kName:
+      return AccountKeyCheck(ctx, L, KeyId::CUS_NAMNDX, kName, ctx.CUS.NAME.blank());
+    case kLabels:
       // Blank only when the menu was never passed (Ctrl-Enter earlier).
-      return ctx.CUS.LABELS.blank() ? Reject(ctx.screen, 8) : Flow::kNext;
+      return ctx.CUS.LABELS.blank() ? Reject(ctx.screen, kLabels) : Flow::kNext;
     default:
       return Flow::kNext;
   }
@@ -137,8 +151,8 @@ Flow UpdacctsField(Context& ctx, FormLocals& L, int field) {
 inline constexpr FormDef kUpdaccts{
     .screen = &kUpdacctsScreen,
     .file = FileId::CUS,
-    .write_field = 9,
-    .confirm_field = 10,
+    .write_field = kWrite,
+    .confirm_field = kConfirm,
     .locals = [](Context& c) -> FormLocals& { return c.locals.Get<UpdacctsLocals>(); },
     // In every mode; a change writes back the stored value (see
     // AccountKeyCheck).
@@ -147,7 +161,7 @@ inline constexpr FormDef kUpdaccts{
           c.locals.Get<UpdacctsLocals>().STORED_INTEREST = c.CUS.INTEREST;
           c.CUS.INTEREST = "N";
         },
-    .handler = UpdacctsField,
+    .handler = UpdacctsHandler,
 };
 
 inline constexpr NamedScreen kScreens[] = {

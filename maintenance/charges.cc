@@ -110,16 +110,35 @@ inline constexpr Elem kUpdchgesElems[] = {
 inline constexpr ScreenDef kUpdchgesScreen{.rows = 11, .cols = 42, .attr = Attr(kLightCyan, kRed),
                                            .elems = kUpdchgesElems};
 
-Flow UpdchgesField(Context& ctx, FormLocals& L, int field) {
+// The form's fields, numbered as kUpdchgesElems orders them.
+enum UpdchgesField : int {
+  kDate = 2,
+  kCusno = 3,
+  kRef = 4,
+  kDesc = 5,
+  kAmount = 6,
+  kWrite = 7,
+  kConfirm = 8,
+};
+static_assert(FieldBinds(kUpdchgesScreen, kDate, Kind::kEntry, RecDate));
+static_assert(FieldBinds(kUpdchgesScreen, kCusno, Kind::kEntry, RecCusno));
+static_assert(FieldBinds(kUpdchgesScreen, kRef, Kind::kEntry, RecRef));
+static_assert(FieldBinds(kUpdchgesScreen, kDesc, Kind::kEntry, RecDesc));
+static_assert(FieldBinds(kUpdchgesScreen, kAmount, Kind::kEntry, RecAmount));
+static_assert(IsPlaceholderField(kUpdchgesScreen, kWrite));
+static_assert(IsPauseField(kUpdchgesScreen, kConfirm));
+
+Flow UpdchgesHandler(Context& ctx, FormLocals& L, int field) {
   switch (field) {
-    case 2:
-      return ctx.REC.DATE == 0 ? Reject(ctx.screen, 2) : Flow::kNext;
-    case 3:
-      return CustomerLookup(ctx, L, ctx.REC.CUSNO, ctx.REC.ACCT, 3);
-    case 5:
-      return DescriptionLookup(ctx, L, ctx.REC.DESC, 5, 4, kDescTag);
-    case 6:
-      return ctx.REC.AMOUNT == 0 ? Reject(ctx.screen, 6) : Flow::kNext;
+    case kDate:
+      return ctx.REC.DATE == 0 ? Reject(ctx.screen, kDate) : Flow::kNext;
+    case kCusno:
+      return CustomerLookup(ctx, L, ctx.REC.CUSNO, ctx.REC.ACCT, kCusno);
+    case kDesc:
+      // Without a choice, back to the reference.
+      return DescriptionLookup(ctx, L, ctx.REC.DESC, kDesc, kRef, kDescTag);
+    case kAmount:
+      return ctx.REC.AMOUNT == 0 ? Reject(ctx.screen, kAmount) : Flow::kNext;
     default:
       return Flow::kNext;
   }
@@ -128,14 +147,14 @@ Flow UpdchgesField(Context& ctx, FormLocals& L, int field) {
 inline constexpr FormDef kUpdchges{
     .screen = &kUpdchgesScreen,
     .file = FileId::REC,
-    .write_field = 7,
-    .confirm_field = 8,
+    .write_field = kWrite,
+    .confirm_field = kConfirm,
     .locals = [](Context& c) -> FormLocals& { return c.locals.Get<UpdchgesLocals>(); },
     .defaults = [](Context& c) {
       if (c.REQUEST_MODE == kRequestAdd) c.REC.DATE = c.screen.Today();
     },
     .before_pass = [](Context& c) { c.screen.ShowTag(kDescTag); },
-    .handler = UpdchgesField,
+    .handler = UpdchgesHandler,
 };
 
 inline constexpr NamedScreen kScreens[] = {

@@ -72,18 +72,29 @@ inline constexpr Elem kUpddescrElems[] = {
 inline constexpr ScreenDef kUpddescrScreen{.rows = 6, .cols = 41, .attr = Attr(kYellow, kRed),
                                            .elems = kUpddescrElems};
 
-Flow UpddescrField(Context& ctx, FormLocals& L, int field) {
-  if (field != 2) return Flow::kNext;
-  return UniqueCheck(ctx, L, ctx.files.DES(), KeyId::DES_DESCNDX, 2, ctx.DES.DSCRPT.blank());
+// The form's fields, numbered as kUpddescrElems orders them.
+enum UpddescrField : int {
+  kDscrpt = 2,
+  kWrite = 3,
+  kConfirm = 4,
+};
+static_assert(FieldBinds(kUpddescrScreen, kDscrpt, Kind::kEntry, DesDscrpt));
+static_assert(IsPlaceholderField(kUpddescrScreen, kWrite));
+static_assert(IsPauseField(kUpddescrScreen, kConfirm));
+
+Flow UpddescrHandler(Context& ctx, FormLocals& L, int field) {
+  if (field != kDscrpt) return Flow::kNext;
+  return UniqueCheck(ctx, L, ctx.files.DES(), KeyId::DES_DESCNDX, kDscrpt,
+                     ctx.DES.DSCRPT.blank());
 }
 
 inline constexpr FormDef kUpddescr{
     .screen = &kUpddescrScreen,
     .file = FileId::DES,
-    .write_field = 3,
-    .confirm_field = 4,
+    .write_field = kWrite,
+    .confirm_field = kConfirm,
     .locals = [](Context& c) -> FormLocals& { return c.locals.Get<UpddescrLocals>(); },
-    .handler = UpddescrField,
+    .handler = UpddescrHandler,
 };
 
 inline constexpr NamedScreen kScreens[] = {

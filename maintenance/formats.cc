@@ -92,18 +92,28 @@ inline constexpr Elem kUpdconamElems[] = {
 inline constexpr ScreenDef kUpdconamScreen{.rows = 16, .cols = 76, .attr = Attr(kYellow, kRed),
                                            .elems = kUpdconamElems};
 
-Flow UpdconamField(Context& ctx, FormLocals& L, int field) {
-  if (field != 2) return Flow::kNext;
-  return UniqueCheck(ctx, L, ctx.files.CON(), KeyId::CON_CONAM, 2, ctx.CON.CONO.blank());
+// The form's fields, numbered as kUpdconamElems orders them.
+enum UpdconamField : int {
+  kCono = 2,
+  kWrite = 10,
+  kConfirm = 11,
+};
+static_assert(FieldBinds(kUpdconamScreen, kCono, Kind::kEntry, ConCono));
+static_assert(IsPlaceholderField(kUpdconamScreen, kWrite));
+static_assert(IsPauseField(kUpdconamScreen, kConfirm));
+
+Flow UpdconamHandler(Context& ctx, FormLocals& L, int field) {
+  if (field != kCono) return Flow::kNext;
+  return UniqueCheck(ctx, L, ctx.files.CON(), KeyId::CON_CONAM, kCono, ctx.CON.CONO.blank());
 }
 
 inline constexpr FormDef kUpdconam{
     .screen = &kUpdconamScreen,
     .file = FileId::CON,
-    .write_field = 10,
-    .confirm_field = 11,
+    .write_field = kWrite,
+    .confirm_field = kConfirm,
     .locals = [](Context& c) -> FormLocals& { return c.locals.Get<UpdconamLocals>(); },
-    .handler = UpdconamField,
+    .handler = UpdconamHandler,
 };
 
 inline constexpr NamedScreen kScreens[] = {

@@ -103,17 +103,33 @@ inline constexpr Elem kUpdpmtsElems[] = {
 inline constexpr ScreenDef kUpdpmtsScreen{.rows = 10, .cols = 39, .attr = Attr(kLightCyan, kBrown),
                                           .elems = kUpdpmtsElems};
 
-Flow UpdpmtsField(Context& ctx, FormLocals& L, int field) {
+// The form's fields, numbered as kUpdpmtsElems orders them.
+enum UpdpmtsField : int {
+  kDate = 2,
+  kCusno = 3,
+  kDesc = 4,
+  kAmount = 5,
+  kWrite = 6,
+  kConfirm = 7,
+};
+static_assert(FieldBinds(kUpdpmtsScreen, kDate, Kind::kEntry, PayDate));
+static_assert(FieldBinds(kUpdpmtsScreen, kCusno, Kind::kEntry, PayCusno));
+static_assert(FieldBinds(kUpdpmtsScreen, kDesc, Kind::kEntry, PayDesc));
+static_assert(FieldBinds(kUpdpmtsScreen, kAmount, Kind::kEntry, PayPmtamt));
+static_assert(IsPlaceholderField(kUpdpmtsScreen, kWrite));
+static_assert(IsPauseField(kUpdpmtsScreen, kConfirm));
+
+Flow UpdpmtsHandler(Context& ctx, FormLocals& L, int field) {
   switch (field) {
-    case 2:
-      return ctx.PAY.DATE == 0 ? Reject(ctx.screen, 2) : Flow::kNext;
-    case 3:
-      return CustomerLookup(ctx, L, ctx.PAY.CUSNO, ctx.PAY.PMTACCT, 3);
-    case 4:
+    case kDate:
+      return ctx.PAY.DATE == 0 ? Reject(ctx.screen, kDate) : Flow::kNext;
+    case kCusno:
+      return CustomerLookup(ctx, L, ctx.PAY.CUSNO, ctx.PAY.PMTACCT, kCusno);
+    case kDesc:
       // Without a choice, back to the customer number.
-      return DescriptionLookup(ctx, L, ctx.PAY.DESC, 4, 3, kDescTag);
-    case 5:
-      return ctx.PAY.PMTAMT == 0 ? Reject(ctx.screen, 5) : Flow::kNext;
+      return DescriptionLookup(ctx, L, ctx.PAY.DESC, kDesc, kCusno, kDescTag);
+    case kAmount:
+      return ctx.PAY.PMTAMT == 0 ? Reject(ctx.screen, kAmount) : Flow::kNext;
     default:
       return Flow::kNext;
   }
@@ -122,14 +138,14 @@ Flow UpdpmtsField(Context& ctx, FormLocals& L, int field) {
 inline constexpr FormDef kUpdpmts{
     .screen = &kUpdpmtsScreen,
     .file = FileId::PAY,
-    .write_field = 6,
-    .confirm_field = 7,
+    .write_field = kWrite,
+    .confirm_field = kConfirm,
     .locals = [](Context& c) -> FormLocals& { return c.locals.Get<UpdpmtsLocals>(); },
     .defaults = [](Context& c) {
       if (c.REQUEST_MODE == kRequestAdd) c.PAY.DATE = c.screen.Today();
     },
     .before_pass = [](Context& c) { c.screen.ShowTag(kDescTag); },
-    .handler = UpdpmtsField,
+    .handler = UpdpmtsHandler,
 };
 
 inline constexpr NamedScreen kScreens[] = {

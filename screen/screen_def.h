@@ -104,6 +104,43 @@ struct ScreenDef {
 // again (and letting the two drift apart). Each is constexpr, so an
 // instance's figures are known where its definition is.
 
+// The kinds that are fields, numbered in definition order.
+constexpr bool IsFieldKind(Kind k) {
+  return k == Kind::kEntry || k == Kind::kMenu || k == Kind::kPause || k == Kind::kBar;
+}
+
+// Field `n` (counted from 1), nullptr when the screen has fewer fields.
+constexpr const Elem* FieldOf(const ScreenDef& def, int n) {
+  for (const Elem& e : def.elems) {
+    if (IsFieldKind(e.kind) && --n == 0) return &e;
+  }
+  return nullptr;
+}
+
+// Whether field `n` is a `kind` bound to `var` (`var` not null: under the
+// sanitizers a function's address is not known to differ from null at
+// compile time). Procedures name the fields
+// they handle and check each name with this beside the definition, so a
+// field moved in the definition stops the build instead of handing one
+// field's action to another.
+constexpr bool FieldBinds(const ScreenDef& def, int n, Kind kind, VarFn var) {
+  const Elem* e = FieldOf(def, n);
+  return e && e->kind == kind && e->var == var;
+}
+
+// Whether field `n` is a placeholder: an entry without a picture, which
+// shows nothing and marks a step of the procedure.
+constexpr bool IsPlaceholderField(const ScreenDef& def, int n) {
+  const Elem* e = FieldOf(def, n);
+  return e && e->kind == Kind::kEntry && e->pic.none();
+}
+
+// Whether field `n` is a pause field.
+constexpr bool IsPauseField(const ScreenDef& def, int n) {
+  const Elem* e = FieldOf(def, n);
+  return e && e->kind == Kind::kPause;
+}
+
 // The first element of `kind`, nullptr when there is none.
 constexpr const Elem* FirstOfKind(const ScreenDef& def, Kind kind) {
   for (const Elem& e : def.elems) {

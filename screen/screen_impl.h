@@ -173,9 +173,7 @@ struct Screen::Impl {
   static bool IsPlaceholder(const Elem& e) {
     return e.kind == Kind::kEntry && e.pic.none();
   }
-  static bool IsField(Kind k) {
-    return k == Kind::kEntry || k == Kind::kMenu || k == Kind::kPause || k == Kind::kBar;
-  }
+  static bool IsField(Kind k) { return IsFieldKind(k); }
   // The number of characters an entry or display field shows.
   static int FieldWidth(const Elem& e, const Var& v);
   void BuildElems(Window& w);

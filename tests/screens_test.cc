@@ -20,9 +20,7 @@ struct Extent {
   int row, col, rows, cols;
 };
 
-bool IsField(Kind k) {
-  return k == Kind::kEntry || k == Kind::kMenu || k == Kind::kPause || k == Kind::kBar;
-}
+bool IsField(Kind k) { return IsFieldKind(k); }
 
 Extent ExtentOf(const Elem& e) {
   switch (e.kind) {
@@ -296,6 +294,50 @@ TEST(ScreenDefinitions, TableFiguresComeFromItsScreen) {
     EXPECT_FALSE(Problems({.name = "t", .screen = f.table.screen, .table = &f.table}).empty())
         << f.what;
   }
+}
+
+// Named fields are checked against the screen they number: a field moved,
+// replaced by another kind or bound to another variable no longer passes.
+Var FieldA(Context&) { return {}; }
+Var FieldB(Context&) { return {}; }
+constexpr Elem kNamedFields[] = {
+    {.kind = Kind::kEntry, .row = 1, .col = 1},
+    {.kind = Kind::kText, .row = 1, .col = 3, .text = "A"},
+    {.kind = Kind::kDisplay, .row = 2, .col = 2, .pic = Picture::String(3), .var = FieldB},
+    {.kind = Kind::kEntry, .row = 2, .col = 6, .pic = Picture::String(3), .var = FieldA},
+    {.kind = Kind::kMenu, .row = 3, .col = 2, .var = FieldB},
+    {.kind = Kind::kItem, .row = 3, .col = 4, .text = "Y"},
+    {.kind = Kind::kEntry, .row = 4, .col = 2, .var = FieldB},
+    {.kind = Kind::kPause, .row = 4, .col = 4},
+};
+constexpr ScreenDef kNamedFieldsScreen{.rows = 5, .cols = 10, .elems = kNamedFields};
+
+TEST(ScreenDefinitions, NamedFieldsMatchTheirScreen) {
+  const ScreenDef& d = kNamedFieldsScreen;
+  const struct {
+    const char* what;
+    bool holds;
+  } cases[] = {
+      {"entry 2 bound to A", FieldBinds(d, 2, Kind::kEntry, FieldA)},
+      {"menu 3 bound to B", FieldBinds(d, 3, Kind::kMenu, FieldB)},
+      {"entry 4 without a picture bound to B", FieldBinds(d, 4, Kind::kEntry, FieldB)},
+      {"placeholder 1", IsPlaceholderField(d, 1)},
+      {"pause 5", IsPauseField(d, 5)},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(c.holds) << c.what;
+  const struct {
+    const char* what;
+    bool holds;
+  } misnamed[] = {
+      {"a display is no field", FieldBinds(d, 1, Kind::kDisplay, FieldB)},
+      {"the entry named one place off", FieldBinds(d, 3, Kind::kEntry, FieldA)},
+      {"the right place, the wrong variable", FieldBinds(d, 2, Kind::kEntry, FieldB)},
+      {"the right variable, the wrong kind", FieldBinds(d, 3, Kind::kEntry, FieldB)},
+      {"past the last field", FieldBinds(d, 6, Kind::kEntry, FieldA)},
+      {"field 0", IsPlaceholderField(d, 0)},
+      {"an entry is no pause", IsPauseField(d, 4)},
+  };
+  for (const auto& c : misnamed) EXPECT_FALSE(c.holds) << c.what;
 }
 
 constexpr ScreenDef kFaulty[] = {
