@@ -8,6 +8,8 @@
 namespace tolva {
 namespace {
 
+using namespace record_vars;
+
 // clang-format off
 inline constexpr Elem kSmstmtElems[] = {
     {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 9, .cols = 46,
@@ -19,41 +21,28 @@ inline constexpr Elem kSmstmtElems[] = {
     {.kind = Kind::kText, .row = 7, .col = 36, .text = "]"},
     {.kind = Kind::kEntry, .row = 7, .col = 37},
     {.kind = Kind::kEntry, .row = 5, .col = 27, .sel = Attr(kBlack, kWhite),
-     .pic = Picture::String(15), .var = [](Context& c) { return Var(c.STATEMENT_DATE); },
-     .flags = kLeft},
+     .pic = Picture::String(15), .var = StatementDate, .flags = kLeft},
     {.kind = Kind::kEntry, .row = 7, .col = 27, .sel = Attr(kBlack, kWhite), .pic = kPicDate,
-     .var = [](Context& c) { return Var(c.LAST_DATE); }},
+     .var = LastDate},
     {.kind = Kind::kEntry, .row = 7, .col = 35},
 };
 inline constexpr ScreenDef kSmstmtScreen{
     .rows = 9, .cols = 46, .attr = Attr(kYellow, kMagenta), .elems = kSmstmtElems};
 // clang-format on
 
-constexpr int kDateField = 2;
-constexpr int kLastDateField = 3;
+enum SmstmtField : int { kStatementDate = 2, kLastDate = 3 };
+
+inline constexpr ParamField kSmstmtFields[] = {
+    {.field = kStatementDate, .check = ParamCheck::kStatementDate},
+    {.field = kLastDate, .check = ParamCheck::kLastDate},
+};
+inline constexpr ParamScreenDef kSmstmt{
+    .screen = &kSmstmtScreen, .fields = kSmstmtFields, .print = PRSMSTMTS};
+static_assert(ParamScreenSound(kSmstmt));
 
 }  // namespace
 
-void SMSTMT(Context& ctx) {
-  Screen& s = ctx.screen;
-  InputLoopDef loop;
-  loop.action = [&](int field) {
-    switch (field) {
-      case 1:
-        return LeaveOnEsc(s);
-      case kDateField:
-        return RequireStatementDate(ctx, kDateField);
-      case kLastDateField:
-        return RequireLastDate(ctx, kLastDateField);
-      case 4:
-        PrintFromScreen(ctx, PRSMSTMTS);
-        return Flow::kLeave;
-      default:
-        return Flow::kNext;
-    }
-  };
-  RunScreenForm(s, kSmstmtScreen, loop);
-}
+void SMSTMT(Context& ctx) { RunParamScreen(ctx, kSmstmt); }
 
 std::span<const NamedScreen> SmallStatementScreens() {
   static constexpr NamedScreen kScreens[] = {{.name = "SMSTMT", .screen = &kSmstmtScreen}};

@@ -7,6 +7,8 @@
 namespace tolva {
 namespace {
 
+using namespace record_vars;
+
 // clang-format off
 inline constexpr Elem kDalyrptElems[] = {
     {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 7, .cols = 46, .color = Attr(kBlack, kBlue),
@@ -15,29 +17,25 @@ inline constexpr Elem kDalyrptElems[] = {
     {.kind = Kind::kText, .row = 5, .col = 12, .text = "Date to Print:"},
     {.kind = Kind::kEntry, .row = 5, .col = 27},
     {.kind = Kind::kEntry, .row = 5, .col = 28, .sel = Attr(kBlack, kWhite), .pic = kPicDate,
-     .var = [](Context& c) { return Var(c.LAST_DATE); }},
+     .var = LastDate},
 };
 inline constexpr ScreenDef kDalyrptScreen{
     .rows = 7, .cols = 46, .attr = Attr(kYellow, kBlue), .elems = kDalyrptElems};
 // clang-format on
 
-constexpr int kDateField = 2;
+enum DalyrptField : int { kLastDate = 2 };
+
+// The date is the only setting: completing it prints.
+inline constexpr ParamField kDalyrptFields[] = {
+    {.field = kLastDate, .check = ParamCheck::kLastDate},
+};
+inline constexpr ParamScreenDef kDalyrpt{
+    .screen = &kDalyrptScreen, .fields = kDalyrptFields, .print = DALYRPTPR};
+static_assert(ParamScreenSound(kDalyrpt));
 
 }  // namespace
 
-void DALYRPT(Context& ctx) {
-  Screen& s = ctx.screen;
-  InputLoopDef loop;
-  loop.action = [&](int field) {
-    if (field == 1) return LeaveOnEsc(s);
-    if (field != kDateField) return Flow::kNext;
-    const Flow checked = RequireLastDate(ctx, kDateField);
-    if (checked != Flow::kNext) return checked;
-    PrintFromScreen(ctx, DALYRPTPR);
-    return Flow::kLeave;
-  };
-  RunScreenForm(s, kDalyrptScreen, loop);
-}
+void DALYRPT(Context& ctx) { RunParamScreen(ctx, kDalyrpt); }
 
 std::span<const NamedScreen> DailyReportScreens() {
   static constexpr NamedScreen kScreens[] = {{.name = "DALYRPT", .screen = &kDalyrptScreen}};

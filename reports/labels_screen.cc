@@ -7,6 +7,8 @@
 namespace tolva {
 namespace {
 
+using namespace record_vars;
+
 // clang-format off
 inline constexpr Elem kPrlabelsElems[] = {
     {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 8, .cols = 50,
@@ -15,29 +17,21 @@ inline constexpr Elem kPrlabelsElems[] = {
     {.kind = Kind::kText, .row = 5, .col = 6, .text = "Place LABELS in printer and press ENTER"},
     {.kind = Kind::kText, .row = 6, .col = 6, .text = "when ready."},
     {.kind = Kind::kEntry, .row = 6, .col = 18},
-    {.kind = Kind::kEntry, .row = 6, .col = 19, .pic = Picture::String(1),
-     .var = [](Context& c) { return Var(c.REPLY); }},
+    {.kind = Kind::kEntry, .row = 6, .col = 19, .pic = Picture::String(1), .var = Reply},
 };
 inline constexpr ScreenDef kPrlabelsScreen{
     .rows = 8, .cols = 50, .attr = Attr(kYellow, kRed), .elems = kPrlabelsElems};
 // clang-format on
 
-constexpr int kReplyField = 2;
+// Nothing is checked: the one field only waits for Enter, and whatever was
+// typed in it, blank included, prints.
+inline constexpr ParamScreenDef kPrlabels{
+    .screen = &kPrlabelsScreen, .fields = {}, .print = PRTLABELS};
+static_assert(ParamScreenSound(kPrlabels));
 
 }  // namespace
 
-void PRLABELS(Context& ctx) {
-  Screen& s = ctx.screen;
-  InputLoopDef loop;
-  loop.action = [&](int field) {
-    if (field == 1) return LeaveOnEsc(s);
-    if (field != kReplyField) return Flow::kNext;
-    // Whatever was typed, blank included: the field only waits for Enter.
-    PrintFromScreen(ctx, PRTLABELS);
-    return Flow::kLeave;
-  };
-  RunScreenForm(s, kPrlabelsScreen, loop);
-}
+void PRLABELS(Context& ctx) { RunParamScreen(ctx, kPrlabels); }
 
 std::span<const NamedScreen> LabelsScreens() {
   static constexpr NamedScreen kScreens[] = {{.name = "PRLABELS", .screen = &kPrlabelsScreen}};
