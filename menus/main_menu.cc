@@ -1,6 +1,7 @@
 // The main menu and the title screen shown over it at start.
 #include "accounts/accounts.h"
 #include "context/context.h"
+#include "context/record_vars.h"
 #include "maintenance/maintenance.h"
 #include "menus/menu.h"
 #include "menus/menus.h"
@@ -10,6 +11,8 @@
 
 namespace tolva {
 namespace {
+
+using namespace record_vars;
 
 constexpr int kOnBlue = Attr(kYellow, kBlue);
 constexpr int kBlackOnWhite = Attr(kBlack, kWhite);
@@ -81,13 +84,22 @@ inline constexpr Elem kTitleElems[] = {
      .text = "Press ENTER to continue..."},
     {.kind = Kind::kEntry, .row = 21, .col = 53},
     {.kind = Kind::kEntry, .row = 21, .col = 53, .color = kOnBlue, .sel = kOnBlue,
-     .pic = Picture::String(1), .var = [](Context& c) { return Var(c.REPLY); },
-     .flags = kLeft},
+     .pic = Picture::String(1), .var = Reply, .flags = kLeft},
     {.kind = Kind::kEntry, .row = 21, .col = 54},
 };
 
 inline constexpr ScreenDef kTitle{.rows = 23, .cols = 78, .attr = kOnBlue,
                                   .elems = kTitleElems};
+
+// The title screen's fields, numbered as kTitleElems orders them.
+enum TitleField : int {
+  kEscape = 1,  // leaves the title when Esc reaches it
+  kReply = 2,
+  kDone = 3,  // completing it goes on to the main menu
+};
+static_assert(IsPlaceholderField(kTitle, kEscape));
+static_assert(FieldBinds(kTitle, kReply, Kind::kEntry, Reply));
+static_assert(IsPlaceholderField(kTitle, kDone));
 
 inline constexpr NamedScreen kScreens[] = {
     {.name = "MAIN_MENU", .screen = &kMainMenu},
@@ -111,9 +123,9 @@ void TITLE(Context& ctx) {
   InputLoopDef loop;
   loop.action = [&](int field) {
     switch (field) {
-      case 1:
+      case kEscape:
         return s.LastKey() == kKeyEsc ? Flow::kLeave : Flow::kNext;
-      case 3:
+      case kDone:
         ctx.REQUEST_MODE = kRequestDone;
         return Flow::kLeave;
       default:

@@ -5,6 +5,15 @@
 #include "screen/input_loop.h"
 
 namespace tolva {
+namespace {
+
+// The fields of every menu screen.
+enum MenuField : int {
+  kEscape = 1,  // leaves the menu when Esc reaches it
+  kMenu = 2,
+};
+
+}  // namespace
 
 void RunMenu(Context& ctx, const MenuDef& menu) {
   Screen& s = ctx.screen;
@@ -14,11 +23,11 @@ void RunMenu(Context& ctx, const MenuDef& menu) {
 
   InputLoopDef loop;
   // Ctrl-Enter copies the fields, enters the menu again and chooses nothing.
-  loop.ctrl_enter_upper = 1;
-  loop.ctrl_enter_select = 2;
+  loop.ctrl_enter_upper = kEscape;
+  loop.ctrl_enter_select = kMenu;
   loop.action = [&](int field) {
-    if (field == 1) return s.LastKey() == kKeyEsc ? Flow::kLeave : Flow::kNext;
-    if (field != 2) return Flow::kNext;
+    if (field == kEscape) return s.LastKey() == kKeyEsc ? Flow::kLeave : Flow::kNext;
+    if (field != kMenu) return Flow::kNext;
     int item = s.ChosenItem();
     if (item < 1 || item > static_cast<int>(menu.items.size())) return Flow::kNext;
     Procedure proc = menu.items[item - 1];
