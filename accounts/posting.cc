@@ -31,6 +31,7 @@
 #include "accounts/screens.h"
 #include "context/context.h"
 #include "data/posting_history.h"
+#include "data/write_unit.h"
 #include "screen/picture.h"
 
 namespace tolva {
@@ -54,26 +55,6 @@ inline constexpr Elem kPostingElems[] = {
 
 inline constexpr ScreenDef kPostingScreen{.rows = 7, .cols = 46, .attr = kOnRed,
                                           .elems = kPostingElems};
-
-// Rolls the unit back unless it was committed, so that a run cut short on
-// its way out leaves the files as they were.
-class PostingUnit {
- public:
-  explicit PostingUnit(DataStore& files) : files_(files) { files_.BeginUnit(); }
-  ~PostingUnit() {
-    if (!committed_) files_.RollbackUnit();
-  }
-  PostingUnit(const PostingUnit&) = delete;
-  PostingUnit& operator=(const PostingUnit&) = delete;
-  void Commit() {
-    files_.CommitUnit();
-    committed_ = true;
-  }
-
- private:
-  DataStore& files_;
-  bool committed_ = false;
-};
 
 class Posting {
  public:
@@ -224,7 +205,7 @@ void APLYPMT(Context& ctx) {
   WindowScope window(ctx.screen, kPostingScreen);
   ctx.screen.CursorOff();
   ctx.screen.Present();  // nothing waits for a key while the run works
-  PostingUnit unit(ctx.files);
+  WriteUnit unit(ctx.files);
   Posting(ctx).Run();
   unit.Commit();
 }

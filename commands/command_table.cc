@@ -10,6 +10,8 @@ constexpr CommandEntry kCommands[] = {
      DeclareExport},
     {"history", "what each posted payment paid, item by item, and the credit it left",
      DeclareHistory},
+    {"undo-posting", "take back the last posting run, or say what that would do",
+     DeclareUndoPosting},
 };
 
 }  // namespace

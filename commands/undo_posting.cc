@@ -1,0 +1,163 @@
+// tolva undo-posting: takes back the last posting run (accounts/
+// posting_undo.h), one line per record put back, set back or removed and
+// a summary; --dry-run says the same and writes nothing. A refusal names
+// each record the run left that has changed since, field by field.
+//
+// The run writes the files, so it claims the folder as the console does;
+// a dry run only reads and claims nothing.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "accounts/posting_undo.h"
+#include "app/folder_claim.h"
+#include "commands/command.h"
+#include "commands/data_folder.h"
+#include "commands/field_text.h"
+#include "context/context.h"
+#include "data/posting_history.h"
+#include "platform/folder_lock_file.h"
+#include "screen/picture.h"
+
+namespace tolva {
+namespace {
+
+struct UndoOptions {
+  int32_t run = 0;
+  bool dry_run = false;
+};
+
+std::string ItemText(const RecRecord& r) {
+  return PlainText(r.CUSNO.view()) + " " + IsoDate(r.DATE) + " " + PlainText(r.REF.view()) +
+         " " + PlainText(r.DESC.view()) + " " + MoneyText(AmountCents(r.AMOUNT));
+}
+
+std::string PaymentText(const PayRecord& p) {
+  return PlainText(p.CUSNO.view()) + " " + IsoDate(p.DATE) + " " + PlainText(p.DESC.view()) +
+         " " + MoneyText(AmountCents(p.PMTAMT));
+}
+
+// "AMOUNT is 40.00, the run left 43.25; REF is ..." for every field of the
+// item that differs.
+std::string Differences(const RecRecord& now, const RecRecord& left) {
+  struct Field {
+    const char* name;
+    std::string (*text)(const RecRecord&);
+  };
+  static constexpr Field kFields[] = {
+      {"DATE", [](const RecRecord& r) { return IsoDate(r.DATE); }},
+      {"ACCT", [](const RecRecord& r) { return PlainText(r.ACCT.view()); }},
+      {"CUSNO", [](const RecRecord& r) { return PlainText(r.CUSNO.view()); }},
+      {"REF", [](const RecRecord& r) { return PlainText(r.REF.view()); }},
+      {"DESC", [](const RecRecord& r) { return PlainText(r.DESC.view()); }},
+      {"AMOUNT", [](const RecRecord& r) { return MoneyText(AmountCents(r.AMOUNT)); }},
+  };
+  std::string out;
+  for (const Field& f : kFields) {
+    const std::string a = f.text(now), b = f.text(left);
+    if (a == b) continue;
+    out += (out.empty() ? "" : "; ") + std::string(f.name) + " is \"" + a + "\", the run left \"" +
+           b + "\"";
+  }
+  // Equal as text, different on file (blanks a text drops, a fraction of
+  // a cent): the record was written since all the same.
+  return out.empty() ? "rewritten since the run" : out;
+}
+
+std::string ActionLine(const UndoAction& a, bool dry) {
+  const std::string file = a.file == FileId::REC ? "RECVABLE.DAT" : "PAYMNTS.DAT";
+  const std::string where = file + " record " + std::to_string(a.recno);
+  switch (a.kind) {
+    case UndoAction::Kind::kPutBack: {
+      std::string line = (dry ? "would put back " : "put back ") + where;
+      if (a.new_recno != a.recno) {
+        line += a.new_recno == 0 ? " at a new number" : " as record " + std::to_string(a.new_recno);
+        line += " (record " + std::to_string(a.recno) + " is a record added since)";
+      }
+      return line + ": " + (a.file == FileId::REC ? ItemText(a.item) : PaymentText(a.pay));
+    }
+    case UndoAction::Kind::kSetBack:
+      return (dry ? "would set back " : "set back ") + where + " from " +
+             MoneyText(AmountCents(a.left.AMOUNT)) + ": " + ItemText(a.item);
+    case UndoAction::Kind::kRemove:
+      return (dry ? "would remove " : "removed ") + where + ", the credit the run added: " +
+             ItemText(a.left);
+  }
+  return "";
+}
+
+std::string Summary(const UndoPlan& plan, bool dry) {
+  int payments = 0, items = 0, set_back = 0, removed = 0;
+  for (const UndoAction& a : plan.actions) {
+    if (a.kind == UndoAction::Kind::kPutBack) ++(a.file == FileId::PAY ? payments : items);
+    if (a.kind == UndoAction::Kind::kSetBack) ++set_back;
+    if (a.kind == UndoAction::Kind::kRemove) ++removed;
+  }
+  const std::string what = std::to_string(payments) + " payments and " + std::to_string(items) +
+                           " items put back, " + std::to_string(set_back) + " items set back, " +
+                           std::to_string(removed) + " credits removed";
+  const std::string run = "run " + std::to_string(plan.run.RUN);
+  return dry ? "dry run: " + run + " would be undone: " + what + "; nothing was written"
+             : run + " undone: " + what;
+}
+
+int Refuse(const std::string& why) {
+  std::cerr << "tolva: " << why << "\n";
+  return kExitFailed;
+}
+
+int Undo(const UndoOptions& o) {
+  // Held until the process ends, as the console holds it.
+  static FileFolderLock lock;
+  if (!o.dry_run)
+    if (int refused = ClaimFolder(lock, ".", stderr)) return refused;
+  std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
+  if (!folder) return kExitFailed;
+  Context& ctx = folder->ctx();
+
+  const int32_t last = LastRunNotUndone(ctx);
+  if (last == 0) return Refuse("nothing to undo: no posting run in the history that is not undone");
+  if (o.run != 0 && o.run != last) {
+    PstRunRecord named;
+    const std::string n = std::to_string(o.run), m = std::to_string(last);
+    const std::string why =
+        !ctx.files.History().GetRun(o.run, &named) ? "there is no run " + n
+        : named.UNDONE == "Y"                       ? "it was undone already"
+                                                    : "it is not the last run";
+    return Refuse("cannot undo run " + n + ": " + why + "; the last run not undone is " + m +
+                  " (only the last run can be undone; undo it first to go one further back)");
+  }
+
+  UndoPlan plan = PlanUndo(ctx, last);
+  if (!plan.conflicts.empty()) {
+    std::cerr << "tolva: cannot undo run " << last
+              << ": records it left have been changed or deleted since:\n";
+    for (const UndoConflict& c : plan.conflicts) {
+      std::cerr << "  RECVABLE.DAT record " << c.recno << ": "
+                << (c.deleted ? "deleted since the run, which left it as " + ItemText(c.left)
+                              : Differences(c.now, c.left))
+                << "\n";
+    }
+    std::cerr << "tolva: nothing was changed\n";
+    return kExitFailed;
+  }
+  if (!o.dry_run && !CarryOutUndo(ctx, plan))
+    return Refuse("cannot undo run " + std::to_string(last) +
+                  ": the files changed while it was being undone; nothing was changed");
+  for (const UndoAction& a : plan.actions) std::cout << ActionLine(a, o.dry_run) << "\n";
+  std::cout << Summary(plan, o.dry_run) << "\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+CommandRun DeclareUndoPosting(CLI::App& command) {
+  auto o = std::make_shared<UndoOptions>();
+  command.add_option("--run", o->run, "the run to undo: it must be the last run not undone")
+      ->check(CLI::PositiveNumber);
+  command.add_flag("--dry-run", o->dry_run, "say what would be done and write nothing");
+  return [o] { return Undo(*o); };
+}
+
+}  // namespace tolva
