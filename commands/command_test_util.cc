@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 
+#include "accounts/accounts.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
 #include "testing/scratch_dir.h"
 
 namespace tolva::testing {
@@ -107,6 +110,24 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text, bool* ok
   if (csv_fini(&parser, on_field, on_record, &reader) != 0) *ok = false;
   csv_free(&parser);
   return reader.records;
+}
+
+PostedFolder::PostedFolder() {
+  FilesContext f(dir.path());
+  AddItems(f.ctx, {Item("C0001", kTestToday, 89.95, "INV-1"),
+                   Item("C0001", kTestToday + 1, 33.33, "INV-2"),
+                   Item("C0002", kTestToday, 143.32, "INV-3")});
+  AddPayments(f.ctx, {Payment("C0001", kTestToday + 10, 143.32, "CHECK 12", "SMITH, \"JR\""),
+                      Payment("C0002", kTestToday + 20, 100.07, "CASH")});
+  APLYPMT(f.ctx);
+}
+
+std::vector<std::string> PostedFolder::Files() const {
+  std::vector<std::string> out;
+  for (const char* name : {"RECVABLE.DAT", "DESCRPTS.DAT", "CUSTMERS.DAT", "PAYMNTS.DAT",
+                           "CONAME.DAT", "POSTINGS.DAT"})
+    out.push_back(ReadWholeFile(dir.Path(name)));
+  return out;
 }
 
 }  // namespace tolva::testing

@@ -33,6 +33,17 @@ inline constexpr const char* kTestTodayIso = "1990-01-01";
 // that a command started now reads them).
 void AddSampleRecords(PrintWorld& world);
 
+// A folder after one posting run (run 1) over charges in arbitrary cents:
+// C0001's cheque of 143.32 pays items 1 (89.95) and 2 (33.33) off and
+// leaves credit 4 (-20.04); C0002's 100.07 reduces item 3 from 143.32 to
+// 43.25.
+struct PostedFolder {
+  PostedFolder();
+  // The bytes of every data file, the history's too.
+  std::vector<std::string> Files() const;
+  ScratchDir dir;
+};
+
 // Every record of a CSV text, each a list of fields; false in `*ok` when
 // libcsv found it malformed.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text, bool* ok);

@@ -16,21 +16,6 @@
 namespace tolva::testing {
 namespace {
 
-// Two customers' charges in arbitrary cents, three payments posted in one
-// run: one pays two charges and leaves a credit, one reduces a charge.
-struct PostedFolder {
-  PostedFolder() {
-    FilesContext f(dir.path());
-    AddItems(f.ctx, {Item("C0001", kTestToday, 89.95, "INV-1"),
-                     Item("C0001", kTestToday + 1, 33.33, "INV-2"),
-                     Item("C0002", kTestToday, 143.32, "INV-3")});
-    AddPayments(f.ctx, {Payment("C0001", kTestToday + 10, 143.32, "CHECK 12", "SMITH, \"JR\""),
-                        Payment("C0002", kTestToday + 20, 100.07, "CASH")});
-    APLYPMT(f.ctx);
-  }
-  ScratchDir dir;
-};
-
 TEST(HistoryCommand, EachPaymentsStepsAsCsvPerCustomerAndBetweenDates) {
   PostedFolder folder;
   const std::string header =

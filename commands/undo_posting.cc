@@ -7,6 +7,7 @@
 // a dry run only reads and claims nothing.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -28,14 +29,22 @@ struct UndoOptions {
   bool dry_run = false;
 };
 
+// The texts of a record, blank ones left out, one space between.
+std::string Joined(std::initializer_list<std::string> texts) {
+  std::string out;
+  for (const std::string& t : texts)
+    if (!t.empty()) out += (out.empty() ? "" : " ") + t;
+  return out;
+}
+
 std::string ItemText(const RecRecord& r) {
-  return PlainText(r.CUSNO.view()) + " " + IsoDate(r.DATE) + " " + PlainText(r.REF.view()) +
-         " " + PlainText(r.DESC.view()) + " " + MoneyText(AmountCents(r.AMOUNT));
+  return Joined({PlainText(r.CUSNO.view()), IsoDate(r.DATE), PlainText(r.REF.view()),
+                 PlainText(r.DESC.view()), MoneyText(AmountCents(r.AMOUNT))});
 }
 
 std::string PaymentText(const PayRecord& p) {
-  return PlainText(p.CUSNO.view()) + " " + IsoDate(p.DATE) + " " + PlainText(p.DESC.view()) +
-         " " + MoneyText(AmountCents(p.PMTAMT));
+  return Joined({PlainText(p.CUSNO.view()), IsoDate(p.DATE), PlainText(p.DESC.view()),
+                 MoneyText(AmountCents(p.PMTAMT))});
 }
 
 // "AMOUNT is 40.00, the run left 43.25; REF is ..." for every field of the
@@ -94,9 +103,12 @@ std::string Summary(const UndoPlan& plan, bool dry) {
     if (a.kind == UndoAction::Kind::kSetBack) ++set_back;
     if (a.kind == UndoAction::Kind::kRemove) ++removed;
   }
-  const std::string what = std::to_string(payments) + " payments and " + std::to_string(items) +
-                           " items put back, " + std::to_string(set_back) + " items set back, " +
-                           std::to_string(removed) + " credits removed";
+  auto count = [](int n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+  };
+  const std::string what = count(payments, "payment") + " and " + count(items, "item") +
+                           " put back, " + count(set_back, "item") + " set back, " +
+                           count(removed, "credit") + " removed";
   const std::string run = "run " + std::to_string(plan.run.RUN);
   return dry ? "dry run: " + run + " would be undone: " + what + "; nothing was written"
              : run + " undone: " + what;
