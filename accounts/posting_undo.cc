@@ -17,6 +17,7 @@ namespace {
 struct Touched {
   std::optional<RecRecord> before;
   std::optional<RecRecord> left;
+  bool credit_left = false;  // what is left is a credit of the run
 };
 
 // Replays the run's steps on the record numbers they name.
@@ -28,6 +29,7 @@ std::map<int32_t, Touched> TouchedItems(const std::vector<PstAppliedRecord>& ste
     auto [at, first] = items.try_emplace(recno);
     Touched& t = at->second;
     if (first && !credit) t.before = a.ITEM;  // a credit's number was free
+    t.credit_left = credit;
     if (credit) {
       t.left = a.CREDIT;
     } else if (a.ACTION == "REDUCED") {
@@ -74,10 +76,20 @@ UndoPlan PlanUndo(Context& ctx, int32_t run) {
     UndoAction a;
     a.file = FileId::REC;
     a.recno = recno;
-    if (!t.before) {
+    if (t.left && t.credit_left) {
+      // The credit, at a number of its own or at the number of the item
+      // the run paid off just before (the last number of the file): it
+      // goes, and that item comes back at its number.
       a.kind = UndoAction::Kind::kRemove;
       a.left = *t.left;
+      if (t.before) {
+        plan.actions.push_back(a);
+        a.kind = UndoAction::Kind::kPutBack;
+        a.item = *t.before;
+        a.new_recno = recno;
+      }
     } else if (t.left) {
+      if (!t.before) continue;  // only a credit is left where nothing was
       a.kind = UndoAction::Kind::kSetBack;
       a.item = *t.before;
       a.left = *t.left;

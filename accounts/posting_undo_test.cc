@@ -189,5 +189,29 @@ TEST(PostingUndo, ARecordAddedSinceKeepsTheNumberItTookAndTheRunsRecordGetsANewO
   EXPECT_EQ(f.ctx.PAY, Payment("00002", 33020, 33.33));
 }
 
+// Paying off the file's last record frees the number the credit is then
+// given: the undo says it as the credit removed and the charge put back.
+TEST(PostingUndo, ACreditAtTheNumberOfTheChargeItPaidOffGoesAndTheChargeComesBack) {
+  ScratchDir dir;
+  FilesContext f(dir.path());
+  const RecRecord charge = Item("00002", 33000, 143.32);
+  testing::AddItems(f.ctx, {Item("00001", 33000, 89.95), charge});
+  testing::AddPayments(f.ctx, {Payment("00002", 33020, 150.07)});
+  APLYPMT(f.ctx);
+  f.ctx.files.REC().Get(2);
+  ASSERT_EQ(f.ctx.REC.AMOUNT, -6.75);  // the credit took number 2
+
+  UndoPlan plan = PlanUndo(f.ctx, 1);
+  ASSERT_TRUE(plan.conflicts.empty());
+  ASSERT_EQ(plan.actions.size(), 3u);
+  EXPECT_EQ(plan.actions[0].kind, UndoAction::Kind::kRemove);
+  EXPECT_EQ(plan.actions[0].recno, 2);
+  EXPECT_EQ(plan.actions[1].kind, UndoAction::Kind::kPutBack);
+  EXPECT_EQ(plan.actions[1].new_recno, 2);
+  ASSERT_TRUE(CarryOutUndo(f.ctx, plan));
+  f.ctx.files.REC().Get(2);
+  EXPECT_EQ(f.ctx.REC, charge);
+}
+
 }  // namespace
 }  // namespace tolva
