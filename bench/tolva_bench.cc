@@ -8,7 +8,8 @@
 // For each size it generates the files with tolva_datagen, then runs each
 // job in a process of its own: the record operations, the keystrokes of
 // CHGES and CHGACCT, start-up to the title screen, the single-account
-// inquiry, posting every payment entry (and the bare merge pass), every
+// inquiry, posting every payment entry (without the posting history too,
+// and the bare merge pass), every
 // report and statement run printed to a file (and its floor), and `ledger
 // bal` over the same data as a journal; the detailed report and the letter
 // statements as PDF too, to a file and (the statements) to a folder. It prints a table per size and the
@@ -138,7 +139,12 @@ class Runner {
       }
     };
     Progress("posting");
-    in_turns("posting", "merge", "", s.posting, s.merge);
+    for (int round = 0; round < heavy; ++round) {
+      s.posting = Fastest(s.posting, Job("posting", "", kRunsPerRound), round);
+      s.posting_without_history = Fastest(
+          s.posting_without_history, Job("posting", "no-history", kRunsPerRound), round);
+      s.merge = Fastest(s.merge, Job("merge", "", kRunsPerRound), round);
+    }
     for (const char* r : kReports) {
       Progress(std::string("report ") + r);
       in_turns("report", "floor", r, s.reports[r], s.floors[r]);

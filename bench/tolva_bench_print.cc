@@ -126,6 +126,10 @@ void PrintSize(const SizeRun& s) {
           s.posting.Get("seconds"), s.merge.Get("seconds"), s.posting.PeakMiB(),
           std::string("bare merge pass gives the same files: ") +
               (s.merge.Get("same_result") == 1 ? "yes" : "NO"));
+  JobLine("  the same writing no history", s.posting_without_history.Get("seconds"), 0,
+          s.posting_without_history.PeakMiB(),
+          "with the history " +
+              Fixed(s.posting.Get("seconds") / s.posting_without_history.Get("seconds"), 2, "x"));
   JobLine("  bare merge pass (floor)", s.merge.Get("seconds"), 0, s.merge.PeakMiB(), "");
   for (const char* r : kReports) {
     const ChildRun& rep = s.reports.at(r);
@@ -225,6 +229,11 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
   line("posting within 2x the bare merge pass", large, [&](const SizeRun& s, bool* ok) {
     const double ratio = s.posting.Get("seconds") / s.merge.Get("seconds");
     *ok = ratio <= 2 && s.merge.Get("same_result") == 1;
+    return Fixed(ratio, 2, "x");
+  });
+  line("posting with the history within 1.3x without", large, [&](const SizeRun& s, bool* ok) {
+    const double ratio = s.posting.Get("seconds") / s.posting_without_history.Get("seconds");
+    *ok = ratio <= 1.3;
     return Fixed(ratio, 2, "x");
   });
   line("summary report >= 100x faster than ledger bal", large, [&](const SizeRun& s, bool* ok) {

@@ -19,6 +19,7 @@ struct SizeRun {
   std::vector<ChildRun> startups;
   ChildRun inquiry;
   ChildRun posting, merge;
+  ChildRun posting_without_history;  // the same run writing no history
   std::map<std::string, ChildRun> reports, floors;
   // The printouts of kPdfReports as PDF: to one file (pdf:FILE), beside the
   // same printout as text in turns with it, and to a folder (pdf:FOLDER/).

@@ -52,6 +52,7 @@ bool PostingHistory::GetRun(int32_t run, PstRunRecord* out) {
 }
 
 void PostingHistory::AddRun(const PstRunRecord& run) {
+  if (!recording_) return;
   run_ = run;
   files_.PST().Add();
 }
@@ -65,6 +66,7 @@ void PostingHistory::PutRun(const PstRunRecord& run) {
 }
 
 void PostingHistory::AddApplied(const PstAppliedRecord& step) {
+  if (!recording_) return;
   DataStore::Impl& store = *files_.impl_;
   RecordFile::Impl& f = store.F(FileId::PST);
   f.Start("ERROR IN ADD");

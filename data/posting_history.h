@@ -42,11 +42,17 @@ class PostingHistory {
   // run, oldest first.
   std::vector<PstAppliedRecord> Applied(int32_t run);
 
+  // For the benchmark that weighs what the history costs a posting run:
+  // off, AddRun and AddApplied write nothing. The program never turns it
+  // off.
+  void SetRecording(bool on) { recording_ = on; }
+
  private:
   struct Steps;
   DataStore& files_;
   PstRunRecord run_;
   std::unique_ptr<Steps> steps_;
+  bool recording_ = true;
 };
 
 }  // namespace tolva
