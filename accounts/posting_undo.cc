@@ -69,7 +69,9 @@ UndoPlan PlanUndo(Context& ctx, int32_t run) {
     if (!t.before && !t.left) continue;  // a credit the same run used up
     const bool there = Read(ctx, rec, recno);
     if (t.left && (!there || !(ctx.REC == *t.left))) {
-      plan.conflicts.push_back({.recno = recno, .deleted = !there, .left = *t.left,
+      plan.conflicts.push_back({.recno = recno,
+                                .deleted = !there,
+                                .left = *t.left,
                                 .now = there ? ctx.REC : RecRecord{}});
       continue;
     }
@@ -123,8 +125,10 @@ bool CarryOutUndo(Context& ctx, UndoPlan& plan) {
   RecordFile& pay = ctx.files.PAY();
   auto put_back = [&](UndoAction& a, bool at_own_number) {
     RecordFile& file = a.file == FileId::REC ? rec : pay;
-    if (a.file == FileId::REC) ctx.REC = a.item;
-    else ctx.PAY = a.pay;
+    if (a.file == FileId::REC)
+      ctx.REC = a.item;
+    else
+      ctx.PAY = a.pay;
     if (at_own_number) {
       file.AddAt(a.recno);
     } else {

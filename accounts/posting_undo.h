@@ -50,10 +50,10 @@ struct UndoAction {
 
 // A record the run left that is not as it left it.
 struct UndoConflict {
-  int32_t recno = 0;   // in RECVABLE.DAT
+  int32_t recno = 0;  // in RECVABLE.DAT
   bool deleted = false;
-  RecRecord left;      // as the run left it
-  RecRecord now;       // as it is (when not deleted)
+  RecRecord left;  // as the run left it
+  RecRecord now;   // as it is (when not deleted)
 };
 
 struct UndoPlan {

@@ -6,8 +6,8 @@
 // The run writes the files, so it claims the folder as the console does;
 // a dry run only reads and claims nothing.
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <initializer_list>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -90,8 +90,8 @@ std::string ActionLine(const UndoAction& a, bool dry) {
       return (dry ? "would set back " : "set back ") + where + " from " +
              MoneyText(AmountCents(a.left.AMOUNT)) + ": " + ItemText(a.item);
     case UndoAction::Kind::kRemove:
-      return (dry ? "would remove " : "removed ") + where + ", the credit the run added: " +
-             ItemText(a.left);
+      return (dry ? "would remove " : "removed ") + where +
+             ", the credit the run added: " + ItemText(a.left);
   }
   return "";
 }
@@ -133,10 +133,9 @@ int Undo(const UndoOptions& o) {
   if (o.run != 0 && o.run != last) {
     PstRunRecord named;
     const std::string n = std::to_string(o.run), m = std::to_string(last);
-    const std::string why =
-        !ctx.files.History().GetRun(o.run, &named) ? "there is no run " + n
-        : named.UNDONE == "Y"                       ? "it was undone already"
-                                                    : "it is not the last run";
+    const std::string why = !ctx.files.History().GetRun(o.run, &named) ? "there is no run " + n
+                            : named.UNDONE == "Y"                      ? "it was undone already"
+                                                                       : "it is not the last run";
     return Refuse("cannot undo run " + n + ": " + why + "; the last run not undone is " + m +
                   " (only the last run can be undone; undo it first to go one further back)");
   }

@@ -37,16 +37,17 @@ TEST(UndoPostingCommand, TakesTheRunBackRecordByRecordAndThenHasNothingToUndo) {
   EXPECT_EQ(r.err, "");
   {
     FilesContext f(folder.dir.path());
-    EXPECT_EQ(ReadItems(f.ctx), (std::vector<RecRecord>{
-                                    Item("C0001", kTestToday, 89.95, "INV-1"),
-                                    Item("C0001", kTestToday + 1, 33.33, "INV-2"),
-                                    Item("C0002", kTestToday, 143.32, "INV-3")}));
+    EXPECT_EQ(ReadItems(f.ctx),
+              (std::vector<RecRecord>{Item("C0001", kTestToday, 89.95, "INV-1"),
+                                      Item("C0001", kTestToday + 1, 33.33, "INV-2"),
+                                      Item("C0002", kTestToday, 143.32, "INV-3")}));
     EXPECT_EQ(ReadPayments(f.ctx).size(), 2u);
   }
   const CommandResult again = RunTolva({"undo-posting"}, folder.dir.path());
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.out, "");
-  EXPECT_EQ(again.err, "tolva: nothing to undo: no posting run in the history that is not undone\n");
+  EXPECT_EQ(again.err,
+            "tolva: nothing to undo: no posting run in the history that is not undone\n");
 }
 
 TEST(UndoPostingCommand, ADryRunSaysTheSameAndWritesNothing) {
@@ -104,8 +105,9 @@ TEST(UndoPostingCommand, RefusesNamingTheRecordsTheRunLeftThatChanged) {
     const CommandResult r = RunTolva({"undo-posting"}, folder.dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tolva: cannot undo run 1: records it left have been changed or deleted since:\n" +
-                         c.err + "tolva: nothing was changed\n");
+    EXPECT_EQ(r.err,
+              "tolva: cannot undo run 1: records it left have been changed or deleted since:\n" +
+                  c.err + "tolva: nothing was changed\n");
     EXPECT_EQ(folder.Files(), files);
   }
 }
@@ -139,14 +141,16 @@ TEST(UndoPostingCommand, OnlyTheLastRunNotUndone) {
     AddPayments(f.ctx, {Payment("C0002", kTestToday + 40, 43.25, "REST")});
     APLYPMT(f.ctx);  // run 2
   }
-  const std::string tail = "; the last run not undone is 2 (only the last run can be undone; "
-                           "undo it first to go one further back)\n";
+  const std::string tail =
+      "; the last run not undone is 2 (only the last run can be undone; "
+      "undo it first to go one further back)\n";
   struct Case {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
       {{"undo-posting", "--run", "1"}, "tolva: cannot undo run 1: it is not the last run" + tail},
-      {{"undo-posting", "--run", "7", "--dry-run"}, "tolva: cannot undo run 7: there is no run 7" + tail},
+      {{"undo-posting", "--run", "7", "--dry-run"},
+       "tolva: cannot undo run 7: there is no run 7" + tail},
   };
   for (const Case& c : cases) {
     const CommandResult r = RunTolva(c.args, folder.dir.path());
@@ -187,9 +191,8 @@ TEST(UndoPostingCommand, RefusedWhileTheConsoleHoldsTheFolder) {
   const CommandResult r = RunTolva({"undo-posting"}, folder.dir.path());
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "TOL-VA is already running in this folder (process " +
-                       std::to_string(getpid()) + "): " +
-                       std::filesystem::canonical(folder.dir.path()).string() + "\n");
+  EXPECT_EQ(r.err, "TOL-VA is already running in this folder (process " + std::to_string(getpid()) +
+                       "): " + std::filesystem::canonical(folder.dir.path()).string() + "\n");
   EXPECT_EQ(folder.Files(), files);
 }
 

@@ -26,10 +26,11 @@ class UndoPostingEndToEnd : public WalkTest {
     testing::Add(f.ctx, testing::Customer{.cusno = "200", .name = "BAKER SUPPLY CO"}.record());
     testing::Add(f.ctx, testing::Description("PAYMENT"));
     testing::AddItems(
-        f.ctx, {testing::Item("100", DayNumber(1991, 2, 10), 89.95, "INV001", "INVOICE", "ACME HARDWARE"),
-                testing::Item("100", DayNumber(1991, 2, 20), 33.33, "INV002", "INVOICE", "ACME HARDWARE"),
-                testing::Item("200", DayNumber(1991, 3, 1), 143.32, "INV003", "INVOICE",
-                              "BAKER SUPPLY CO")});
+        f.ctx,
+        {testing::Item("100", DayNumber(1991, 2, 10), 89.95, "INV001", "INVOICE", "ACME HARDWARE"),
+         testing::Item("100", DayNumber(1991, 2, 20), 33.33, "INV002", "INVOICE", "ACME HARDWARE"),
+         testing::Item("200", DayNumber(1991, 3, 1), 143.32, "INV003", "INVOICE",
+                       "BAKER SUPPLY CO")});
   }
 
   // Through the payment form, as the operator types them.
@@ -86,14 +87,15 @@ TEST_F(UndoPostingEndToEnd, PostedInTheConsoleUndoneFromTheCommandLineShownBackI
   ASSERT_EQ(undo.status, 0) << undo.err;
   // BAKER's credit took the number of INV003, the last record, once it was
   // paid off: the credit goes and INV003 comes back at its number.
-  EXPECT_EQ(undo.out,
-            "put back RECVABLE.DAT record 1: 100 1991-02-10 INV001 INVOICE 89.95\n"
-            "set back RECVABLE.DAT record 2 from 23.28: 100 1991-02-20 INV002 INVOICE 33.33\n"
-            "removed RECVABLE.DAT record 3, the credit the run added: 200 1991-03-10 PAYMENT -6.75\n"
-            "put back RECVABLE.DAT record 3: 200 1991-03-01 INV003 INVOICE 143.32\n"
-            "put back PAYMNTS.DAT record 1: 100 1991-03-05 PAYMENT 100.00\n"
-            "put back PAYMNTS.DAT record 2: 200 1991-03-10 PAYMENT 150.07\n"
-            "run 1 undone: 2 payments and 2 items put back, 1 item set back, 1 credit removed\n");
+  EXPECT_EQ(
+      undo.out,
+      "put back RECVABLE.DAT record 1: 100 1991-02-10 INV001 INVOICE 89.95\n"
+      "set back RECVABLE.DAT record 2 from 23.28: 100 1991-02-20 INV002 INVOICE 33.33\n"
+      "removed RECVABLE.DAT record 3, the credit the run added: 200 1991-03-10 PAYMENT -6.75\n"
+      "put back RECVABLE.DAT record 3: 200 1991-03-01 INV003 INVOICE 143.32\n"
+      "put back PAYMNTS.DAT record 1: 100 1991-03-05 PAYMENT 100.00\n"
+      "put back PAYMNTS.DAT record 2: 200 1991-03-10 PAYMENT 150.07\n"
+      "run 1 undone: 2 payments and 2 items put back, 1 item set back, 1 credit removed\n");
 
   StartToMainMenu();
   ASSERT_NO_FATAL_FAILURE(ExpectChargesByDate(kCharges));
