@@ -86,7 +86,7 @@ class Posting {
       if (ctx_.files.ErrorCode() != 0) {
         // Past the last open item: the whole rest is a credit.
         AddCredit();
-        pay_.Delete();
+        DeletePayment();
         R_ = 0;
         continue;
       }

@@ -82,6 +82,22 @@ TEST(PostingHistory, EveryStepWithTheRecordsAsTheyWere) {
             "2.1 DELETED pay 4 00002 4325 item 3 4325 applied 4325 left 0 credit 0 0");
 }
 
+// A payment that runs past the last open item becomes a credit, and the
+// run counts it with the others.
+TEST(PostingHistory, APaymentPastTheLastItemIsCounted) {
+  ScratchDir dir;
+  FilesContext f(dir.path());
+  testing::AddItems(f.ctx, {Item("00001", 33000, 89.95)});
+  testing::AddPayments(f.ctx, {Payment("00001", 33020, 50.01), Payment("00009", 33020, 33.33)});
+  APLYPMT(f.ctx);
+  auto runs = f.ctx.files.History().Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].PAYMENTS, 2);
+  EXPECT_EQ(runs[0].POSTED, 5001 + 3333);
+  EXPECT_EQ(runs[0].CREDITS, 1);
+  EXPECT_EQ(runs[0].CREDITED, -3333);
+}
+
 TEST(PostingHistory, ARunThatPostsNothingWritesNothing) {
   ScratchDir dir;
   FilesContext f(dir.path());

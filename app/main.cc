@@ -10,7 +10,7 @@
 #include "platform/real_platform.h"
 
 int main(int argc, char** argv) {
-  // Commands only read, so they take no claim on the folder; -C without a
+  // A command that writes claims the folder itself; -C without a
   // command has made its folder the current one by the time this returns.
   if (argc > 1) {
     if (std::optional<int> status = tolva::RunCommandLine(argc, argv)) return *status;
