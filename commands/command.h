@@ -41,5 +41,6 @@ CommandRun DeclarePrint(CLI::App& command);
 CommandRun DeclareAging(CLI::App& command);
 CommandRun DeclareExport(CLI::App& command);
 CommandRun DeclareHistory(CLI::App& command);
+CommandRun DeclareCheck(CLI::App& command);
 
 }  // namespace tolva

@@ -10,6 +10,7 @@ constexpr CommandEntry kCommands[] = {
      DeclareExport},
     {"history", "what each posted payment paid, item by item, and the credit it left",
      DeclareHistory},
+    {"check", "check the data files are sound; --repair mends what it can", DeclareCheck},
 };
 
 }  // namespace

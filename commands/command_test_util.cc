@@ -2,6 +2,8 @@
 
 #include <csv.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +109,29 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text, bool* ok
   if (csv_fini(&parser, on_field, on_record, &reader) != 0) *ok = false;
   csv_free(&parser);
   return reader.records;
+}
+
+std::string MakeSampleFolder() {
+  const std::string dir = MakeTempDir();
+  PrintWorld world;
+  AddSampleRecords(world);
+  for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
+    const std::string name = world.ctx.files.file(id).name();
+    std::filesystem::copy_file(world.dir + "/" + name, dir + "/" + name);
+  }
+  return dir;
+}
+
+void RunSql(const std::string& dir, const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir + "/" + file).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error != nullptr ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << file << ": " << sql << ": " << message;
 }
 
 }  // namespace tolva::testing

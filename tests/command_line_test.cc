@@ -115,6 +115,8 @@ TEST(CommandLine, AFolderWithoutTheFilesIsRefusedAndLeftEmpty) {
       {"aging", "--csv", "-o", "out.csv"},
       {"export", "customers"},
       {"export", "--ledger", "-o", "out.journal"},
+      {"check"},
+      {"check", "--repair"},
   };
   for (const auto& args : commands) {
     const CommandResult r = RunTolva(args, dir);
