@@ -1,9 +1,9 @@
 #include "commands/check_report.h"
 
-#include <filesystem>
 #include <iostream>
 
 #include "commands/command.h"
+#include "commands/data_folder.h"
 #include "commands/progress.h"
 #include "data/folder_check.h"
 
@@ -34,14 +34,10 @@ int CheckAndReport(const std::string& dir, bool repair, const std::string& what,
   const CheckOutcome o = CheckFolder(dir, run);
   out.flush();
   switch (o.status) {
-    case CheckOutcome::Status::kMissing: {
-      std::error_code ignored;
-      std::string folder = std::filesystem::absolute(dir, ignored).lexically_normal();
-      if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-      std::cerr << "tolva: " << (folder.empty() ? dir : folder) << " is not a data folder: "
-                << o.what << " is missing (the console program makes the files on its first start)\n";
+    case CheckOutcome::Status::kMissing:
+      // Only the data folder itself is checked where files can be missing.
+      DataFolder::SayNotADataFolder(o.what);
       return kExitFailed;
-    }
     case CheckOutcome::Status::kFailed:
       std::cerr << "tolva: " << o.what << "\n";
       return kExitFailed;

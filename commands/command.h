@@ -42,5 +42,6 @@ CommandRun DeclareAging(CLI::App& command);
 CommandRun DeclareExport(CLI::App& command);
 CommandRun DeclareHistory(CLI::App& command);
 CommandRun DeclareCheck(CLI::App& command);
+CommandRun DeclareBackup(CLI::App& command);
 
 }  // namespace tolva

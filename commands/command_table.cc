@@ -11,6 +11,8 @@ constexpr CommandEntry kCommands[] = {
     {"history", "what each posted payment paid, item by item, and the credit it left",
      DeclareHistory},
     {"check", "check the data files are sound; --repair mends what it can", DeclareCheck},
+    {"backup", "copy the data files at one instant into a new folder, and check the copy",
+     DeclareBackup},
 };
 
 }  // namespace

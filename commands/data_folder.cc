@@ -31,6 +31,11 @@ void Refused(const FatalInfo& info) {
 DataFolder::DataFolder(Printer* printer)
     : platform_(printer), ctx_(platform_.platform(), ".", Refused) {}
 
+void DataFolder::SayNotADataFolder(const std::string& missing) {
+  std::cerr << "tolva: " << FolderName() << " is not a data folder: " << missing
+            << " is missing (the console program makes the files on its first start)\n";
+}
+
 std::unique_ptr<DataFolder> DataFolder::Open(Printer* printer) {
   std::unique_ptr<DataFolder> folder(new DataFolder(printer));
   Context& ctx = folder->ctx_;
@@ -39,8 +44,7 @@ std::unique_ptr<DataFolder> DataFolder::Open(Printer* printer) {
     file.Open();
     const int code = ctx.files.ErrorCode();
     if (code == kErrFileNotFound) {
-      std::cerr << "tolva: " << FolderName() << " is not a data folder: " << file.name()
-                << " is missing (the console program makes the files on its first start)\n";
+      SayNotADataFolder(file.name());
       return nullptr;
     }
     if (code != 0) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "context/context.h"
 #include "platform/headless_platform.h"
@@ -21,6 +22,10 @@ class DataFolder {
   static std::unique_ptr<DataFolder> Open(Printer* printer);
 
   Context& ctx() { return ctx_; }
+
+  // Says on stderr that the current folder is not a data folder, the file
+  // `missing` being the first of the five not there.
+  static void SayNotADataFolder(const std::string& missing);
 
  private:
   explicit DataFolder(Printer* printer);
