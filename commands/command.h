@@ -43,5 +43,6 @@ CommandRun DeclareExport(CLI::App& command);
 CommandRun DeclareHistory(CLI::App& command);
 CommandRun DeclareCheck(CLI::App& command);
 CommandRun DeclareBackup(CLI::App& command);
+CommandRun DeclareImport(CLI::App& command);
 
 }  // namespace tolva

@@ -10,6 +10,8 @@ constexpr CommandEntry kCommands[] = {
      DeclareExport},
     {"history", "what each posted payment paid, item by item, and the credit it left",
      DeclareHistory},
+    {"import", "add records to a data file from CSV, all checked first, all or none",
+     DeclareImport},
     {"check", "check the data files are sound; --repair mends what it can", DeclareCheck},
     {"backup", "copy the data files at one instant into a new folder, and check the copy",
      DeclareBackup},

@@ -36,12 +36,21 @@ void DataFolder::SayNotADataFolder(const std::string& missing) {
             << " is missing (the console program makes the files on its first start)\n";
 }
 
+std::unique_ptr<DataFolder> DataFolder::OpenOrCreate(Printer* printer) {
+  return OpenFiles(printer, true);
+}
+
 std::unique_ptr<DataFolder> DataFolder::Open(Printer* printer) {
+  return OpenFiles(printer, false);
+}
+
+std::unique_ptr<DataFolder> DataFolder::OpenFiles(Printer* printer, bool create) {
   std::unique_ptr<DataFolder> folder(new DataFolder(printer));
   Context& ctx = folder->ctx_;
   for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
     RecordFile& file = ctx.files.file(id);
     file.Open();
+    if (create && ctx.files.ErrorCode() == kErrFileNotFound) file.Create();
     const int code = ctx.files.ErrorCode();
     if (code == kErrFileNotFound) {
       SayNotADataFolder(file.name());

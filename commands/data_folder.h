@@ -20,6 +20,9 @@ class DataFolder {
   // file, here or later, is reported the same way and ends the program
   // with status 1, the files as they were.
   static std::unique_ptr<DataFolder> Open(Printer* printer);
+  // Opens the files as the console program does at its start: a missing
+  // one is created empty. Failures as for Open.
+  static std::unique_ptr<DataFolder> OpenOrCreate(Printer* printer);
 
   Context& ctx() { return ctx_; }
 
@@ -29,6 +32,7 @@ class DataFolder {
 
  private:
   explicit DataFolder(Printer* printer);
+  static std::unique_ptr<DataFolder> OpenFiles(Printer* printer, bool create);
   HeadlessPlatform platform_;
   Context ctx_;
 };
