@@ -66,8 +66,11 @@ pid_t StartWriter(const std::string& dir) {
 }
 
 TEST(BackupCommand, ACopyWhileAnotherProcessWritesIsOneInstant) {
-  const std::string dir = MakeSampleFolder();
-  const std::string into = MakeTempDir();
+  const ScratchDir dir_scratch;
+  const std::string dir = dir_scratch.path().string();
+  FillSampleFolder(dir);
+  const ScratchDir into_scratch;
+  const std::string into = into_scratch.path().string();
   const pid_t writer = StartWriter(dir);
   ASSERT_GT(writer, 0);
   std::vector<fs::path> copies;
@@ -77,7 +80,7 @@ TEST(BackupCommand, ACopyWhileAnotherProcessWritesIsOneInstant) {
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     ASSERT_EQ(r.out.rfind("backup: " + into + "/", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("\ncheck of the copy: 5 files, 0 errors, 0 warnings\n"),
+    EXPECT_NE(r.out.find("\ncheck of the copy: 6 files, 0 errors, 0 warnings\n"),
               std::string::npos)
         << r.out;
     copies.emplace_back(r.out.substr(8, r.out.find('\n') - 8));
@@ -98,6 +101,7 @@ TEST(BackupCommand, ACopyWhileAnotherProcessWritesIsOneInstant) {
         CountWhere(copy / "PAYMNTS.DAT", "SELECT count(*) FROM PAYMNTS WHERE DESC = "
                                          "CAST('LOOP          ' AS BLOB)");
     EXPECT_EQ(charges, payments);
+    EXPECT_TRUE(fs::exists(copy / "POSTINGS.DAT")) << "the posting history is copied too";
     EXPECT_GE(charges, last) << "later copies hold no fewer";
     last = charges;
     // The copy is a data folder as it stands: a restore is copying it back.
@@ -108,13 +112,13 @@ TEST(BackupCommand, ACopyWhileAnotherProcessWritesIsOneInstant) {
   EXPECT_GT(last, 0) << "the writer wrote while the copies were taken";
   for (const auto& e : fs::directory_iterator(into))
     EXPECT_EQ(e.path().extension(), "") << "no unfinished copy: " << e.path();
-  fs::remove_all(dir);
-  fs::remove_all(into);
 }
 
 TEST(BackupCommand, NothingIsLeftWhereTheCopyCannotBeMade) {
-  const std::string empty = MakeTempDir();
-  const std::string into = MakeTempDir();
+  const ScratchDir empty_scratch;
+  const std::string empty = empty_scratch.path().string();
+  const ScratchDir into_scratch;
+  const std::string into = into_scratch.path().string();
   CommandResult r = RunTolva({"backup", into}, empty);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("is not a data folder: RECVABLE.DAT is missing"), std::string::npos)
@@ -122,7 +126,9 @@ TEST(BackupCommand, NothingIsLeftWhereTheCopyCannotBeMade) {
   EXPECT_TRUE(fs::is_empty(empty));
   EXPECT_TRUE(fs::is_empty(into));
 
-  const std::string dir = MakeSampleFolder();
+  const ScratchDir dir_scratch;
+  const std::string dir = dir_scratch.path().string();
+  FillSampleFolder(dir);
   r = RunTolva({"backup", into + "/no/such"}, dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot make " + into + "/no/such/"), std::string::npos) << r.err;
@@ -130,7 +136,6 @@ TEST(BackupCommand, NothingIsLeftWhereTheCopyCannotBeMade) {
 
   r = RunTolva({"backup"}, dir);
   EXPECT_EQ(r.status, 2);
-  for (const std::string& d : {empty, into, dir}) fs::remove_all(d);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ int CheckAndReport(const std::string& dir, bool repair, const std::string& what,
     case CheckOutcome::Status::kChecked:
       break;
   }
-  out << what << ": 5 files, " << Problems(o.counts);
+  out << what << ": " << o.files << " files, " << Problems(o.counts);
   if (repair) out << "; " << o.counts.mended << " repaired, " << Problems(o.left) << " left";
   out << "\n";
   out.flush();

@@ -68,30 +68,35 @@ const std::vector<Fault>& Faults() {
        "DESCRPTS.DAT: error: not a file of this program as declared: stored record layout "
        "differs from the declaration",
        1, false},
+      {"history_layout", "POSTINGS.DAT",
+       {"UPDATE LAYOUT SET VALUE = 'RUNS.DAT' WHERE ITEM = 'FILE'"},
+       "POSTINGS.DAT: error: not a file of this program as declared: stored record layout "
+       "differs from the declaration",
+       1, false},
   };
   return faults;
 }
 
 class CheckFaultTest : public ::testing::TestWithParam<Fault> {
  protected:
-  CheckFaultTest() : dir(MakeSampleFolder()) {}
-  ~CheckFaultTest() override { std::filesystem::remove_all(dir); }
+  CheckFaultTest() : dir(scratch.path().string()) { FillSampleFolder(dir); }
+  ScratchDir scratch;
   std::string dir;
 };
 
 TEST_P(CheckFaultTest, CheckFindsItAndRepairMendsWhatItMay) {
   const Fault& f = GetParam();
   for (const std::string& sql : f.sql) RunSql(dir, f.file, sql);
-  const std::string before = ReadFile(dir + "/" + f.file);
+  const std::string before = ReadWholeFile(dir + "/" + f.file);
 
   CommandResult r = RunTolva({"check"}, dir);
   EXPECT_EQ(r.status, f.status) << r.out << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find(f.line + "\n"), std::string::npos) << r.out;
-  EXPECT_EQ(ReadFile(dir + "/" + f.file), before) << "check only reads";
+  EXPECT_EQ(ReadWholeFile(dir + "/" + f.file), before) << "check only reads";
   const std::string summary = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
-  EXPECT_EQ(summary.rfind(f.status == 0 ? "check: 5 files, 0 errors, 1 warning\n"
-                                        : "check: 5 files, ",
+  EXPECT_EQ(summary.rfind(f.status == 0 ? "check: 6 files, 0 errors, 1 warning\n"
+                                        : "check: 6 files, ",
                           0),
             0u)
       << r.out;
@@ -104,11 +109,11 @@ TEST_P(CheckFaultTest, CheckFindsItAndRepairMendsWhatItMay) {
     EXPECT_NE(r.out.find(" repaired, 0 errors, 0 warnings left\n"), std::string::npos) << r.out;
     r = RunTolva({"check"}, dir);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "check: 5 files, 0 errors, 0 warnings\n");
+    EXPECT_EQ(r.out, "check: 6 files, 0 errors, 0 warnings\n");
   } else {
     EXPECT_EQ(r.status, f.status) << r.out;
     EXPECT_NE(r.out.find(f.line + "\n"), std::string::npos) << r.out;
-    EXPECT_EQ(ReadFile(dir + "/" + f.file), before) << "nothing to mend: nothing written";
+    EXPECT_EQ(ReadWholeFile(dir + "/" + f.file), before) << "nothing to mend: nothing written";
   }
 }
 
@@ -118,11 +123,21 @@ INSTANTIATE_TEST_SUITE_P(EachPlantedFault, CheckFaultTest, ::testing::ValuesIn(F
 // Sound files: one summary line, status 0. A file that is no database is
 // named as such, and the other files are still checked.
 TEST(CheckCommand, SoundFilesAndAFileThatIsNoDatabase) {
-  const std::string dir = MakeSampleFolder();
+  const ScratchDir dir_scratch;
+  const std::string dir = dir_scratch.path().string();
+  FillSampleFolder(dir);
   CommandResult r = RunTolva({"check"}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "check: 5 files, 0 errors, 0 warnings\n");
+  EXPECT_EQ(r.out, "check: 6 files, 0 errors, 0 warnings\n");
   EXPECT_EQ(r.err, "");
+
+  // A folder made before the posting history has five files.
+  const ScratchDir aside;
+  std::filesystem::rename(dir + "/POSTINGS.DAT", aside.Path("POSTINGS.DAT"));
+  r = RunTolva({"check"}, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "check: 5 files, 0 errors, 0 warnings\n");
+  std::filesystem::rename(aside.Path("POSTINGS.DAT"), dir + "/POSTINGS.DAT");
 
   RunSql(dir, "RECVABLE.DAT", "UPDATE RECVABLE SET DESC = CAST('X' AS BLOB) WHERE RECNO = 1");
   {
@@ -134,23 +149,24 @@ TEST(CheckCommand, SoundFilesAndAFileThatIsNoDatabase) {
   EXPECT_EQ(r.out,
             "RECVABLE.DAT: error: record 1: DESC is 1 bytes long, not 14\n"
             "CONAME.DAT: error: cannot be read: file is not a database\n"
-            "check: 5 files, 2 errors, 0 warnings\n");
+            "check: 6 files, 2 errors, 0 warnings\n");
   // Repair mends the sound file and leaves the damaged one as it was.
-  const std::string damaged = ReadFile(dir + "/CONAME.DAT");
+  const std::string damaged = ReadWholeFile(dir + "/CONAME.DAT");
   r = RunTolva({"check", "--repair"}, dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("1 repaired, 1 error, 0 warnings left\n"), std::string::npos) << r.out;
-  EXPECT_EQ(ReadFile(dir + "/CONAME.DAT"), damaged);
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(ReadWholeFile(dir + "/CONAME.DAT"), damaged);
 }
 
 // Repair writes, so it waits for no console program: while another process
 // holds the folder it is refused with the one-copy line and status 3,
 // nothing touched; the check alone reads beside it.
 TEST(CheckCommand, RepairIsRefusedWhileTheFolderIsHeld) {
-  const std::string dir = MakeSampleFolder();
+  const ScratchDir dir_scratch;
+  const std::string dir = dir_scratch.path().string();
+  FillSampleFolder(dir);
   RunSql(dir, "PAYMNTS.DAT", "UPDATE COUNT SET RECORDS = 9");
-  const std::string before = ReadFile(dir + "/PAYMNTS.DAT");
+  const std::string before = ReadWholeFile(dir + "/PAYMNTS.DAT");
   FileFolderLock lock;
   ASSERT_EQ(lock.Acquire(dir).state, FolderLockResult::State::kHeld);
 
@@ -158,11 +174,10 @@ TEST(CheckCommand, RepairIsRefusedWhileTheFolderIsHeld) {
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("TOL-VA is already running in this folder (process ", 0), 0u) << r.err;
-  EXPECT_EQ(ReadFile(dir + "/PAYMNTS.DAT"), before);
+  EXPECT_EQ(ReadWholeFile(dir + "/PAYMNTS.DAT"), before);
   r = RunTolva({"check"}, dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("kept record count is 9"), std::string::npos) << r.out;
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -111,15 +111,14 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text, bool* ok
   return reader.records;
 }
 
-std::string MakeSampleFolder() {
-  const std::string dir = MakeTempDir();
+void FillSampleFolder(const std::string& dir) {
   PrintWorld world;
   AddSampleRecords(world);
-  for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
+  for (FileId id : kAllFiles) {
     const std::string name = world.ctx.files.file(id).name();
-    std::filesystem::copy_file(world.dir + "/" + name, dir + "/" + name);
+    if (std::filesystem::exists(world.dir + "/" + name))
+      std::filesystem::copy_file(world.dir + "/" + name, dir + "/" + name);
   }
-  return dir;
 }
 
 void RunSql(const std::string& dir, const std::string& file, const std::string& sql) {

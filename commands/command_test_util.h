@@ -37,10 +37,9 @@ void AddSampleRecords(PrintWorld& world);
 // libcsv found it malformed.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text, bool* ok);
 
-// A folder of the test's own holding the five files with the sample
-// records, made through the data layer and closed again, so that a command
-// may write in it. The caller removes it.
-std::string MakeSampleFolder();
+// Fills `dir` with the data files holding the sample records, made through
+// the data layer and closed again, so that a command may write in them.
+void FillSampleFolder(const std::string& dir);
 
 // Runs `sql` on the data file `file` of `dir` with SQLite directly, as
 // another tool would; fails the test when SQLite refuses it.

@@ -64,6 +64,7 @@ std::unique_ptr<DataFolder> DataFolder::OpenFiles(Printer* printer, bool create)
   // The posting history: a folder made before it has none yet (the
   // console adds it on its next start); it then reads as empty.
   ctx.files.PST().Open();
+  if (create && ctx.files.ErrorCode() == kErrFileNotFound) ctx.files.PST().Create();
   const int code = ctx.files.ErrorCode();
   if (code != 0 && code != kErrFileNotFound) {
     std::cerr << "tolva: cannot open " << ctx.files.PST().name() << ": " << ctx.files.ErrorText()

@@ -21,7 +21,7 @@ class DataFolder {
   // with status 1, the files as they were.
   static std::unique_ptr<DataFolder> Open(Printer* printer);
   // Opens the files as the console program does at its start: a missing
-  // one is created empty. Failures as for Open.
+  // one (the posting history too) is created empty. Failures as for Open.
   static std::unique_ptr<DataFolder> OpenOrCreate(Printer* printer);
 
   Context& ctx() { return ctx_; }

@@ -31,40 +31,44 @@ std::vector<std::string> Files(const std::string& dir) {
   std::vector<std::string> all;
   for (const char* name : {"RECVABLE.DAT", "DESCRPTS.DAT", "CUSTMERS.DAT", "PAYMNTS.DAT",
                            "CONAME.DAT"})
-    all.push_back(ReadFile(dir + "/" + name));
+    all.push_back(ReadWholeFile(dir + "/" + name));
   return all;
 }
 
 TEST(ImportCommand, WhatExportWritesComesBackAsTheSameRecords) {
-  const std::string from = MakeSampleFolder();
-  const std::string into = MakeTempDir();
+  const ScratchDir from_scratch;
+  const std::string from = from_scratch.path().string();
+  FillSampleFolder(from);
+  const ScratchDir into_scratch;
+  const std::string into = into_scratch.path().string();
+  const ScratchDir csvs;
   for (const char* file : kFiles) {
-    const CommandResult e = RunTolva({"export", file, "-o", "../" + std::string(file) + ".csv"},
+    const CommandResult e = RunTolva({"export", file, "-o", csvs.Path(std::string(file) + ".csv")},
                                      from);
     ASSERT_EQ(e.status, 0) << e.err;
   }
   // Into a folder without files: made as the program makes them.
   for (const char* file : kFiles) {
-    const std::string csv = fs::path(from).parent_path() / (std::string(file) + ".csv");
+    const std::string csv = csvs.Path(std::string(file) + ".csv");
     const CommandResult r = RunTolva({"import", file, csv}, into);
     ASSERT_EQ(r.status, 0) << file << ": " << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind("import: ", 0), 0u) << r.out;
     const CommandResult again = RunTolva({"export", file}, into);
-    EXPECT_EQ(again.out, ReadFile(csv)) << file;
-    fs::remove(csv);
+    EXPECT_EQ(again.out, ReadWholeFile(csv)) << file;
   }
   const CommandResult r = RunTolva({"check"}, into);
   EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "check: 6 files, 0 errors, 0 warnings\n") << "the history made too";
   // The counts the files keep are right: the listing shows every account.
   EXPECT_EQ(RunTolva({"print", "accounts", "-o", "-"}, into).out,
             RunTolva({"print", "accounts", "-o", "-"}, from).out);
-  fs::remove_all(from);
-  fs::remove_all(into);
 }
 
 TEST(ImportCommand, EveryBadRowIsToldAndNothingIsWritten) {
-  const std::string dir = MakeSampleFolder();
+  const ScratchDir dir_scratch;
+  const std::string dir = dir_scratch.path().string();
+  FillSampleFolder(dir);
   const std::vector<std::string> before = Files(dir);
   const std::string csv = Write(dir, "in.csv",
                                 "CUSNO,AMOUNT,DATE,REF\r\n"
@@ -102,11 +106,12 @@ TEST(ImportCommand, EveryBadRowIsToldAndNothingIsWritten) {
             std::string::npos)
       << m.err;
   EXPECT_EQ(Files(dir), before);
-  fs::remove_all(dir);
 }
 
 TEST(ImportCommand, RowsAreCheckedAsTheFormsCheckThem) {
-  const std::string dir = MakeSampleFolder();
+  const ScratchDir dir_scratch;
+  const std::string dir = dir_scratch.path().string();
+  FillSampleFolder(dir);
   // Any order of columns, optional ones missing; the account name comes
   // from the customer whatever the CSV says; cents kept exactly.
   CommandResult r = RunTolva(
@@ -145,13 +150,13 @@ TEST(ImportCommand, RowsAreCheckedAsTheFormsCheckThem) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "import --dry-run: 1 records for CUSTMERS.DAT are sound; nothing written\n");
   EXPECT_EQ(Files(dir), before);
-  fs::remove_all(dir);
 }
 
 // A CSV that cannot be read as one: the message names the line, and a
 // folder without files stays without them.
 TEST(ImportCommand, ACsvThatIsNotOneIsRefusedWithItsLine) {
-  const std::string dir = MakeTempDir();
+  const ScratchDir dir_scratch;
+  const std::string dir = dir_scratch.path().string();
   struct Case {
     const char* file;
     std::string text;
@@ -167,7 +172,8 @@ TEST(ImportCommand, ACsvThatIsNotOneIsRefusedWithItsLine) {
       {"formats", "", "no header row naming the fields"},
   };
   for (const Case& c : cases) {
-    const std::string csv = Write(fs::path(dir).parent_path(), "bad-import.csv", c.text);
+    const ScratchDir elsewhere;
+    const std::string csv = Write(elsewhere.path(), "bad-import.csv", c.text);
     const CommandResult r = RunTolva({"import", c.file, csv}, dir);
     EXPECT_EQ(r.status, 1) << c.message;
     EXPECT_EQ(r.out, "");
@@ -175,13 +181,13 @@ TEST(ImportCommand, ACsvThatIsNotOneIsRefusedWithItsLine) {
     EXPECT_NE(r.err.find("nothing imported\n"), std::string::npos) << r.err;
     for (const auto& e : fs::directory_iterator(dir))
       EXPECT_EQ(e.path().extension(), ".LCK") << "only the lock is made: " << e.path();
-    fs::remove(csv);
   }
-  fs::remove_all(dir);
 }
 
 TEST(ImportCommand, IsRefusedWhileTheFolderIsHeld) {
-  const std::string dir = MakeSampleFolder();
+  const ScratchDir dir_scratch;
+  const std::string dir = dir_scratch.path().string();
+  FillSampleFolder(dir);
   const std::vector<std::string> before = Files(dir);
   FileFolderLock lock;
   ASSERT_EQ(lock.Acquire(dir).state, FolderLockResult::State::kHeld);
@@ -190,7 +196,6 @@ TEST(ImportCommand, IsRefusedWhileTheFolderIsHeld) {
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err.rfind("TOL-VA is already running in this folder (process ", 0), 0u) << r.err;
   EXPECT_EQ(Files(dir), before);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST(PrintCommand, PrintsToAPdfFile) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
   const std::string pdf = world.dir + "/out.pdf";
-  EXPECT_EQ(ReadFile(pdf).substr(0, 5), "%PDF-");
+  EXPECT_EQ(ReadWholeFile(pdf).substr(0, 5), "%PDF-");
   std::string report;
   EXPECT_TRUE(QpdfCheck(pdf, &report)) << report;
   const std::vector<TextPage> layout = LayoutText(pdf);

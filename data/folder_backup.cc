@@ -76,11 +76,11 @@ BackupOutcome BackupFolder(const std::string& dir, const std::string& into,
     case FolderConnection::Opened::kOk:
       break;
   }
-  bool readable[5];
-  std::string reasons[5];
+  bool readable[kFileSlots];
+  std::string reasons[kFileSlots];
   folder.Begin(false, readable, reasons);
   for (FileId id : kAllFiles)
-    if (!readable[static_cast<int>(id)]) {
+    if (folder.present(id) && !readable[static_cast<int>(id)]) {
       out.status = BackupOutcome::Status::kFailed;
       out.what = std::string("cannot copy ") + LayoutOf(id).file_name + ": " +
                  reasons[static_cast<int>(id)];
@@ -110,6 +110,7 @@ BackupOutcome BackupFolder(const std::string& dir, const std::string& into,
   };
   int64_t pages = 0;
   for (FileId id : kAllFiles) {
+    if (!folder.present(id)) continue;
     const FileLayout& l = LayoutOf(id);
     std::string error = CopyFile(folder.db(), l, partial + "/" + l.file_name, &pages, progress);
     if (!error.empty()) return fail("cannot write the copy: " + error);

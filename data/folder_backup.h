@@ -1,5 +1,6 @@
-// A copy of a data folder's five files taken at one instant, safe while
-// the program writes in the folder: SQLite's online backup of each file,
+// A copy of a data folder's files (the five, and the posting history where
+// the folder has one) taken at one instant, safe while the program writes
+// in the folder: SQLite's online backup of each file,
 // all inside one read transaction across them (data/folder_connection.h),
 // so a unit the program commits over several files is in the copy whole
 // or not at all.

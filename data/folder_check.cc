@@ -93,9 +93,9 @@ class Checker {
   FolderConnection& c_;
   const CheckRun& run_;
   CheckCounts counts_;
-  bool sound_[5] = {};
-  bool reindex_[5] = {};
-  int64_t recount_[5] = {-1, -1, -1, -1, -1};
+  bool sound_[kFileSlots] = {};
+  bool reindex_[kFileSlots] = {};
+  int64_t recount_[kFileSlots] = {-1, -1, -1, -1, -1, -1};
   std::vector<Pad> pads_;
   int64_t done_ = 0;
 };
@@ -289,6 +289,10 @@ void Checker::File(FileId id, bool readable, const std::string& reason) {
     Found(l, true, "not a file of this program as declared: " + v.text);
     return;
   }
+  // The history's fields are counts, run numbers and copies of records,
+  // written only by the posting run: SQLite's check and the layout are
+  // what another tool can spoil there.
+  if (id == FileId::PST) return;
   bool ok = false;
   const int64_t rows = Single("SELECT count(*) FROM " + FolderConnection::Table(id) +
                                   " NOT INDEXED", &ok);
@@ -349,12 +353,13 @@ bool Checker::Mend(std::string* reason) {
 
 CheckCounts CheckOnce(FolderConnection& folder, const CheckRun& run, bool write,
                       std::string* mend_failure) {
-  bool readable[5];
-  std::string reasons[5];
+  bool readable[kFileSlots];
+  std::string reasons[kFileSlots];
   folder.Begin(write, readable, reasons);
   Checker checker(folder, run);
   for (FileId id : kAllFiles)
-    checker.File(id, readable[static_cast<int>(id)], reasons[static_cast<int>(id)]);
+    if (folder.present(id))
+      checker.File(id, readable[static_cast<int>(id)], reasons[static_cast<int>(id)]);
   if (checker.sound(FileId::CUS))
     for (FileId id : {FileId::REC, FileId::PAY})
       if (checker.sound(id)) checker.Orphans(id);
@@ -384,6 +389,7 @@ CheckOutcome CheckFolder(const std::string& dir, const CheckRun& run) {
     case FolderConnection::Opened::kOk:
       break;
   }
+  for (FileId id : kAllFiles) out.files += folder.present(id);
   std::string mend_failure;
   out.counts = CheckOnce(folder, run, run.repair, &mend_failure);
   out.left = out.counts;

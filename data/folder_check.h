@@ -1,13 +1,14 @@
-// The soundness of a data folder's five files, beyond what opening a file
+// The soundness of a data folder's files, beyond what opening a file
 // checks, and the mending of what can be mended without guessing.
 //
-// For each file: SQLite's integrity check; that it is one of ours with the
+// For each of the five record files: SQLite's integrity check; that it is one of ours with the
 // declared layout; the record count the file keeps against its rows; every
 // index passed in its order, against the table (as many records, each
 // after the one before); every string exactly its width and every date a
 // day number of 1801-2099 or 0; no amount of zero; and each charge's and
 // payment's customer number in the customer file (an orphan is a warning:
-// the program shows it, nothing breaks).
+// the program shows it, nothing breaks). The posting history, where the
+// folder has one, gets SQLite's check and the layout's.
 //
 // Repair mends, in one all-or-nothing unit: a string stored short (or with
 // no value) padded with blanks, the kept count set to the rows, the
@@ -44,6 +45,7 @@ struct CheckRun {
 struct CheckOutcome {
   enum class Status { kChecked, kMissing, kFailed } status = Status::kChecked;
   std::string what;     // the missing file, or why the folder could not be opened
+  int files = 0;        // checked: the five, and the posting history if there
   CheckCounts counts;   // as found, before any repair
   CheckCounts left;     // after a repair: what a check finds now
 };

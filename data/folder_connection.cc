@@ -20,7 +20,7 @@ std::string FolderConnection::Table(FileId id) {
 }
 
 std::string FolderConnection::MissingFile(const std::string& dir) {
-  for (FileId id : kAllFiles) {
+  for (FileId id : kFolderFiles) {
     struct stat st;
     if (::stat((dir + "/" + LayoutOf(id).file_name).c_str(), &st) != 0)
       return LayoutOf(id).file_name;
@@ -43,6 +43,9 @@ FolderConnection::Opened FolderConnection::Open(const std::string& dir, bool wri
   sqlite3_busy_timeout(db_, 5000);
   for (FileId id : kAllFiles) {
     const FileLayout& l = LayoutOf(id);
+    struct stat st;
+    if (::stat((dir + "/" + l.file_name).c_str(), &st) != 0) continue;  // the history
+    present_[static_cast<int>(id)] = true;
     Statement attach;
     rc = attach.Prepare(db_, "ATTACH DATABASE ? AS " + QuotedName(l.schema));
     const std::string uri = UriOf(dir + "/" + l.file_name, write ? "rw" : "ro");
@@ -63,13 +66,18 @@ FolderConnection::Opened FolderConnection::Open(const std::string& dir, bool wri
   return Opened::kOk;
 }
 
-void FolderConnection::Begin(bool write, bool readable[5], std::string reasons[5]) {
+void FolderConnection::Begin(bool write, bool readable[kFileSlots],
+                             std::string reasons[kFileSlots]) {
   // IMMEDIATE takes every file's write lock at once; it fails as a whole
   // when a file is no database, and then only the sound files are read.
   if (!write || sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
     sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
   for (FileId id : kAllFiles) {
     const int i = static_cast<int>(id);
+    if (!present_[i]) {
+      readable[i] = false;
+      continue;
+    }
     if (!refused_[i].empty()) {
       readable[i] = false;
       reasons[i] = refused_[i];

@@ -1,7 +1,9 @@
-// The five files of a data folder on one SQLite connection of their own,
-// for the whole-folder work of the commands (check, repair, backup), apart
-// from the record files' store: each file attached under its schema name
-// ("rec", "des" ...) in the order the program opens them, never created.
+// The files of a data folder on one SQLite connection of their own, for the
+// whole-folder work of the commands (check, repair, backup), apart from the
+// record files' store: the five record files, and the posting history where
+// the folder has one (a folder made before it has none until the console
+// starts there again), each attached under its schema name ("rec", "des"
+// ...) in the order the program opens them, never created.
 //
 // One instant across the files: Begin opens a transaction and reads each
 // file once, in that order, so the connection holds every file's shared
@@ -18,6 +20,11 @@
 #include "data/file_layout.h"
 
 namespace tolva {
+
+// The files every data folder has; the history (FileId::PST) may be absent.
+inline constexpr FileId kFolderFiles[] = {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY,
+                                          FileId::CON};
+inline constexpr int kFileSlots = 6;  // indexed by FileId, the history too
 
 class FolderConnection {
  public:
@@ -38,11 +45,15 @@ class FolderConnection {
   // database). A file that cannot be
   // read (damaged, not a database) is left out of it: false for it in
   // `readable`, and its reason in `reasons`, indexed by FileId.
-  void Begin(bool write, bool readable[5], std::string reasons[5]);
+  // The history, absent, is neither readable nor has a reason.
+  void Begin(bool write, bool readable[kFileSlots], std::string reasons[kFileSlots]);
+  // Whether the file is in the folder (only the history may not be).
+  bool present(FileId id) const { return present_[static_cast<int>(id)]; }
   bool Commit(std::string* reason);
   void Rollback();
 
-  // The first of the five files that is not in `dir`, "" when all are.
+  // The first of the five record files that is not in `dir`, "" when all
+  // are.
   static std::string MissingFile(const std::string& dir);
 
   sqlite3* db() const { return db_; }
@@ -52,7 +63,8 @@ class FolderConnection {
 
  private:
   sqlite3* db_ = nullptr;
-  std::string refused_[5];  // why a file could not be attached
+  std::string refused_[kFileSlots];  // why a file could not be attached
+  bool present_[kFileSlots] = {};
 };
 
 }  // namespace tolva
