@@ -37,8 +37,27 @@ int64_t CountWhere(const std::string& path, const std::string& sql) {
 }
 
 // Adds, until killed, a charge of 33.33 and a payment of 0.07 for C0001 in
-// one unit each time, through the data layer as the console writes.
-pid_t StartWriter(const std::string& dir) {
+// one unit each time, through the data layer as the console writes, a few
+// hundred units a second. Killed when the object goes, however the test
+// ends.
+class Writer {
+ public:
+  explicit Writer(const std::string& dir) : pid_(Start(dir)) {}
+  ~Writer() { Stop(); }
+  bool running() const { return pid_ > 0; }
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  static pid_t Start(const std::string& dir);
+  pid_t pid_;
+};
+
+pid_t Writer::Start(const std::string& dir) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   FakePlatform fake(kTestToday);
@@ -62,6 +81,7 @@ pid_t StartWriter(const std::string& dir) {
     ctx.PAY.PMTAMT = 0.07;
     ctx.files.PAY().Add();
     ctx.files.CommitUnit();
+    usleep(500);
   }
 }
 
@@ -71,8 +91,8 @@ TEST(BackupCommand, ACopyWhileAnotherProcessWritesIsOneInstant) {
   FillSampleFolder(dir);
   const ScratchDir into_scratch;
   const std::string into = into_scratch.path().string();
-  const pid_t writer = StartWriter(dir);
-  ASSERT_GT(writer, 0);
+  Writer writer(dir);
+  ASSERT_TRUE(writer.running());
   std::vector<fs::path> copies;
   for (int i = 0; i < 3; ++i) {
     usleep(50 * 1000);
@@ -85,8 +105,7 @@ TEST(BackupCommand, ACopyWhileAnotherProcessWritesIsOneInstant) {
         << r.out;
     copies.emplace_back(r.out.substr(8, r.out.find('\n') - 8));
   }
-  kill(writer, SIGKILL);
-  waitpid(writer, nullptr, 0);
+  writer.Stop();
 
   int64_t last = -1;
   for (const fs::path& copy : copies) {

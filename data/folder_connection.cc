@@ -1,6 +1,7 @@
 #include "data/folder_connection.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -40,7 +41,13 @@ FolderConnection::Opened FolderConnection::Open(const std::string& dir, bool wri
     *what = sqlite3_errstr(rc);
     return Opened::kFailed;
   }
-  sqlite3_busy_timeout(db_, 5000);
+  // A file being written is locked for the moments of each commit; a
+  // reader asks again every millisecond, so that a writer committing unit
+  // after unit (a posting run, an import) cannot keep it out, and gives up
+  // after half a minute.
+  sqlite3_busy_handler(
+      db_, [](void*, int tries) { return tries < 30000 && ::usleep(1000) == 0 ? 1 : 0; },
+      nullptr);
   for (FileId id : kAllFiles) {
     const FileLayout& l = LayoutOf(id);
     struct stat st;
