@@ -42,5 +42,8 @@ CommandRun DeclareAging(CLI::App& command);
 CommandRun DeclareExport(CLI::App& command);
 CommandRun DeclareHistory(CLI::App& command);
 CommandRun DeclareUndoPosting(CLI::App& command);
+CommandRun DeclareCheck(CLI::App& command);
+CommandRun DeclareBackup(CLI::App& command);
+CommandRun DeclareImport(CLI::App& command);
 
 }  // namespace tolva

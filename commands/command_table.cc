@@ -12,6 +12,11 @@ constexpr CommandEntry kCommands[] = {
      DeclareHistory},
     {"undo-posting", "take back the last posting run, or say what that would do",
      DeclareUndoPosting},
+    {"import", "add records to a data file from CSV, all checked first, all or none",
+     DeclareImport},
+    {"check", "check the data files are sound; --repair mends what it can", DeclareCheck},
+    {"backup", "copy the data files at one instant into a new folder, and check the copy",
+     DeclareBackup},
 };
 
 }  // namespace

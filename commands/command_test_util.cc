@@ -2,6 +2,8 @@
 
 #include <csv.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,6 +130,28 @@ std::vector<std::string> PostedFolder::Files() const {
                            "CONAME.DAT", "POSTINGS.DAT"})
     out.push_back(ReadWholeFile(dir.Path(name)));
   return out;
+}
+
+void FillSampleFolder(const std::string& dir) {
+  PrintWorld world;
+  AddSampleRecords(world);
+  for (FileId id : kAllFiles) {
+    const std::string name = world.ctx.files.file(id).name();
+    if (std::filesystem::exists(world.dir + "/" + name))
+      std::filesystem::copy_file(world.dir + "/" + name, dir + "/" + name);
+  }
+}
+
+void RunSql(const std::string& dir, const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir + "/" + file).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error != nullptr ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << file << ": " << sql << ": " << message;
 }
 
 }  // namespace tolva::testing

@@ -48,4 +48,12 @@ struct PostedFolder {
 // libcsv found it malformed.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text, bool* ok);
 
+// Fills `dir` with the data files holding the sample records, made through
+// the data layer and closed again, so that a command may write in them.
+void FillSampleFolder(const std::string& dir);
+
+// Runs `sql` on the data file `file` of `dir` with SQLite directly, as
+// another tool would; fails the test when SQLite refuses it.
+void RunSql(const std::string& dir, const std::string& file, const std::string& sql);
+
 }  // namespace tolva::testing

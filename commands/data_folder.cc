@@ -31,16 +31,29 @@ void Refused(const FatalInfo& info) {
 DataFolder::DataFolder(Printer* printer)
     : platform_(printer), ctx_(platform_.platform(), ".", Refused) {}
 
+void DataFolder::SayNotADataFolder(const std::string& missing) {
+  std::cerr << "tolva: " << FolderName() << " is not a data folder: " << missing
+            << " is missing (the console program makes the files on its first start)\n";
+}
+
+std::unique_ptr<DataFolder> DataFolder::OpenOrCreate(Printer* printer) {
+  return OpenFiles(printer, true);
+}
+
 std::unique_ptr<DataFolder> DataFolder::Open(Printer* printer) {
+  return OpenFiles(printer, false);
+}
+
+std::unique_ptr<DataFolder> DataFolder::OpenFiles(Printer* printer, bool create) {
   std::unique_ptr<DataFolder> folder(new DataFolder(printer));
   Context& ctx = folder->ctx_;
   for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
     RecordFile& file = ctx.files.file(id);
     file.Open();
+    if (create && ctx.files.ErrorCode() == kErrFileNotFound) file.Create();
     const int code = ctx.files.ErrorCode();
     if (code == kErrFileNotFound) {
-      std::cerr << "tolva: " << FolderName() << " is not a data folder: " << file.name()
-                << " is missing (the console program makes the files on its first start)\n";
+      SayNotADataFolder(file.name());
       return nullptr;
     }
     if (code != 0) {
@@ -51,6 +64,7 @@ std::unique_ptr<DataFolder> DataFolder::Open(Printer* printer) {
   // The posting history: a folder made before it has none yet (the
   // console adds it on its next start); it then reads as empty.
   ctx.files.PST().Open();
+  if (create && ctx.files.ErrorCode() == kErrFileNotFound) ctx.files.PST().Create();
   const int code = ctx.files.ErrorCode();
   if (code != 0 && code != kErrFileNotFound) {
     std::cerr << "tolva: cannot open " << ctx.files.PST().name() << ": " << ctx.files.ErrorText()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "context/context.h"
 #include "platform/headless_platform.h"
@@ -19,11 +20,19 @@ class DataFolder {
   // file, here or later, is reported the same way and ends the program
   // with status 1, the files as they were.
   static std::unique_ptr<DataFolder> Open(Printer* printer);
+  // Opens the files as the console program does at its start: a missing
+  // one (the posting history too) is created empty. Failures as for Open.
+  static std::unique_ptr<DataFolder> OpenOrCreate(Printer* printer);
 
   Context& ctx() { return ctx_; }
 
+  // Says on stderr that the current folder is not a data folder, the file
+  // `missing` being the first of the five not there.
+  static void SayNotADataFolder(const std::string& missing);
+
  private:
   explicit DataFolder(Printer* printer);
+  static std::unique_ptr<DataFolder> OpenFiles(Printer* printer, bool create);
   HeadlessPlatform platform_;
   Context ctx_;
 };

@@ -2,7 +2,6 @@
 // file's layout declares them, in the order of its first key; or the open
 // items and waiting payments as a plain-text accounting journal.
 #include <CLI/CLI.hpp>
-#include <cctype>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,6 +12,7 @@
 #include "commands/data_folder.h"
 #include "commands/field_text.h"
 #include "commands/ledger_journal.h"
+#include "commands/named_files.h"
 #include "commands/output.h"
 #include "commands/progress.h"
 #include "context/context.h"
@@ -22,42 +22,16 @@
 namespace tolva {
 namespace {
 
-struct ExportFile {
-  const char* word;
-  FileId id;
-  KeyId order;
-};
-
-constexpr ExportFile kExportFiles[] = {
-    {"customers", FileId::CUS, KeyId::CUS_CUSNAMNDX},
-    {"receivables", FileId::REC, KeyId::REC_TRANACTNDX},
-    {"payments", FileId::PAY, KeyId::PAY_PYACCTNDX},
-    {"descriptions", FileId::DES, KeyId::DES_DESCNDX},
-    {"formats", FileId::CON, KeyId::CON_CONAM},
-};
-
 enum class Format { kCsv, kJson, kLedger };
 
 struct ExportOptions {
   std::string file;
-  const ExportFile* chosen = nullptr;
+  const NamedFile* chosen = nullptr;
   bool csv = false;
   bool json = false;
   bool ledger = false;
   std::string output;
 };
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-const ExportFile* FindFile(const std::string& name) {
-  const std::string wanted = Lower(name);
-  for (const ExportFile& f : kExportFiles)
-    if (wanted == f.word || wanted == Lower(LayoutOf(f.id).file_name)) return &f;
-  return nullptr;
-}
 
 void CheckOptions(ExportOptions& o) {
   if (o.csv + o.json + o.ledger > 1)
@@ -69,28 +43,9 @@ void CheckOptions(ExportOptions& o) {
     return;
   }
   if (o.file.empty()) throw CLI::ValidationError("name the file to export (or give --ledger)");
-  o.chosen = FindFile(o.file);
+  o.chosen = FindNamedFile(o.file);
   if (o.chosen == nullptr)
-    throw CLI::ValidationError("no such file: \"" + o.file +
-                               "\" (customers, receivables, payments, descriptions, formats)");
-}
-
-void* BufferOf(Context& ctx, FileId id) {
-  switch (id) {
-    case FileId::REC:
-      return &ctx.REC;
-    case FileId::DES:
-      return &ctx.DES;
-    case FileId::CUS:
-      return &ctx.CUS;
-    case FileId::PAY:
-      return &ctx.PAY;
-    case FileId::CON:
-      return &ctx.CON;
-    case FileId::PST:  // the history is not one of the exported files
-      break;
-  }
-  return nullptr;
+    throw CLI::ValidationError("no such file: \"" + o.file + "\" (" + NamedFileWords() + ")");
 }
 
 // A field's value as text, and whether it is a number (written bare in
@@ -142,7 +97,7 @@ std::string JsonLine(const FileLayout& layout, const char* record) {
   return line + "}\n";
 }
 
-void WriteRecords(Context& ctx, const ExportFile& file, Format format, TextOutput& out) {
+void WriteRecords(Context& ctx, const NamedFile& file, Format format, TextOutput& out) {
   const FileLayout& layout = LayoutOf(file.id);
   if (format == Format::kCsv) {
     std::vector<std::string> row;
@@ -152,7 +107,7 @@ void WriteRecords(Context& ctx, const ExportFile& file, Format format, TextOutpu
   RecordFile& records = ctx.files.file(file.id);
   Progress progress("export " + std::string(file.word), "records");
   const int64_t total = progress.shown() ? records.Records() : 0;
-  const char* buffer = static_cast<const char*>(BufferOf(ctx, file.id));
+  const char* buffer = static_cast<const char*>(RecordBuffer(ctx, file.id));
   std::vector<std::string> row(layout.fields.size());
   records.SetOrder(file.order);
   int64_t done = 0;

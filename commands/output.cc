@@ -1,5 +1,6 @@
 #include "commands/output.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -15,22 +16,53 @@
 #include "platform/printer_factory.h"
 
 namespace tolva {
+namespace {
+
+// The mode the finished file gets: an existing file's own, else what a
+// newly created file normally gets (0666 less the umask). mkstemp makes its
+// file 0600, which would hide an export from the rest of the group.
+mode_t ModeFor(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+
+// An option naming a file, made whole while the command line is read (a
+// relative path is taken from where the command was started, not from -C's
+// folder) and stored with `prefix` before it; "-" stays "-" where allowed.
+CLI::Option* AddPathOption(CLI::App& command, const std::string& names, std::string* destination,
+                           const std::string& description, std::string prefix, bool dash) {
+  return command.add_option(names, *destination, description)
+      ->type_name("FILE")
+      ->transform(CLI::Validator(
+          [prefix, dash](std::string& path) {
+            if (path.empty()) return std::string("an empty file name");
+            if (!(dash && path == "-")) path = prefix + std::filesystem::absolute(path).string();
+            return std::string();
+          },
+          "", names));
+}
+
+}  // namespace
 
 CLI::Option* AddOutputOption(CLI::App& command, std::string* destination,
                              const std::string& description) {
-  return command.add_option("-o,--output", *destination, description)
-      ->type_name("FILE")
-      ->transform(CLI::Validator(
-          [](std::string& path) {
-            if (path.empty()) return std::string("an empty file name");
-            if (path != "-") path = std::filesystem::absolute(path).string();
-            return std::string();
-          },
-          "", "output"));
+  return AddPathOption(command, "-o,--output", destination, description, "", true);
+}
+
+CLI::Option* AddPdfOption(CLI::App& command, std::string* destination,
+                          const std::string& description) {
+  // A trailing "/" (a folder) stays on the whole path.
+  return AddPathOption(command, "--pdf", destination, description, "pdf:", false);
 }
 
 std::unique_ptr<Printer> PrinterFor(const std::string& destination) {
   if (destination.empty()) return MakePrinter(std::getenv("TOLVA_PRINTER"));
+  // Only --pdf gives a destination that does not start with "/" or be "-".
+  if (destination.starts_with("pdf:")) return MakePrinter(destination.c_str());
   return MakeNamedPrinter(destination);
 }
 
@@ -50,7 +82,8 @@ bool TextOutput::Open(const std::string& destination, std::string* error) {
   const std::filesystem::path target(destination);
   temp_ = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = mkstemp(temp_.data());
-  if (fd < 0 || (out_ = fdopen(fd, "w")) == nullptr) {
+  if (fd < 0 || ::fchmod(fd, ModeFor(destination)) != 0 ||
+      (out_ = fdopen(fd, "w")) == nullptr) {
     *error = "cannot write " + destination + ": " + std::strerror(errno);
     if (fd >= 0) {
       ::close(fd);

@@ -24,8 +24,15 @@ class Printer;
 CLI::Option* AddOutputOption(CLI::App& command, std::string* destination,
                              const std::string& description);
 
+// --pdf FILE (or FOLDER/) for a printout: stores "pdf:" and the whole path
+// into `*destination`, the same string -o fills, so that PrinterFor makes
+// the PDF printer of that path. Give it ->excludes(the -o option).
+CLI::Option* AddPdfOption(CLI::App& command, std::string* destination,
+                          const std::string& description);
+
 // The printer for a printout: the one $TOLVA_PRINTER names (as the console
-// prints) when `destination` is empty, else the destination named.
+// prints) when `destination` is empty, the PDF printer for what --pdf
+// stored, else the destination -o named.
 std::unique_ptr<Printer> PrinterFor(const std::string& destination);
 
 // A text output (CSV, JSON lines, a journal) to a file or standard output.

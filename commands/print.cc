@@ -139,15 +139,20 @@ CommandRun DeclarePrint(CLI::App& command) {
       ->type_name("TEXT");
   command.add_option("--format", o->format, "the company format of the letter statements")
       ->type_name("NO");
-  AddOutputOption(command, &o->output,
-                  "write the printout to FILE (- for standard output) instead of the printer");
+  CLI::Option* output = AddOutputOption(
+      command, &o->output,
+      "write the printout to FILE (- for standard output) instead of the printer");
+  AddPdfOption(command, &o->output,
+               "print the printout as pages of paper in the PDF file FILE (a FOLDER/ "
+               "ending in / takes a file per run and, for statements, one per customer)")
+      ->excludes(output);
   command.parse_complete_callback([&command, o] { CheckOptions(command, *o); });
   command.footer(
       "Printouts: daily (--date), detailed, summary, payments, accounts, labels, formats,\n"
       "small-statements (--statement-date, --last-date),\n"
       "letter-statements (--statement-date, --format, --last-date).\n"
-      "Dates as YYYY-MM-DD or m/d/yy. Without -o the printout goes where the console\n"
-      "prints ($TOLVA_PRINTER, else PRINTER.TXT in the data folder).");
+      "Dates as YYYY-MM-DD or m/d/yy. Without -o or --pdf the printout goes where\n"
+      "the console prints ($TOLVA_PRINTER, else PRINTER.TXT in the data folder).");
   return [o] { return RunPrint(*o); };
 }
 

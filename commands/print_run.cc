@@ -13,7 +13,6 @@ namespace tolva {
 
 int RunPrintout(const std::string& output, const std::string& what,
                 const std::function<bool(Context&)>& print) {
-  // A PDF destination (--pdf FILE) is one more printer chosen here.
   std::unique_ptr<Printer> destination = PrinterFor(output);
   Progress progress(what, "pages");
   WatchedPrinter printer(*destination, &progress);

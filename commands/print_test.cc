@@ -4,6 +4,8 @@
 // printout has one), the command runs as the built program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "commands/command_test_util.h"
 #include "platform/key_codes.h"
 #include "reports/reports.h"
+#include "testing/pdf_check.h"
 
 namespace tolva::testing {
 namespace {
@@ -115,6 +118,52 @@ TEST(PrintCommand, GoesToTheConfiguredPrinterOrToStandardOutput) {
   const CommandResult r = RunTolva({"print", "summary", "-o", "-"}, world.dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(SameStream(expected, r.out));
+}
+
+
+// --pdf FILE prints the printout as a PDF whose pages are the text's pages
+// on paper; a folder takes one file per statement besides, on the
+// statements' own form. -o and --pdf together are a usage error.
+TEST(PrintCommand, PrintsToAPdfFile) {
+  PrintWorld world;
+  AddSampleRecords(world);
+  FromMenu<DETPRDPRNT>(world.ctx);
+  const std::vector<TextPage> expected = PaperPages(world.printed(), 66);
+
+  CommandResult r = RunTolva({"print", "detailed", "--pdf", "out.pdf"}, world.dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  const std::string pdf = world.dir + "/out.pdf";
+  EXPECT_EQ(ReadWholeFile(pdf).substr(0, 5), "%PDF-");
+  std::string report;
+  EXPECT_TRUE(QpdfCheck(pdf, &report)) << report;
+  const std::vector<TextPage> layout = LayoutText(pdf);
+  ASSERT_EQ(layout.size(), expected.size());
+  for (size_t p = 0; p < expected.size(); ++p)
+    EXPECT_EQ(NonEmptyLines(layout[p]), NonEmptyLines(expected[p])) << "page " << p + 1;
+
+  std::filesystem::create_directory(world.dir + "/stmts");
+  r = RunTolva({"print", "small-statements", "--statement-date", "DECEMBER 1989",
+                "--last-date", "1989-12-31", "--pdf", "stmts/"},
+               world.dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(world.dir + "/stmts"))
+    names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+            (std::vector<std::string>{"STMT-C0001-1989-12-31.pdf", "STMT-C0002-1989-12-31.pdf",
+                                      "STMT-C0003-1989-12-31.pdf"}));
+  EXPECT_TRUE(names[3].starts_with("small-statements-")) << names[3];
+  // The statements' own form: 42 lines at 6 to the inch.
+  EXPECT_DOUBLE_EQ(ReadPdfInfo(world.dir + "/stmts/" + names[0]).height, 42 * 12.0);
+
+  r = RunTolva({"print", "detailed", "--pdf", "a.pdf", "-o", "b.txt"}, world.dir);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("excludes"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ class WatchedPrinter : public Printer {
   std::string Name() const override { return destination_.Name(); }
   bool Write(std::string_view bytes, std::string* reason) override;
   bool EndRun(std::string* reason) override;
+  // Handed on: a PDF destination cuts its pages by the form and files each
+  // statement apart by them.
+  void BeginRun(const PrintForm& form) override { destination_.BeginRun(form); }
+  void BeginDocument(std::string_view name) override { destination_.BeginDocument(name); }
 
   bool failed() const { return failed_; }
   const std::string& reason() const { return reason_; }

@@ -18,7 +18,6 @@
 #include "data/store_impl.h"
 
 namespace tolva {
-namespace {
 
 // A file name as an SQLite URI: every byte outside the unreserved set is
 // percent-encoded, so no character of the directory changes its meaning.
@@ -37,6 +36,8 @@ std::string UriOf(const std::string& path, const char* mode) {
   }
   return uri + "?mode=" + mode;
 }
+
+namespace {
 
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
                            SQLITE_OPEN_EXRESCODE;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/error_codes.h"
+#include "data/layout_check.h"
 #include "data/store_impl.h"
 
 namespace tolva {
@@ -56,44 +57,46 @@ const std::vector<Row>& ExpectedSchema(const FileLayout& layout) {
 
 }  // namespace
 
-void DataStore::Impl::Validate(RecordFile::Impl& f, const char* message) {
-  const FileLayout& l = f.layout;
-  auto fail = [&](int code, int os_code, std::string text) {
-    Detach(f);
-    Fail(message, code, os_code, std::move(text), l.file_name);
-  };
+LayoutVerdict CheckStoredLayout(sqlite3* db, const std::string& schema, const FileLayout& l) {
+  LayoutVerdict v;
   auto query = [&](const std::string& sql, std::vector<Row>* rows) {
-    int rc = Query(db, sql, rows);
-    if (rc != SQLITE_OK) {
-      std::string text = sqlite3_errmsg(db);
-      fail(CodeOfSqlite(rc, 0), rc, text);
-    }
+    const int rc = Query(db, sql, rows);
+    if (rc != SQLITE_OK) v = {CodeOfSqlite(rc, 0), rc, sqlite3_errmsg(db)};
+    return rc == SQLITE_OK;
   };
-  std::string s = "\"" + f.schema + "\"";
+  const std::string s = "\"" + schema + "\"";
 
   std::vector<Row> id, version;
-  query("PRAGMA " + s + ".application_id", &id);
+  if (!query("PRAGMA " + s + ".application_id", &id)) return v;
   if (id.empty() || id[0][0] != std::to_string(kApplicationId))
-    fail(kErrInvalidDataFile, 0, "not a data file of this program");
-  query("PRAGMA " + s + ".user_version", &version);
+    return {kErrInvalidDataFile, 0, "not a data file of this program"};
+  if (!query("PRAGMA " + s + ".user_version", &version)) return v;
   if (version.empty() || version[0][0] != std::to_string(kFormatVersion))
-    fail(kErrInvalidDeclaration, 0,
-         "stored format " + (version.empty() ? "?" : version[0][0]) + ", expected " +
-             std::to_string(kFormatVersion));
+    return {kErrInvalidDeclaration, 0,
+            "stored format " + (version.empty() ? "?" : version[0][0]) + ", expected " +
+                std::to_string(kFormatVersion)};
 
-  std::vector<Row> schema;
-  query(SchemaQuery(f.schema), &schema);
-  if (schema != ExpectedSchema(l))
-    fail(kErrInvalidDeclaration, 0, "stored tables and indexes differ from the declaration");
+  std::vector<Row> stored;
+  if (!query(SchemaQuery(schema), &stored)) return v;
+  if (stored != ExpectedSchema(l))
+    return {kErrInvalidDeclaration, 0, "stored tables and indexes differ from the declaration"};
 
   std::vector<Row> rows;
-  int rc = Query(db, "SELECT \"ITEM\", \"VALUE\" FROM " + s + ".\"LAYOUT\" ORDER BY \"ITEM\"",
-                 &rows);
-  auto expected = l.LayoutRows();
+  const int rc = Query(db, "SELECT \"ITEM\", \"VALUE\" FROM " + s + ".\"LAYOUT\" ORDER BY \"ITEM\"",
+                       &rows);
+  const auto expected = l.LayoutRows();
   bool same = rc == SQLITE_OK && rows.size() == expected.size();
   for (size_t i = 0; same && i < rows.size(); ++i)
     same = rows[i][0] == expected[i].first && rows[i][1] == expected[i].second;
-  if (!same) fail(kErrInvalidDeclaration, 0, "stored record layout differs from the declaration");
+  if (!same) return {kErrInvalidDeclaration, 0, "stored record layout differs from the declaration"};
+  return {};
+}
+
+void DataStore::Impl::Validate(RecordFile::Impl& f, const char* message) {
+  LayoutVerdict v = CheckStoredLayout(db, f.schema, f.layout);
+  if (v.code == 0) return;
+  Detach(f);
+  Fail(message, v.code, v.sqlite_rc, std::move(v.text), f.layout.file_name);
 }
 
 }  // namespace tolva

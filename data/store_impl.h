@@ -50,6 +50,10 @@
 
 namespace tolva {
 
+// `path` as an SQLite URI opened with `mode` ("ro", "rw", "rwc"), every
+// byte outside the unreserved set percent-encoded.
+std::string UriOf(const std::string& path, const char* mode);
+
 // A prepared statement kept for the life of the connection.
 class Statement {
  public:

@@ -2,6 +2,7 @@
 // (one line and the usage on stderr, status 2), a folder that holds no data
 // files, damaged files, and output that cannot be written (status 1).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,8 @@ TEST(CommandLine, AFolderWithoutTheFilesIsRefusedAndLeftEmpty) {
       {"aging", "--csv", "-o", "out.csv"},
       {"export", "customers"},
       {"export", "--ledger", "-o", "out.journal"},
+      {"check"},
+      {"check", "--repair"},
   };
   for (const auto& args : commands) {
     const CommandResult r = RunTolva(args, dir);
@@ -196,6 +199,40 @@ TEST(CommandLine, OutputThatCannotBeWrittenFailsWithTheReason) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("there is no company format \"07\""), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(world.dir + "/out.txt"));
+}
+
+
+// A file a command writes gets the mode any new file gets (0666 less the
+// umask, which the command inherits), whether it is written in place or
+// under a temporary name and renamed; a file it replaces keeps its mode.
+TEST(CommandLine, OutputFilesGetTheUsualMode) {
+  PrintWorld world;
+  AddSampleRecords(world);
+  auto mode = [](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  const mode_t saved = ::umask(027);
+  const std::vector<std::vector<std::string>> commands = {
+      {"print", "accounts", "-o"},
+      {"aging", "--csv", "-o"},
+      {"export", "customers", "-o"},
+      {"export", "--ledger", "-o"},
+  };
+  int n = 0;
+  for (std::vector<std::string> args : commands) {
+    const std::string out = world.dir + "/out" + std::to_string(++n);
+    args.push_back(out);
+    CommandResult r = RunTolva(args, world.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(mode(out), 0640u) << args[0];
+    ASSERT_EQ(::chmod(out.c_str(), 0604), 0);
+    r = RunTolva(args, world.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(mode(out), 0604u) << args[0] << " replacing a file";
+  }
+  ::umask(saved);
 }
 
 }  // namespace

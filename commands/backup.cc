@@ -1,0 +1,72 @@
+// tolva backup DIR: the five files copied at one instant into a new folder
+// under DIR named by the date and time, then checked as `tolva check`
+// checks (data/folder_backup.h). Reads only, so it runs beside a console
+// program working in the folder.
+#include <CLI/CLI.hpp>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "commands/check_report.h"
+#include "commands/command.h"
+#include "commands/data_folder.h"
+#include "commands/progress.h"
+#include "data/folder_backup.h"
+
+namespace tolva {
+namespace {
+
+// YYYY-MM-DD-HHMMSS, local time: sorts by when, and reads as such.
+std::string NameForNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
+  return text;
+}
+
+int RunBackup(const std::string& into) {
+  BackupOutcome o;
+  {
+    Progress progress("backup", "pages");
+    o = BackupFolder(".", into, NameForNow(),
+                     [&](int64_t done, int64_t total) { progress.Update(done, total); });
+  }
+  switch (o.status) {
+    case BackupOutcome::Status::kMissing:
+      DataFolder::SayNotADataFolder(o.what);
+      return kExitFailed;
+    case BackupOutcome::Status::kFailed:
+      std::cerr << "tolva: " << o.what << "\n";
+      return kExitFailed;
+    case BackupOutcome::Status::kDone:
+      break;
+  }
+  std::cout << "backup: " << o.folder << "\n";
+  return CheckAndReport(o.folder, false, "check of the copy", std::cout);
+}
+
+}  // namespace
+
+CommandRun DeclareBackup(CLI::App& command) {
+  auto into = std::make_shared<std::string>();
+  command.add_option("dir", *into, "the folder to make the copy's folder in")
+      ->required()
+      ->type_name("DIR")
+      ->transform(CLI::Validator(
+          [](std::string& path) {
+            // Whole while the command line is read, as -o is: from where
+            // the command was started, not from -C's folder.
+            if (path.empty()) return std::string("an empty folder name");
+            path = std::filesystem::absolute(path).lexically_normal().string();
+            if (path.size() > 1 && path.back() == '/') path.pop_back();
+            return std::string();
+          },
+          "", "dir"));
+  return [into] { return RunBackup(*into); };
+}
+
+}  // namespace tolva

@@ -1,0 +1,34 @@
+// tolva check [--repair]: the soundness of the five files (data/folder_check.h),
+// one line per problem and a summary line on standard output; exit 1 when
+// an error remains.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+
+#include "commands/check_report.h"
+#include "commands/command.h"
+#include "commands/writing_claim.h"
+#include "data/folder_connection.h"
+
+namespace tolva {
+namespace {
+
+int RunCheck(bool repair) {
+  // The lock file is made only in a data folder: one without the files is
+  // refused by the check with nothing created.
+  if (repair && FolderConnection::MissingFile(".").empty())
+    if (int refused = ClaimFolderForWriting()) return refused;
+  return CheckAndReport(".", repair, "check", std::cout);
+}
+
+}  // namespace
+
+CommandRun DeclareCheck(CLI::App& command) {
+  auto repair = std::make_shared<bool>(false);
+  command.add_flag("--repair", *repair,
+                   "mend what can be mended without guessing (pad short strings, recount, "
+                   "rebuild indexes), all or nothing");
+  return [repair] { return RunCheck(*repair); };
+}
+
+}  // namespace tolva

@@ -1,0 +1,54 @@
+#include "commands/check_report.h"
+
+#include <iostream>
+
+#include "commands/command.h"
+#include "commands/data_folder.h"
+#include "commands/progress.h"
+#include "data/folder_check.h"
+
+namespace tolva {
+namespace {
+
+std::string Counted(int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Problems(const CheckCounts& c) {
+  return Counted(c.errors, "error", "errors") + ", " + Counted(c.warnings, "warning", "warnings");
+}
+
+}  // namespace
+
+int CheckAndReport(const std::string& dir, bool repair, const std::string& what,
+                   std::ostream& out) {
+  Progress progress(what, "records");
+  CheckRun run;
+  run.repair = repair;
+  run.report = [&](const CheckFinding& f) {
+    out << f.file << (f.error ? ": error: " : ": warning: ") << f.text;
+    if (!f.mended.empty()) out << " -- repaired: " << f.mended;
+    out << "\n";
+  };
+  run.progress = [&](int64_t done, int64_t total) { progress.Update(done, total); };
+  const CheckOutcome o = CheckFolder(dir, run);
+  out.flush();
+  switch (o.status) {
+    case CheckOutcome::Status::kMissing:
+      // Only the data folder itself is checked where files can be missing.
+      DataFolder::SayNotADataFolder(o.what);
+      return kExitFailed;
+    case CheckOutcome::Status::kFailed:
+      std::cerr << "tolva: " << o.what << "\n";
+      return kExitFailed;
+    case CheckOutcome::Status::kChecked:
+      break;
+  }
+  out << what << ": " << o.files << " files, " << Problems(o.counts);
+  if (repair) out << "; " << o.counts.mended << " repaired, " << Problems(o.left) << " left";
+  out << "\n";
+  out.flush();
+  return o.left.errors == 0 ? kExitOk : kExitFailed;
+}
+
+}  // namespace tolva

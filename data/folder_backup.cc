@@ -1,0 +1,129 @@
+#include "data/folder_backup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "data/folder_connection.h"
+#include "data/store_impl.h"
+
+namespace tolva {
+namespace {
+
+int SyncPath(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int err = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return err;
+}
+
+// One file copied page by page into `path`; "" or why not.
+std::string CopyFile(sqlite3* source, const FileLayout& l, const std::string& path,
+                     int64_t* pages_done,
+                     const std::function<void(int64_t, int64_t)>& progress) {
+  sqlite3* dest = nullptr;
+  int rc = sqlite3_open_v2(UriOf(path, "rwc").c_str(), &dest,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+                               SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  std::string error;
+  auto failed = [&](sqlite3* db) {
+    const int sys = sqlite3_system_errno(db);
+    return std::string(l.file_name) + ": " + (sys != 0 ? std::strerror(sys) : sqlite3_errmsg(db));
+  };
+  if (rc != SQLITE_OK) {
+    error = failed(dest);
+  } else if (sqlite3_backup* b = sqlite3_backup_init(dest, "main", source, l.schema); !b) {
+    error = failed(dest);
+  } else {
+    // In steps, for the progress line; the source cannot change meanwhile
+    // (the read transaction holds it).
+    int64_t before = *pages_done;
+    while ((rc = sqlite3_backup_step(b, 4096)) == SQLITE_OK) {
+      *pages_done = before + sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b);
+      if (progress) progress(*pages_done, 0);
+    }
+    *pages_done = before + sqlite3_backup_pagecount(b);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) error = failed(dest);
+  }
+  if (sqlite3_close(dest) != SQLITE_OK && error.empty()) error = failed(dest);
+  if (error.empty())
+    if (int err = SyncPath(path, O_RDONLY); err != 0)
+      error = std::string(l.file_name) + ": " + std::strerror(err);
+  return error;
+}
+
+}  // namespace
+
+BackupOutcome BackupFolder(const std::string& dir, const std::string& into,
+                           const std::string& name,
+                           const std::function<void(int64_t, int64_t)>& progress) {
+  BackupOutcome out;
+  FolderConnection folder;
+  switch (folder.Open(dir, false, &out.what)) {
+    case FolderConnection::Opened::kMissing:
+      out.status = BackupOutcome::Status::kMissing;
+      return out;
+    case FolderConnection::Opened::kFailed:
+      out.status = BackupOutcome::Status::kFailed;
+      return out;
+    case FolderConnection::Opened::kOk:
+      break;
+  }
+  bool readable[kFileSlots];
+  std::string reasons[kFileSlots];
+  folder.Begin(false, readable, reasons);
+  for (FileId id : kAllFiles)
+    if (folder.present(id) && !readable[static_cast<int>(id)]) {
+      out.status = BackupOutcome::Status::kFailed;
+      out.what = std::string("cannot copy ") + LayoutOf(id).file_name + ": " +
+                 reasons[static_cast<int>(id)];
+      return out;
+    }
+
+  // A name of its own, never one a backup has or had.
+  std::string final_path, partial;
+  for (int n = 1;; ++n) {
+    final_path = into + "/" + name + (n > 1 ? "-" + std::to_string(n) : "");
+    partial = final_path + ".partial";
+    struct stat st;
+    if (::stat(final_path.c_str(), &st) == 0) continue;
+    if (::mkdir(partial.c_str(), 0777) == 0) break;
+    if (errno != EEXIST) {
+      out.status = BackupOutcome::Status::kFailed;
+      out.what = "cannot make " + partial + ": " + std::strerror(errno);
+      return out;
+    }
+  }
+  auto fail = [&](std::string why) {
+    std::error_code ignored;
+    std::filesystem::remove_all(partial, ignored);
+    out.status = BackupOutcome::Status::kFailed;
+    out.what = std::move(why);
+    return out;
+  };
+  int64_t pages = 0;
+  for (FileId id : kAllFiles) {
+    if (!folder.present(id)) continue;
+    const FileLayout& l = LayoutOf(id);
+    std::string error = CopyFile(folder.db(), l, partial + "/" + l.file_name, &pages, progress);
+    if (!error.empty()) return fail("cannot write the copy: " + error);
+  }
+  folder.Rollback();
+  int err = SyncPath(partial, O_RDONLY | O_DIRECTORY);
+  if (err == 0 &&
+      ::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, final_path.c_str(), RENAME_NOREPLACE) != 0)
+    err = errno;
+  if (err == 0) err = SyncPath(into, O_RDONLY | O_DIRECTORY);
+  if (err != 0) return fail("cannot finish the copy " + final_path + ": " + std::strerror(err));
+  out.folder = final_path;
+  return out;
+}
+
+}  // namespace tolva

@@ -1,0 +1,31 @@
+// A copy of a data folder's files (the five, and the posting history where
+// the folder has one) taken at one instant, safe while the program writes
+// in the folder: SQLite's online backup of each file,
+// all inside one read transaction across them (data/folder_connection.h),
+// so a unit the program commits over several files is in the copy whole
+// or not at all.
+//
+// The copy is written into `NAME.partial` and renamed to NAME when every
+// file is complete and on disk; a copy that fails is removed, and one cut
+// off by a kill stays as `NAME.partial`, never under the finished name.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tolva {
+
+struct BackupOutcome {
+  enum class Status { kDone, kMissing, kFailed } status = Status::kDone;
+  std::string what;    // the missing file, or why the copy failed
+  std::string folder;  // the finished copy: `into`/NAME
+};
+
+// Copies the files of `dir` into a new folder `into`/`name` (`name`-2,
+// -3 ... when that is taken). `progress` is told the pages copied.
+BackupOutcome BackupFolder(const std::string& dir, const std::string& into,
+                           const std::string& name,
+                           const std::function<void(int64_t done, int64_t total)>& progress);
+
+}  // namespace tolva

@@ -1,0 +1,114 @@
+#include "data/folder_connection.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "data/store_impl.h"
+
+namespace tolva {
+
+FolderConnection::~FolderConnection() {
+  if (db_ != nullptr) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+  }
+}
+
+std::string FolderConnection::Table(FileId id) {
+  return QuotedName(Schema(id)) + "." + QuotedName(LayoutOf(id).table);
+}
+
+std::string FolderConnection::MissingFile(const std::string& dir) {
+  for (FileId id : kFolderFiles) {
+    struct stat st;
+    if (::stat((dir + "/" + LayoutOf(id).file_name).c_str(), &st) != 0)
+      return LayoutOf(id).file_name;
+  }
+  return "";
+}
+
+FolderConnection::Opened FolderConnection::Open(const std::string& dir, bool write,
+                                                std::string* what) {
+  *what = MissingFile(dir);
+  if (!what->empty()) return Opened::kMissing;
+  // An empty main database; the files are all attached, so each has the
+  // schema name its layout gives.
+  int rc = sqlite3_open_v2(":memory:", &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    *what = sqlite3_errstr(rc);
+    return Opened::kFailed;
+  }
+  // A file being written is locked for the moments of each commit; a
+  // reader asks again every millisecond, so that a writer committing unit
+  // after unit (a posting run, an import) cannot keep it out, and gives up
+  // after half a minute.
+  sqlite3_busy_handler(
+      db_, [](void*, int tries) { return tries < 30000 && ::usleep(1000) == 0 ? 1 : 0; },
+      nullptr);
+  for (FileId id : kAllFiles) {
+    const FileLayout& l = LayoutOf(id);
+    struct stat st;
+    if (::stat((dir + "/" + l.file_name).c_str(), &st) != 0) continue;  // the history
+    present_[static_cast<int>(id)] = true;
+    Statement attach;
+    rc = attach.Prepare(db_, "ATTACH DATABASE ? AS " + QuotedName(l.schema));
+    const std::string uri = UriOf(dir + "/" + l.file_name, write ? "rw" : "ro");
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(attach.get(), 1, uri.c_str(), -1, SQLITE_TRANSIENT);
+      rc = sqlite3_step(attach.get());
+    }
+    if (rc != SQLITE_DONE) {
+      // Damaged past opening (no database at all): the others are still
+      // worked on, this one is left out.
+      refused_[static_cast<int>(id)] = sqlite3_errmsg(db_);
+      continue;
+    }
+    if (write)
+      sqlite3_exec(db_, ("PRAGMA " + QuotedName(l.schema) + ".synchronous = EXTRA").c_str(),
+                   nullptr, nullptr, nullptr);
+  }
+  return Opened::kOk;
+}
+
+void FolderConnection::Begin(bool write, bool readable[kFileSlots],
+                             std::string reasons[kFileSlots]) {
+  // IMMEDIATE takes every file's write lock at once; it fails as a whole
+  // when a file is no database, and then only the sound files are read.
+  if (!write || sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  for (FileId id : kAllFiles) {
+    const int i = static_cast<int>(id);
+    if (!present_[i]) {
+      readable[i] = false;
+      continue;
+    }
+    if (!refused_[i].empty()) {
+      readable[i] = false;
+      reasons[i] = refused_[i];
+      continue;
+    }
+    const std::string sql =
+        "SELECT count(*) FROM " + QuotedName(Schema(id)) + ".sqlite_schema";
+    char* error = nullptr;
+    readable[i] = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
+    reasons[i] = readable[i] ? "" : error != nullptr ? error : "cannot be read";
+    sqlite3_free(error);
+  }
+}
+
+bool FolderConnection::Commit(std::string* reason) {
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  const int sys = sqlite3_system_errno(db_);
+  *reason = sys != 0 ? std::strerror(sys) : sqlite3_errmsg(db_);
+  Rollback();
+  return false;
+}
+
+void FolderConnection::Rollback() {
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+}  // namespace tolva
