@@ -6,12 +6,23 @@ namespace tolva::bench {
 
 bool LedgerAvailable() { return Spawn({"ledger", "--version"}, false).ok; }
 
-ChildRun LedgerBalance(const std::string& journal) {
-  ChildRun run = Spawn({"ledger", "-f", journal, "bal", "^Assets:Receivable"});
+namespace {
+
+ChildRun Counted(ChildRun run) {
   run.values["lines"] =
       static_cast<double>(std::count(run.output.begin(), run.output.end(), '\n'));
   run.output.clear();
   return run;
+}
+
+}  // namespace
+
+ChildRun LedgerBalance(const std::string& journal) {
+  return Counted(Spawn({"ledger", "-f", journal, "bal", "^Assets:Receivable"}));
+}
+
+ChildRun LedgerFlatBalance(const std::string& journal) {
+  return Counted(Spawn({"ledger", "-f", journal, "--flat", "bal", "^Assets:Receivable"}));
 }
 
 }  // namespace tolva::bench

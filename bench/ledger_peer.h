@@ -15,4 +15,8 @@ bool LedgerAvailable();
 // `ledger -f JOURNAL bal ^Assets:Receivable`, its output counted in lines.
 ChildRun LedgerBalance(const std::string& journal);
 
+// `ledger -f JOURNAL --flat bal ^Assets:Receivable`: the same balances as a
+// flat list, without drawing the tree of accounts.
+ChildRun LedgerFlatBalance(const std::string& journal);
+
 }  // namespace tolva::bench

@@ -9,9 +9,10 @@
 // job in a process of its own: the record operations, the keystrokes of
 // CHGES and CHGACCT, start-up to the title screen, the single-account
 // inquiry, posting every payment entry (without the posting history too,
-// and the bare merge pass), every
-// report and statement run printed to a file (and its floor), and `ledger
-// bal` over the same data as a journal; the detailed report and the letter
+// and the bare merge pass), every report and statement run printed to a
+// file (and its floor), the aging printout among them, `tolva export`
+// beside the sqlite3 shell's CSV of the same rows, and `ledger bal` (tree
+// and --flat) over the same data as a journal; the detailed report and the letter
 // statements as PDF too, to a file and (the statements) to a folder. It prints a table per size and the
 // targets at the end. See docs/performance.md.
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/export_peer.h"
 #include "bench/ledger_peer.h"
 #include "bench/tolva_bench.h"
 #include "bench/tolva_bench_run.h"
@@ -159,6 +161,8 @@ class Runner {
       }
       if (std::string(r) == "LTRSIZSTMT") s.pdf_folders[r] = Job("pdf-folder", r, 1);
     }
+    Progress("export and the sqlite3 shell's CSV");
+    Export(s, heavy);
     Peer(s);
     if (!o_.keep) std::filesystem::remove_all(base);
     return s;
@@ -197,9 +201,37 @@ class Runner {
       return;
     }
     s.ledger = LedgerBalance(journal);
-    s.ledger_ran = s.ledger.ok;
-    if (!s.ledger.ok) s.ledger_note = "ledger bal failed";
+    s.ledger_flat = LedgerFlatBalance(journal);
+    s.ledger_ran = s.ledger.ok && s.ledger_flat.ok;
+    if (!s.ledger_ran) s.ledger_note = "ledger bal failed";
     std::filesystem::remove(journal);
+  }
+
+  // The export and its floor in turns, each a process; the faster of each.
+  void Export(SizeRun& s, int rounds) {
+    if (!SqliteShellAvailable()) {
+      s.export_note = "the sqlite3 shell is not installed";
+      return;
+    }
+    const std::string out = out_ + "/RECVABLE.csv";
+    auto faster = [](const ChildRun& best, const ChildRun& next, int round) {
+      return round == 0 || (next.ok && next.seconds < best.seconds) ? next : best;
+    };
+    for (int round = 0; round < rounds; ++round) {
+      s.export_run = faster(s.export_run, ExportReceivables(Tolva(), data_, out), round);
+      s.export_floor = faster(s.export_floor, SqliteCsvReceivables(data_, out), round);
+    }
+    if (!s.export_run.ok || !s.export_floor.ok) {
+      std::fprintf(stderr, "export or sqlite3 -csv failed\n");
+      failed_ = true;
+    }
+  }
+
+  std::string Tolva() const {
+    const std::filesystem::path beside =
+        std::filesystem::path(self_).parent_path().parent_path() / "tolva";
+    if (std::filesystem::exists(beside)) return beside.string();
+    return TOLVA_PATH;
   }
 
   std::string Datagen() const {

@@ -89,7 +89,8 @@ int ReportFloorJob(const JobArgs& a); // what = a print procedure
 // The print procedures measured, in the order they are shown.
 inline constexpr const char* kReports[] = {"DALYRPTPR", "DETPRDPRNT", "SUMPRDPRNT",
                                            "PMTLIST",   "LSTACCTS",   "PRTLABELS",
-                                           "CONAMLIST", "PRSMSTMTS",  "LTRSIZSTMT"};
+                                           "CONAMLIST", "PRSMSTMTS",  "LTRSIZSTMT",
+                                           "AGINGRPT"};
 
 // The printouts also printed as PDF: the longest listing and the
 // statements, which in a folder become a file per customer.

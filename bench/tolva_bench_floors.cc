@@ -6,6 +6,12 @@
 // The daily report has a second figure, "scan": the same read done the way
 // the report itself reads, a pass over the whole file in account order that
 // keeps the items of the day.
+//
+// Each floor selects only the fields its report reads: a floor that reads
+// more than the report needs is slower than the work requires and makes
+// the report look closer to it than it is.
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,6 +29,9 @@ namespace {
 constexpr const char* kAllItems =
     "SELECT CUSNO, ACCT, DATE, REF, DESC, AMOUNT FROM main.RECVABLE "
     "ORDER BY CUSNO, DATE, RECNO";
+// What the summary and the aging printout read of every item.
+constexpr const char* kSummaryItems =
+    "SELECT CUSNO, ACCT, DATE, AMOUNT FROM main.RECVABLE ORDER BY CUSNO, DATE, RECNO";
 
 void Daily(sqlite3* db, Lines& out) {
   Stmt s(db, "SELECT CUSNO, ACCT, REF, DESC, AMOUNT FROM main.RECVABLE WHERE DATE = ?1 "
@@ -52,9 +61,12 @@ void DailyByScan(sqlite3* db, Lines& out) {
   out.New().Text(43, 12, "* * *  TOTAL").Amount(65, 15, total, true).End(79);
 }
 
-// Both period reports: a heading per customer, [its items,] its total.
+// Both period reports: a heading per customer, [its items,] its total. The
+// summary prints only a customer's number, name and total: it reads those
+// three fields and the date of the key it reads by, nothing else.
 void Period(sqlite3* db, Lines& out, bool detailed) {
-  Stmt s(db, kAllItems);
+  Stmt s(db, detailed ? kAllItems : kSummaryItems);
+  const int amount = detailed ? 5 : 3;
   std::string group;
   double account = 0, period = 0;
   auto total = [&] {
@@ -79,12 +91,65 @@ void Period(sqlite3* db, Lines& out, bool detailed) {
     if (detailed) {
       out.New().Date(7, static_cast<int32_t>(s.Int(2))).Text(19, 8, s.Text(3));
       out.Text(31, 14, s.Text(4)).Amount(69, 11, s.Real(5)).End(79);
+    } else {
+      out.Return();  // the summary's detail: a CR for every item, as it prints
     }
-    account += s.Real(5);
-    period += s.Real(5);
+    account += s.Real(amount);
+    period += s.Real(amount);
   }
   if (!group.empty()) total();
   out.New().Text(44, 19, "* * *  PERIOD TOTAL").Amount(65, 15, period, true).End(79);
+}
+
+// The aging printout: per customer, the items up to the as-of date summed
+// in cents into the columns of their age (30, 60, 90 days), a line for
+// each customer whose items do not sum to zero, the column totals.
+void Aging(sqlite3* db, Lines& out) {
+  constexpr int kLimits[] = {30, 60, 90};
+  constexpr int kColumns = 5;
+  Stmt s(db, kSummaryItems);
+  const int32_t as_of = datagen::Today();
+  std::string group, name;
+  std::array<long long, kColumns> line{}, totals{};
+  long long later = 0;
+  auto finish = [&] {
+    if (group.empty() || line[kColumns - 1] == 0) return;
+    out.New().Text(2, 5, group).Text(8, 18, name);
+    for (int i = 0; i < kColumns; ++i) {
+      out.Amount(27 + i * 11, 10, static_cast<double>(line[i]) / 100);
+      totals[i] += line[i];
+    }
+    out.End(80);
+  };
+  while (s.Row()) {
+    if (s.Text(0) != group) {
+      finish();
+      group = s.Text(0);
+      name = s.Text(1);
+      line = {};
+    }
+    const int64_t day = s.Int(2);
+    if (day > as_of) {
+      ++later;
+      continue;
+    }
+    int column = 3;
+    for (int i = 0; i < 3 && day != 0; ++i)
+      if (as_of - day <= kLimits[i]) {
+        column = i;
+        break;
+      }
+    const long long cents = std::llround(s.Real(3) * 100);
+    line[column] += cents;
+    line[kColumns - 1] += cents;
+  }
+  finish();
+  out.Blank();
+  out.New().Text(8, 13, "* * *  TOTALS");
+  for (int i = 0; i < kColumns; ++i) out.Amount(27 + i * 11, 10, static_cast<double>(totals[i]) / 100);
+  out.End(80);
+  out.Blank();
+  out.New().Whole(8, 10, later).End(79);
 }
 
 void Payments(sqlite3* db, Lines& out) {
@@ -217,6 +282,7 @@ Floor Find(const std::string& name) {
       {"CONAMLIST", Formats},
       {"PRSMSTMTS", [](sqlite3* db, Lines& o) { Statements(db, o, false); }},
       {"LTRSIZSTMT", [](sqlite3* db, Lines& o) { Statements(db, o, true); }},
+      {"AGINGRPT", Aging},
   };
   for (const auto& f : kAll)
     if (name == f.name) return f.floor;

@@ -88,6 +88,11 @@ class Lines {
     if (buffer_.size() >= kChunk) Flush();
   }
   void Blank() { buffer_.append("\n\r", 2); }
+  // A carriage return alone: no line on paper, a byte of the printout.
+  void Return() {
+    buffer_.push_back('\r');
+    if (buffer_.size() >= kChunk) Flush();
+  }
 
   void Flush() {
     if (fd_ >= 0 && !buffer_.empty() && ::write(fd_, buffer_.data(), buffer_.size()) < 0) {

@@ -140,6 +140,17 @@ void PrintSize(const SizeRun& s) {
     if (fl.values.count("scan_seconds"))
       JobLine("  floor by the report's own plan (a scan)", fl.Get("scan_seconds"), 0, 0, "");
   }
+  if (s.export_note.empty()) {
+    JobLine("tolva export receivables", s.export_run.seconds, s.export_floor.seconds,
+            s.export_run.PeakMiB(),
+            Fixed(s.export_run.Get("bytes") / 1048576, 2, " MiB of CSV (floor ") +
+                Fixed(s.export_floor.Get("bytes") / 1048576, 2, " MiB, peak ") +
+                Fixed(s.export_floor.PeakMiB(), 1, " MiB)"));
+    JobLine("  sqlite3 -csv, the same select (floor)", s.export_floor.seconds, 0,
+            s.export_floor.PeakMiB(), "");
+  } else {
+    std::printf("  export: %s\n", s.export_note.c_str());
+  }
   if (!s.pdfs.empty()) {
     std::printf("\n  %-40s %10s %10s %7s %8s\n", "as PDF", "time", "as text", "ratio", "peak MiB");
     for (const auto& [r, pdf] : s.pdfs) {
@@ -165,6 +176,12 @@ void PrintSize(const SizeRun& s) {
     std::printf("  SUMPRDPRNT is %.0fx faster than ledger bal, in 1/%.0f of its peak memory\n",
                 s.ledger.seconds / sum,
                 s.ledger.PeakMiB() / s.reports.at("SUMPRDPRNT").PeakMiB());
+    JobLine("ledger --flat bal ^Assets:Receivable", s.ledger_flat.seconds, 0,
+            s.ledger_flat.PeakMiB(),
+            Grouped(static_cast<int64_t>(s.ledger_flat.Get("lines"))) + " lines of balances");
+    std::printf("  SUMPRDPRNT is %.0fx faster than ledger --flat bal, in 1/%.0f of its peak memory\n",
+                s.ledger_flat.seconds / sum,
+                s.ledger_flat.PeakMiB() / s.reports.at("SUMPRDPRNT").PeakMiB());
   } else {
     std::printf("  ledger bal: %s\n", s.ledger_note.c_str());
   }
@@ -241,6 +258,24 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
     const double ratio = s.ledger.seconds / s.reports.at("SUMPRDPRNT").Get("seconds");
     *ok = ratio >= 100;
     return Fixed(ratio, 0, "x");
+  });
+  line("  the same against ledger --flat bal", large, [&](const SizeRun& s, bool* ok) {
+    if (!s.ledger_ran) return std::string("-");
+    const double ratio = s.ledger_flat.seconds / s.reports.at("SUMPRDPRNT").Get("seconds");
+    *ok = ratio >= 100;
+    return Fixed(ratio, 0, "x");
+  });
+  line("export within 2x sqlite3 -csv", large, [&](const SizeRun& s, bool* ok) {
+    if (!s.export_note.empty()) return std::string("-");
+    const double ratio = s.export_run.seconds / s.export_floor.seconds;
+    *ok = ratio <= 2;
+    return Fixed(ratio, 2, "x");
+  });
+  line("aging within 2x its floor", large, [&](const SizeRun& s, bool* ok) {
+    const double ratio =
+        s.reports.at("AGINGRPT").Get("seconds") / s.floors.at("AGINGRPT").Get("seconds");
+    *ok = ratio <= 2;
+    return Fixed(ratio, 2, "x");
   });
   line("summary report < 1/100 of ledger's memory", large, [&](const SizeRun& s, bool* ok) {
     if (!s.ledger_ran) return std::string("-");

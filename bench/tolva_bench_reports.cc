@@ -13,6 +13,7 @@
 #include "context/context.h"
 #include "platform/printer_file.h"
 #include "platform/printer_pdf.h"
+#include "reports/aging.h"
 #include "reports/reports.h"
 #include "testing/fake_platform.h"
 #include "tools/datagen.h"
@@ -30,6 +31,8 @@ PrintProcedure Find(const std::string& name) {
       {"DALYRPTPR", DALYRPTPR}, {"DETPRDPRNT", DETPRDPRNT}, {"SUMPRDPRNT", SUMPRDPRNT},
       {"PMTLIST", PMTLIST},     {"LSTACCTS", LSTACCTS},     {"PRTLABELS", PRTLABELS},
       {"CONAMLIST", CONAMLIST}, {"PRSMSTMTS", PRSMSTMTS},   {"LTRSIZSTMT", LTRSIZSTMT},
+      // The aging command's printout, as of the clock's day with the usual ages.
+      {"AGINGRPT", [](Context& c) { AGINGRPT(c, {.as_of = c.platform.clock->Today()}); }},
   };
   for (const auto& p : kAll)
     if (name == p.name) return p.proc;

@@ -27,6 +27,11 @@ struct SizeRun {
   bool ledger_ran = false;
   std::string ledger_note;  // why it did not run
   ChildRun journal, ledger;
+  ChildRun ledger_flat;  // `ledger --flat bal`, beside the tree of `ledger bal`
+  // `tolva export receivables` and its floor, the sqlite3 shell's CSV of
+  // the same rows; export_note says why they did not run.
+  ChildRun export_run, export_floor;
+  std::string export_note;
 };
 
 inline constexpr const char* kTables[2] = {"CHGES", "CHGACCT"};
