@@ -1,6 +1,9 @@
 // tolva aging: the receivables by age at a date, as a printout (AGINGRPT,
 // through the report service) or as CSV with the same figures.
+#include "reports/aging.h"
+
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,7 +17,7 @@
 #include "commands/print_run.h"
 #include "commands/progress.h"
 #include "context/context.h"
-#include "reports/aging.h"
+#include "reports/items_as_of.h"
 
 namespace tolva {
 namespace {
@@ -41,6 +44,15 @@ AgingRequest RequestOf(const AgingOptions& o, Context& ctx) {
   return request;
 }
 
+// Runs `age` on the items as they stood at the end of the as-of date, when
+// one was given; today's items otherwise.
+void AsOf(Context& ctx, const AgingOptions& o, const std::function<void()>& age) {
+  if (o.as_of != 0)
+    WithItemsAsOf(ctx, o.as_of, LaterItems::kKeep, age);
+  else
+    age();
+}
+
 int WriteCsv(const AgingOptions& o) {
   std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
   if (!folder) return kExitFailed;
@@ -56,14 +68,16 @@ int WriteCsv(const AgingOptions& o) {
   for (const std::string& heading : AgingHeadings(request)) row.push_back(heading);
   out.Write(CsvRecord(row));
   Progress progress("aging", "items");
-  AgeReceivables(
-      ctx, request,
-      [&](const AgingLine& line) {
-        row = {PlainText(line.cusno.view()), PlainText(line.name.view())};
-        for (int64_t cents : line.cents) row.push_back(MoneyText(cents));
-        out.Write(CsvRecord(row));
-      },
-      [&](int64_t read, int64_t total) { progress.Update(read, total); });
+  AsOf(ctx, o, [&] {
+    AgeReceivables(
+        ctx, request,
+        [&](const AgingLine& line) {
+          row = {PlainText(line.cusno.view()), PlainText(line.name.view())};
+          for (int64_t cents : line.cents) row.push_back(MoneyText(cents));
+          out.Write(CsvRecord(row));
+        },
+        [&](int64_t read, int64_t total) { progress.Update(read, total); });
+  });
   if (!out.Finish(&error)) {
     std::cerr << "tolva: " << error << "\n";
     return kExitFailed;
@@ -73,7 +87,7 @@ int WriteCsv(const AgingOptions& o) {
 
 int PrintAging(const AgingOptions& o) {
   return RunPrintout(o.output, "aging", [&o](Context& ctx) {
-    AGINGRPT(ctx, RequestOf(o, ctx));
+    AsOf(ctx, o, [&] { AGINGRPT(ctx, RequestOf(o, ctx)); });
     return true;
   });
 }

@@ -12,6 +12,7 @@
 #include "commands/output.h"
 #include "commands/print_run.h"
 #include "context/context.h"
+#include "reports/items_as_of.h"
 #include "reports/reports.h"
 
 namespace tolva {
@@ -48,6 +49,7 @@ struct PrintOptions {
   std::string printout;
   int32_t date = 0;
   int32_t last_date = 0;
+  int32_t as_of = 0;  // 0: the items as they are
   std::string statement_date;
   std::string format;
   std::string output;
@@ -90,6 +92,8 @@ void CheckOptions(CLI::App& command, PrintOptions& o) {
       throw CLI::ValidationError("--statement-date", "must not be blank");
   }
   if (o.chosen->needs & kFormat) CheckText("--format", o.format, Str<2>{}.size());
+  if (command.count("--as-of") > 0 && o.printout != "summary")
+    throw CLI::ValidationError("--as-of does not apply to " + o.printout);
 }
 
 // The working storage as the printout's parameter screen leaves it when it
@@ -118,7 +122,10 @@ bool SetParameters(Context& ctx, const PrintOptions& o) {
 int RunPrint(const PrintOptions& o) {
   return RunPrintout(o.output, "print " + o.printout, [&o](Context& ctx) {
     if (!SetParameters(ctx, o)) return false;
-    o.chosen->print(ctx);
+    if (o.as_of != 0)
+      WithItemsAsOf(ctx, o.as_of, LaterItems::kDrop, [&] { o.chosen->print(ctx); });
+    else
+      o.chosen->print(ctx);
     return true;
   });
 }
@@ -134,6 +141,8 @@ CommandRun DeclarePrint(CLI::App& command) {
       ->check(CLI::IsMember(names));
   AddDateOption(command, "--date", &o->date, "the day of the daily report");
   AddDateOption(command, "--last-date", &o->last_date, "the statements' last date to print");
+  AddDateOption(command, "--as-of", &o->as_of,
+                "the summary: the items open at the end of DATE, by the posting history");
   command.add_option("--statement-date", o->statement_date,
                      "the statements' date text, as typed on their screen")
       ->type_name("TEXT");
@@ -148,7 +157,7 @@ CommandRun DeclarePrint(CLI::App& command) {
       ->excludes(output);
   command.parse_complete_callback([&command, o] { CheckOptions(command, *o); });
   command.footer(
-      "Printouts: daily (--date), detailed, summary, payments, accounts, labels, formats,\n"
+      "Printouts: daily (--date), detailed, summary (--as-of), payments, accounts, labels, formats,\n"
       "small-statements (--statement-date, --last-date),\n"
       "letter-statements (--statement-date, --format, --last-date).\n"
       "Dates as YYYY-MM-DD or m/d/yy. Without -o or --pdf the printout goes where\n"
