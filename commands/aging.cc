@@ -16,6 +16,7 @@
 #include "commands/output.h"
 #include "commands/print_run.h"
 #include "commands/progress.h"
+#include "commands/writing_claim.h"
 #include "context/context.h"
 #include "reports/items_as_of.h"
 
@@ -106,7 +107,13 @@ CommandRun DeclareAging(CLI::App& command) {
                   "write to FILE (- for standard output); without it the printout goes to "
                   "the printer and the CSV to standard output");
   command.parse_complete_callback([o] { CheckBuckets(o->buckets); });
-  return [o] { return o->csv ? WriteCsv(*o) : PrintAging(*o); };
+  return [o] {
+    // A date of its own takes the runs since back in the files for a while
+    // (never committed), which no console may meet; today's needs no claim.
+    if (o->as_of != 0)
+      if (int refused = ClaimFolderForWriting()) return refused;
+    return o->csv ? WriteCsv(*o) : PrintAging(*o);
+  };
 }
 
 }  // namespace tolva

@@ -4,12 +4,16 @@
 // and the files are left exactly as they are.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "accounts/accounts.h"
 #include "base/day_number.h"
 #include "commands/command_test_util.h"
+#include "platform/folder_lock_file.h"
 #include "testing/files_context.h"
 #include "testing/records.h"
 #include "testing/scratch_dir.h"
@@ -112,6 +116,30 @@ TEST(AsOf, ARunTakenBackIsLeftOut) {
             folder.summary_before);
   EXPECT_EQ(Tolva({"aging", "--csv", "--as-of", Folder::kBefore}, folder.dir),
             folder.aging_csv_before);
+}
+
+// A date of its own writes in the files for a while (rolled back), so it is
+// refused while the console runs there; today's printouts are not.
+TEST(AsOf, RefusedWhileTheConsoleHoldsTheFolder) {
+  Folder folder;
+  FileFolderLock console;  // as the console program holds it
+  ASSERT_EQ(console.Acquire(folder.dir.path()).state, FolderLockResult::State::kHeld);
+  const std::vector<std::string> files = DataFiles(folder.dir);
+  const std::string refusal = "TOL-VA is already running in this folder (process " +
+                              std::to_string(getpid()) + "): " +
+                              std::filesystem::canonical(folder.dir.path()).string() + "\n";
+  const std::vector<std::vector<std::string>> dated = {
+      {"print", "summary", "--as-of", Folder::kBefore, "-o", "-"},
+      {"aging", "--as-of", Folder::kBefore, "-o", "-"},
+      {"aging", "--csv", "--as-of", Folder::kBefore}};
+  for (const auto& args : dated) {
+    const CommandResult r = RunTolva(args, folder.dir.path());
+    EXPECT_EQ(r.status, 3) << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_EQ(r.err, refusal) << args[0];
+  }
+  EXPECT_EQ(RunTolva({"print", "summary", "-o", "-"}, folder.dir.path()).status, 0);
+  EXPECT_EQ(DataFiles(folder.dir), files);
 }
 
 TEST(AsOf, OnlyTheSummaryOfThePrintoutsTakesADate) {

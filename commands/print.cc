@@ -11,6 +11,7 @@
 #include "commands/dates.h"
 #include "commands/output.h"
 #include "commands/print_run.h"
+#include "commands/writing_claim.h"
 #include "context/context.h"
 #include "reports/items_as_of.h"
 #include "reports/reports.h"
@@ -120,6 +121,10 @@ bool SetParameters(Context& ctx, const PrintOptions& o) {
 }
 
 int RunPrint(const PrintOptions& o) {
+  // As of a date the runs since are taken back in the files for a while
+  // (never committed), which no console may meet.
+  if (o.as_of != 0)
+    if (int refused = ClaimFolderForWriting()) return refused;
   return RunPrintout(o.output, "print " + o.printout, [&o](Context& ctx) {
     if (!SetParameters(ctx, o)) return false;
     if (o.as_of != 0)
