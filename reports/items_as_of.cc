@@ -14,13 +14,16 @@ namespace {
 void Rewind(Context& ctx, const PstAppliedRecord& step) {
   RecordFile& rec = ctx.files.REC();
   if (step.ACTION == "CREDIT") {
+    // Removed only while it is still the credit the run added.
     rec.Get(step.CRRECNO);
     if (ctx.files.ErrorCode() == 0 && ctx.REC == step.CREDIT) rec.Delete();
     return;
   }
   if (step.ACTION == "REDUCED") {
     rec.Get(step.ITEMRECNO);
-    if (ctx.files.ErrorCode() == 0) {
+    // Its number may since have gone to another customer's item: that one
+    // is left as it is.
+    if (ctx.files.ErrorCode() == 0 && ctx.REC.CUSNO == step.ITEM.CUSNO) {
       ctx.REC = step.ITEM;
       rec.Put();
       return;
