@@ -11,7 +11,8 @@
 // inquiry, posting every payment entry (without the posting history too,
 // and the bare merge pass), every report and statement run printed to a
 // file (and its floor), the aging printout among them, `tolva export`
-// beside the sqlite3 shell's CSV of the same rows, and `ledger bal` (tree
+// beside the sqlite3 shell's CSV of the same rows, `tolva import`, `check`
+// and `backup` beside their floors, and `ledger bal` (tree
 // and --flat) over the same data as a journal; the detailed report and the letter
 // statements as PDF too, to a file and (the statements) to a folder. It prints a table per size and the
 // targets at the end. See docs/performance.md.
@@ -22,10 +23,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/command_peer.h"
 #include "bench/export_peer.h"
 #include "bench/ledger_peer.h"
 #include "bench/tolva_bench.h"
@@ -91,7 +94,8 @@ int RunJob(int argc, char** argv) {
       {"records", RecordOpsJob}, {"table", TableJob},     {"startup", StartupJob},
       {"inquiry", InquiryJob},   {"posting", PostingJob}, {"merge", MergeFloorJob},
       {"report", ReportJob},     {"floor", ReportFloorJob}, {"pdf", ReportJob},
-      {"pdf-folder", ReportJob},
+      {"pdf-folder", ReportJob}, {"check-floor", CheckFloorJob},
+      {"import-floor", ImportFloorJob},
   };
   for (const auto& j : kJobs)
     if (a.job == j.name) return j.fn(a);
@@ -163,6 +167,8 @@ class Runner {
     }
     Progress("export and the sqlite3 shell's CSV");
     Export(s, heavy);
+    Progress("import, check and backup beside their floors");
+    Commands(s, heavy);
     Peer(s);
     if (!o_.keep) std::filesystem::remove_all(base);
     return s;
@@ -225,6 +231,67 @@ class Runner {
       std::fprintf(stderr, "export or sqlite3 -csv failed\n");
       failed_ = true;
     }
+  }
+
+  // Import, check and backup, each in turns with its floor; the faster of
+  // each. The import and its floor each write into a fresh copy of the
+  // files, made before the clock starts.
+  void Commands(SizeRun& s, int rounds) {
+    auto faster = [](const ChildRun& best, const ChildRun& next, int round) {
+      return round == 0 || (next.ok && next.seconds < best.seconds) ? next : best;
+    };
+    auto check = [&](const ChildRun& r, const char* what) {
+      if (!r.ok) {
+        std::fprintf(stderr, "%s failed (status %d)\n", what, r.status);
+        failed_ = true;
+      }
+    };
+    namespace fs = std::filesystem;
+    s.import_rows = std::min<int64_t>(kImportRows, items_);
+    const std::string all = out_ + "/all.csv", csv = out_ + "/charges.csv";
+    check(Spawn({Tolva(), "-C", data_, "export", "receivables", "-o", all}, false), "export");
+    KeepLines(all, csv, s.import_rows + 1);  // the header and the rows
+    fs::remove(all);
+    const std::string copy = out_ + "/copy", under = out_ + "/backups";
+    auto fresh_copy = [&] {
+      fs::remove_all(copy);
+      fs::copy(data_, copy, fs::copy_options::recursive);
+    };
+    for (int round = 0; round < rounds; ++round) {
+      fresh_copy();
+      s.import_run = faster(s.import_run, ImportCharges(Tolva(), copy, csv), round);
+      check(s.import_run, "tolva import");
+      fresh_copy();
+      ChildRun fl = Spawn({self_, "--job", "import-floor", "--what", "", "--dir", copy, "--work",
+                           out_, "--items", std::to_string(s.import_rows), "--reps", "1"});
+      check(fl, "the import's floor");
+      fl.seconds = fl.Get("seconds");  // the insert alone, not reading the rows
+      s.import_floor = faster(s.import_floor, fl, round);
+    }
+    fs::remove_all(copy);
+    fs::remove(csv);
+    for (int round = 0; round < rounds; ++round) {
+      s.check_run = faster(s.check_run, CheckFolder(Tolva(), data_), round);
+      check(s.check_run, "tolva check");
+      ChildRun fl = Job("check-floor", "", 1);
+      fl.seconds = fl.Get("seconds");
+      s.check_floor = faster(s.check_floor, fl, round);
+    }
+    for (int round = 0; round < rounds; ++round) {
+      s.backup_run = faster(s.backup_run, BackupFolder(Tolva(), data_, under), round);
+      check(s.backup_run, "tolva backup");
+      s.backup_floor = faster(s.backup_floor, CopyFilesAndSync(data_, under), round);
+      check(s.backup_floor, "cp and sync");
+    }
+    fs::remove_all(under);
+  }
+
+  // The first `lines` lines of `from` into `to`.
+  static void KeepLines(const std::string& from, const std::string& to, int64_t lines) {
+    std::ifstream in(from);
+    std::ofstream out(to);
+    std::string line;
+    for (int64_t n = 0; n < lines && std::getline(in, line); ++n) out << line << '\n';
   }
 
   std::string Tolva() const {

@@ -85,6 +85,10 @@ int MergeFloorJob(const JobArgs& a);  // the bare SQLite merge pass, checked
 // "pdf" to a PDF file, "pdf-folder" to a folder (statements a file each).
 int ReportJob(const JobArgs& a);
 int ReportFloorJob(const JobArgs& a); // what = a print procedure
+// The floors of `tolva check` (over dir) and of `tolva import` (the first
+// `items` charges added again to dir, a copy of the files).
+int CheckFloorJob(const JobArgs& a);
+int ImportFloorJob(const JobArgs& a);
 
 // The print procedures measured, in the order they are shown.
 inline constexpr const char* kReports[] = {"DALYRPTPR", "DETPRDPRNT", "SUMPRDPRNT",

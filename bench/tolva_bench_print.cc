@@ -151,6 +151,22 @@ void PrintSize(const SizeRun& s) {
   } else {
     std::printf("  export: %s\n", s.export_note.c_str());
   }
+  JobLine("tolva import of " + std::to_string(s.import_rows) + " charges", s.import_run.seconds,
+          s.import_floor.seconds, s.import_run.PeakMiB(), "into a copy of the files");
+  JobLine("  bare insert of the same rows (floor)", s.import_floor.seconds, 0,
+          s.import_floor.PeakMiB(), "one transaction");
+  JobLine("tolva check", s.check_run.seconds, s.check_floor.seconds, s.check_run.PeakMiB(),
+          Fixed(s.check_floor.Get("files"), 0, " files"));
+  JobLine("  integrity check + a pass per index (floor)", s.check_floor.seconds, 0,
+          s.check_floor.PeakMiB(), "");
+  const double copy_check = s.backup_run.Get("check_seconds");
+  JobLine("tolva backup", s.backup_run.seconds, s.backup_floor.seconds, s.backup_run.PeakMiB(),
+          "the copy and its check");
+  JobLine("  the copy alone (backup less its check)", s.backup_run.seconds - copy_check,
+          s.backup_floor.seconds, 0, "");
+  JobLine("  the check of the copy", copy_check, 0, 0, "");
+  JobLine("  cp of the files and sync (floor)", s.backup_floor.seconds, 0, 0,
+          Fixed(s.backup_floor.Get("files"), 0, " files"));
   if (!s.pdfs.empty()) {
     std::printf("\n  %-40s %10s %10s %7s %8s\n", "as PDF", "time", "as text", "ratio", "peak MiB");
     for (const auto& [r, pdf] : s.pdfs) {
@@ -268,6 +284,24 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
   line("export within 2x sqlite3 -csv", large, [&](const SizeRun& s, bool* ok) {
     if (!s.export_note.empty()) return std::string("-");
     const double ratio = s.export_run.seconds / s.export_floor.seconds;
+    *ok = ratio <= 2;
+    return Fixed(ratio, 2, "x");
+  });
+  // A command against its floor, both whole runs of a process.
+  auto within2x = [&](const char* label, ChildRun SizeRun::*job, ChildRun SizeRun::*floor) {
+    line(label, large, [job, floor](const SizeRun& s, bool* ok) {
+      const double ratio = (s.*job).seconds / (s.*floor).seconds;
+      *ok = ratio <= 2;
+      return Fixed(ratio, 2, "x");
+    });
+  };
+  within2x("import within 2x a bare insert", &SizeRun::import_run, &SizeRun::import_floor);
+  within2x("check within 2x integrity check + index passes", &SizeRun::check_run,
+           &SizeRun::check_floor);
+  within2x("backup within 2x cp and sync", &SizeRun::backup_run, &SizeRun::backup_floor);
+  line("  the copy alone, less the check of the copy", large, [](const SizeRun& s, bool* ok) {
+    const double ratio =
+        (s.backup_run.seconds - s.backup_run.Get("check_seconds")) / s.backup_floor.seconds;
     *ok = ratio <= 2;
     return Fixed(ratio, 2, "x");
   });

@@ -32,7 +32,15 @@ struct SizeRun {
   // the same rows; export_note says why they did not run.
   ChildRun export_run, export_floor;
   std::string export_note;
+  // `tolva import` of kImportRows charges (fewer in a small run) into a
+  // copy of the files, beside the bare insert of the same rows; `tolva
+  // check` beside the integrity check and a pass per index; `tolva backup`
+  // (its "check_seconds" the check of the copy alone) beside cp and sync.
+  ChildRun import_run, import_floor, check_run, check_floor, backup_run, backup_floor;
+  int64_t import_rows = 0;
 };
+
+inline constexpr int64_t kImportRows = 100000;
 
 inline constexpr const char* kTables[2] = {"CHGES", "CHGACCT"};
 
