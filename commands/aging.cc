@@ -4,13 +4,11 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "commands/command.h"
-#include "commands/data_folder.h"
 #include "commands/dates.h"
 #include "commands/field_text.h"
 #include "commands/output.h"
@@ -55,35 +53,23 @@ void AsOf(Context& ctx, const AgingOptions& o, const std::function<void()>& age)
 }
 
 int WriteCsv(const AgingOptions& o) {
-  std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
-  if (!folder) return kExitFailed;
-  Context& ctx = folder->ctx();
-  const AgingRequest request = RequestOf(o, ctx);
-  TextOutput out;
-  std::string error;
-  if (!out.Open(o.output, &error)) {
-    std::cerr << "tolva: " << error << "\n";
-    return kExitFailed;
-  }
-  std::vector<std::string> row = {"CUSNO", "NAME"};
-  for (const std::string& heading : AgingHeadings(request)) row.push_back(heading);
-  out.Write(CsvRecord(row));
-  Progress progress("aging", "items");
-  AsOf(ctx, o, [&] {
-    AgeReceivables(
-        ctx, request,
-        [&](const AgingLine& line) {
-          row = {PlainText(line.cusno.view()), PlainText(line.name.view())};
-          for (int64_t cents : line.cents) row.push_back(MoneyText(cents));
-          out.Write(CsvRecord(row));
-        },
-        [&](int64_t read, int64_t total) { progress.Update(read, total); });
+  return WriteFromFolder(o.output, [&o](Context& ctx, TextOutput& out) {
+    const AgingRequest request = RequestOf(o, ctx);
+    std::vector<std::string> row = {"CUSNO", "NAME"};
+    for (const std::string& heading : AgingHeadings(request)) row.push_back(heading);
+    out.Write(CsvRecord(row));
+    Progress progress("aging", "items");
+    AsOf(ctx, o, [&] {
+      AgeReceivables(
+          ctx, request,
+          [&](const AgingLine& line) {
+            row = {PlainText(line.cusno.view()), PlainText(line.name.view())};
+            for (int64_t cents : line.cents) row.push_back(MoneyText(cents));
+            out.Write(CsvRecord(row));
+          },
+          [&](int64_t read, int64_t total) { progress.Update(read, total); });
+    });
   });
-  if (!out.Finish(&error)) {
-    std::cerr << "tolva: " << error << "\n";
-    return kExitFailed;
-  }
-  return kExitOk;
 }
 
 int PrintAging(const AgingOptions& o) {

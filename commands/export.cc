@@ -2,14 +2,12 @@
 // file's layout declares them, in the order of its first key; or the open
 // items and waiting payments as a plain-text accounting journal.
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "commands/command.h"
-#include "commands/data_folder.h"
 #include "commands/field_text.h"
 #include "commands/ledger_journal.h"
 #include "commands/named_files.h"
@@ -124,26 +122,15 @@ void WriteRecords(Context& ctx, const NamedFile& file, Format format, TextOutput
 }
 
 int RunExport(const ExportOptions& o) {
-  std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
-  if (!folder) return kExitFailed;
-  TextOutput out;
-  std::string error;
-  if (!out.Open(o.output, &error)) {
-    std::cerr << "tolva: " << error << "\n";
-    return kExitFailed;
-  }
-  if (o.ledger) {
-    Progress progress("export --ledger", "records");
-    WriteLedgerJournal(folder->ctx(), [&](std::string_view text) { out.Write(text); },
-                       [&](int64_t done, int64_t total) { progress.Update(done, total); });
-  } else {
-    WriteRecords(folder->ctx(), *o.chosen, o.json ? Format::kJson : Format::kCsv, out);
-  }
-  if (!out.Finish(&error)) {
-    std::cerr << "tolva: " << error << "\n";
-    return kExitFailed;
-  }
-  return kExitOk;
+  return WriteFromFolder(o.output, [&o](Context& ctx, TextOutput& out) {
+    if (o.ledger) {
+      Progress progress("export --ledger", "records");
+      WriteLedgerJournal(ctx, [&](std::string_view text) { out.Write(text); },
+                         [&](int64_t done, int64_t total) { progress.Update(done, total); });
+    } else {
+      WriteRecords(ctx, *o.chosen, o.json ? Format::kJson : Format::kCsv, out);
+    }
+  });
 }
 
 }  // namespace
