@@ -27,8 +27,9 @@ CommandResult RunTolva(const std::vector<std::string>& args, const std::string& 
     const std::string var = *e;
     if (var.rfind("TOLVA_", 0) != 0) env_s.push_back(var);
   }
-  env_s.push_back(std::string("TOLVA_TODAY=") + kTestTodayIso);
+  // A day of the caller's own replaces the fixture's: getenv finds the first.
   env_s.insert(env_s.end(), env.begin(), env.end());
+  env_s.push_back(std::string("TOLVA_TODAY=") + kTestTodayIso);
   std::vector<char*> argv, envp;
   for (std::string& a : argv_s) argv.push_back(a.data());
   for (std::string& e : env_s) envp.push_back(e.data());

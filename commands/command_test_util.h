@@ -21,8 +21,8 @@ struct CommandResult {
 };
 
 // Runs the built `tolva` with `args` in `cwd`, stdin from /dev/null,
-// TOLVA_TODAY set to the fixture's day (1990-01-01) and TOLVA_PRINTER to
-// `printer` when given (unset otherwise), plus `env` ("NAME=value").
+// TOLVA_TODAY set to the fixture's day (1990-01-01) unless `env` sets it,
+// the other TOLVA_ variables unset, plus `env` ("NAME=value").
 CommandResult RunTolva(const std::vector<std::string>& args, const std::string& cwd,
                        const std::vector<std::string>& env = {});
 

@@ -5,25 +5,54 @@
 #include <cstdio>
 
 namespace tolva {
+namespace {
 
-Progress::Progress(std::string what, std::string unit)
-    : what_(std::move(what)), unit_(std::move(unit)), shown_(isatty(STDERR_FILENO) == 1) {}
+class Stderr : public ProgressTerminal {
+ public:
+  bool IsTerminal() override { return isatty(STDERR_FILENO) == 1; }
+  void Write(std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
+  std::chrono::steady_clock::time_point Now() override {
+    return std::chrono::steady_clock::now();
+  }
+};
+
+}  // namespace
+
+ProgressTerminal& StderrTerminal() {
+  static Stderr terminal;
+  return terminal;
+}
+
+Progress::Progress(std::string what, std::string unit, ProgressTerminal& terminal)
+    : what_(std::move(what)),
+      unit_(std::move(unit)),
+      terminal_(terminal),
+      shown_(terminal.IsTerminal()) {
+  if (shown_) next_ = terminal_.Now() + kFirstDraw;
+}
 
 Progress::~Progress() {
-  if (drawn_) std::fputs("\r\033[K", stderr);
+  if (drawn_) terminal_.Write("\r\033[K");
 }
 
 void Progress::Update(int64_t done, int64_t total) {
   if (!shown_) return;
+  const auto now = terminal_.Now();
+  if (now < next_) return;
+  next_ = now + kRedraw;
+  char line[256];
   if (total > 0) {
-    std::fprintf(stderr, "\r%s: %lld of %lld %s (%lld%%)\033[K", what_.c_str(),
-                 static_cast<long long>(done), static_cast<long long>(total), unit_.c_str(),
-                 static_cast<long long>(done * 100 / total));
+    std::snprintf(line, sizeof line, "\r%s: %lld of %lld %s (%lld%%)\033[K", what_.c_str(),
+                  static_cast<long long>(done), static_cast<long long>(total), unit_.c_str(),
+                  static_cast<long long>(done * 100 / total));
   } else {
-    std::fprintf(stderr, "\r%s: %lld %s\033[K", what_.c_str(), static_cast<long long>(done),
-                 unit_.c_str());
+    std::snprintf(line, sizeof line, "\r%s: %lld %s\033[K", what_.c_str(),
+                  static_cast<long long>(done), unit_.c_str());
   }
-  std::fflush(stderr);
+  terminal_.Write(line);
   drawn_ = true;
 }
 

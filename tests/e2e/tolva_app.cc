@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "base/day_number.h"
@@ -250,6 +251,13 @@ std::vector<std::string> ChargeKeys(std::string_view cusno, std::string_view ref
 }
 
 std::string ReadFileBytes(const std::string& path) { return testing::ReadWholeFile(path); }
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  return static_cast<bool>(out);
+}
 
 DirBytes ReadDirBytes(const std::string& dir) {
   DirBytes out;

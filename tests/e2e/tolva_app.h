@@ -137,6 +137,8 @@ std::vector<std::string> ChargeKeys(std::string_view cusno, std::string_view ref
 using DirBytes = std::map<std::string, std::string>;
 DirBytes ReadDirBytes(const std::string& dir);
 std::string ReadFileBytes(const std::string& path);
+// Writes `bytes` as the whole of the file at `path`; false when it cannot.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
 // Names of the files that differ between the two (added, removed or changed).
 std::vector<std::string> ChangedFiles(const DirBytes& before, const DirBytes& after);
 
