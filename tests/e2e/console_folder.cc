@@ -180,9 +180,9 @@ bool TypeConsoleFolder(const std::string& dir) {
 // with `tolva import`, as a person would fill a folder from a spreadsheet.
 bool ImportLargeFolder(const std::string& dir, int64_t charges) {
   constexpr int kCustomers = 200;
-  std::string customers = "CUSNO,NAME\r\n";
+  std::string customers = "CUSNO,NAME,LABELS\r\n";
   for (int c = 0; c < kCustomers; ++c) {
-    customers += std::to_string(10000 + c) + ",CUSTOMER " + std::to_string(c) + "\r\n";
+    customers += std::to_string(10000 + c) + ",CUSTOMER " + std::to_string(c) + ",Y\r\n";
   }
   std::string items = "DATE,CUSNO,REF,DESC,AMOUNT\r\n";
   items.reserve(static_cast<size_t>(charges) * 48);
@@ -201,9 +201,10 @@ bool ImportLargeFolder(const std::string& dir, int64_t charges) {
   bool ok = true;
   for (const auto& [file, csv] : {std::pair{"customers", customers_csv},
                                   std::pair{"receivables", items_csv}}) {
+    if (!ok) break;
     const testing::CommandResult r = testing::RunTolva({"import", file, csv}, dir);
-    EXPECT_EQ(r.status, 0) << file << ": " << r.err;
-    ok = ok && r.status == 0;
+    EXPECT_EQ(r.status, 0) << file << ": " << r.err.substr(0, 2000);
+    ok = r.status == 0;
   }
   std::error_code ec;
   fs::remove(customers_csv, ec);
