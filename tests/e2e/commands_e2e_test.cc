@@ -590,12 +590,13 @@ TEST(CommandProgress, ACommandDoneWithinASecondShowsNothing) {
   const std::string& large = LargeFolder(kLargeCharges);
   ASSERT_FALSE(large.empty());
   const ScratchDir out;
-  const std::string file = out.Path("customers.csv");
+  // Well within the second, though it reports every 16384 records.
+  const std::string file = out.Path("receivables.csv");
   const Watched w =
-      Watch(large, "exec \"$0\" export customers -o \"" + file + "\"", "export customers");
+      Watch(large, "exec \"$0\" export receivables -o \"" + file + "\"", "export receivables");
   EXPECT_EQ(w.status, 0) << w.last_screen;
   EXPECT_EQ(w.lines.size(), 0u) << w.last_screen;
-  const CommandResult plain = Tolva({"export", "customers"}, large);
+  const CommandResult plain = Tolva({"export", "receivables"}, large);
   EXPECT_EQ(ReadFileBytes(file), plain.out);
 }
 
