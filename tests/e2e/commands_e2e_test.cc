@@ -432,16 +432,14 @@ TEST_F(ConsoleFiles, BackupsTakenWhileTheConsoleEntersChargesAreWholeAndNothingI
     while (typing) backups.push_back(Tolva({"backup", out_.path()}, dir()));
   });
   // The table shows only the first screenful of today's charges: each save
-  // is waited for in the file, as another reader sees it, and the form gone.
-  const std::string items = dir_.Path("RECVABLE.DAT");
+  // is waited for in the file, as a reader beside the console sees it (the
+  // export waits out a write as the backup does), and the form gone.
   int saved = 0;
   for (int i = 1; i <= kCharges && saved == i - 1; ++i) {
     app->SendKeys(ChargeKeys("100", LoadRef(i), LoadAmount(i)));
     for (int tries = 0; tries < 500 && saved < i; ++tries) {
       usleep(20000);
-      const std::vector<std::string> n =
-          SqlRows(items, "SELECT count(*) FROM RECVABLE WHERE CAST(REF AS TEXT) LIKE 'L%'");
-      if (!n.empty() && std::stoi(n[0]) == i &&
+      if (LoadRefsIn(dir()).size() == static_cast<size_t>(i) &&
           app->Capture().find("Record will be Added") == std::string::npos) {
         saved = i;
       }
