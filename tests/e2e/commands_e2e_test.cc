@@ -517,26 +517,32 @@ TEST_F(ConsoleFiles, CommandsThatWriteAreRefusedWhileTheConsoleRuns) {
 // ---------------------------------------------------------------------------
 // The progress line on a real terminal.
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int64_t kLargeCharges = 150000;  // the sanitizers slow every record
-#else
+// Enough that a check takes well over a second in either build: the check's
+// time is mostly SQLite's own, which the sanitizers do not slow.
 constexpr int64_t kLargeCharges = 600000;
-#endif
 
 // A command run in a terminal of its own through the shell (so that its
 // output can go elsewhere), watched until it ends: every line seen on the
-// screen that holds `progress`, by the row it was on.
+// screen that holds `progress`, by the row it was on, and every byte the
+// terminal was sent (a line drawn and cleared between two looks at the
+// screen shows there).
 struct Watched {
   int status = -1;
   std::map<int, std::set<std::string>> lines;
   std::string last_screen;
+  std::string bytes;
 };
 Watched Watch(const std::string& dir, const std::string& shell, const std::string& progress) {
-  TmuxSession term({"/bin/sh", "-c", shell, BinaryDir() + "/tolva"},
+  const ScratchDir log_dir;
+  const std::string log = log_dir.Path("pane");
+  // The command waits until the pane's bytes are being logged.
+  TmuxSession term({"/bin/sh", "-c", "while [ ! -e \"$1\" ]; do sleep 0.05; done; " + shell,
+                    BinaryDir() + "/tolva", log},
                    {.env = {std::string("TOLVA_TODAY=") + kTodayIso}, .cwd = dir});
   Watched w;
   EXPECT_TRUE(term.ok());
   if (!term.ok()) return w;
+  term.Tmux({"pipe-pane", "-t", "app", "cat >\"" + log + "\""});
   for (bool dead = false; !dead;) {
     dead = term.Dead();
     const std::vector<std::string> rows = term.Lines();
@@ -548,6 +554,11 @@ Watched Watch(const std::string& dir, const std::string& shell, const std::strin
   }
   w.status = term.ExitStatus();
   w.last_screen = term.Capture();
+  term.Tmux({"pipe-pane", "-t", "app"});  // closes the log
+  for (int tries = 0; tries < 50 && w.bytes.empty(); ++tries) {
+    usleep(20000);
+    w.bytes = ReadFileBytes(log);
+  }
   return w;
 }
 
@@ -569,6 +580,10 @@ TEST(CommandProgress, ALongCheckShowsACountUpdatingInPlaceThenClearsIt) {
                 count.find_first_not_of("0123456789") == std::string::npos)
         << line;
   }
+  // Drawn over itself with a carriage return, and at the end cleared.
+  EXPECT_EQ(w.bytes.rfind("\rcheck: ", 0), 0u) << w.bytes.substr(0, 80);
+  EXPECT_TRUE(w.bytes.size() > 4 && w.bytes.substr(w.bytes.size() - 4) == "\r\033[K");
+  EXPECT_EQ(w.bytes.find('\n'), std::string::npos);
   // Cleared at the end, and the report on stdout whole.
   EXPECT_EQ(w.last_screen.find("records"), std::string::npos) << w.last_screen;
   EXPECT_EQ(ReadFileBytes(report), "check: 6 files, 0 errors, 0 warnings\n");
@@ -580,22 +595,20 @@ TEST(CommandProgress, ALongCheckShowsACountUpdatingInPlaceThenClearsIt) {
       Watch(large, "exec \"$0\" check >\"" + report + "\" 2>\"" + err + "\"", "check: ");
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.lines.size(), 0u);
+  EXPECT_EQ(quiet.bytes, "");
   EXPECT_EQ(ReadFileBytes(err), "");
   EXPECT_EQ(ReadFileBytes(report), "check: 6 files, 0 errors, 0 warnings\n");
 }
 
 TEST(CommandProgress, ACommandDoneWithinASecondShowsNothing) {
-  const std::string& large = LargeFolder(kLargeCharges);
-  ASSERT_FALSE(large.empty());
+  // The aging reports its count at the end however short the run.
   const ScratchDir out;
-  // Well within the second, though it reports every 16384 records.
-  const std::string file = out.Path("receivables.csv");
-  const Watched w =
-      Watch(large, "exec \"$0\" export receivables -o \"" + file + "\"", "export receivables");
+  const std::string file = out.Path("aging.csv");
+  const Watched w = Watch(ConsoleFolder(), "\"$0\" aging --csv -o \"" + file + "\"; echo done",
+                          "aging");
   EXPECT_EQ(w.status, 0) << w.last_screen;
-  EXPECT_EQ(w.lines.size(), 0u) << w.last_screen;
-  const CommandResult plain = Tolva({"export", "receivables"}, large);
-  EXPECT_EQ(ReadFileBytes(file), plain.out);
+  EXPECT_EQ(w.bytes, "done\r\n");
+  EXPECT_EQ(ReadFileBytes(file), Tolva({"aging", "--csv"}, ConsoleFolder()).out);
 }
 
 }  // namespace
