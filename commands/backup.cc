@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "commands/check_report.h"
@@ -45,8 +46,16 @@ int RunBackup(const std::string& into) {
     case BackupOutcome::Status::kDone:
       break;
   }
-  std::cout << "backup: " << o.folder << "\n";
-  return CheckAndReport(o.folder, false, "check of the copy", std::cout);
+  // Checked under its unfinished name, so that a copy under the finished
+  // one has been checked (what the check found is told after its name).
+  std::ostringstream report;
+  const int status = CheckAndReport(o.partial, false, "check of the copy", report);
+  if (const std::string error = FinishBackup(o); !error.empty()) {
+    std::cerr << "tolva: " << error << "\n";
+    return kExitFailed;
+  }
+  std::cout << "backup: " << o.folder << "\n" << report.str();
+  return status;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <csv.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,10 +17,9 @@
 
 namespace tolva::testing {
 
-CommandResult RunTolva(const std::vector<std::string>& args, const std::string& cwd,
-                       const std::vector<std::string>& env) {
-  const ScratchDir scratch;
-  const std::string out_path = scratch.Path("out"), err_path = scratch.Path("err");
+TolvaRun::TolvaRun(const std::vector<std::string>& args, const std::string& cwd,
+                   const std::vector<std::string>& env) {
+  const std::string out_path = scratch_.Path("out"), err_path = scratch_.Path("err");
   std::vector<std::string> argv_s = {std::string(TOLVA_BINARY_DIR) + "/tolva"};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<std::string> env_s;
@@ -35,8 +35,8 @@ CommandResult RunTolva(const std::vector<std::string>& args, const std::string& 
   for (std::string& e : env_s) envp.push_back(e.data());
   argv.push_back(nullptr);
   envp.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
+  pid_ = fork();
+  if (pid_ == 0) {
     const int in = open("/dev/null", O_RDONLY);
     const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -48,13 +48,37 @@ CommandResult RunTolva(const std::vector<std::string>& args, const std::string& 
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  reaped_ = pid_ <= 0;
+}
+
+TolvaRun::~TolvaRun() {
+  if (reaped_) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+}
+
+bool TolvaRun::Running() {
+  if (!reaped_ && waitpid(pid_, &wstatus_, WNOHANG) == pid_) reaped_ = true;
+  return !reaped_;
+}
+
+void TolvaRun::Kill(int signal) {
+  if (!reaped_) kill(pid_, signal);
+}
+
+CommandResult TolvaRun::Wait() {
+  if (!reaped_ && pid_ > 0 && waitpid(pid_, &wstatus_, 0) == pid_) reaped_ = true;
   CommandResult result;
-  int wstatus = 0;
-  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
-    result.status = WEXITSTATUS(wstatus);
-  result.out = ReadWholeFile(out_path);
-  result.err = ReadWholeFile(err_path);
+  if (pid_ > 0 && WIFEXITED(wstatus_)) result.status = WEXITSTATUS(wstatus_);
+  signal_ = pid_ > 0 && WIFSIGNALED(wstatus_) ? WTERMSIG(wstatus_) : 0;
+  result.out = ReadWholeFile(scratch_.Path("out"));
+  result.err = ReadWholeFile(scratch_.Path("err"));
   return result;
+}
+
+CommandResult RunTolva(const std::vector<std::string>& args, const std::string& cwd,
+                       const std::vector<std::string>& env) {
+  return TolvaRun(args, cwd, env).Wait();
 }
 
 void AddSampleRecords(PrintWorld& w) {

@@ -5,6 +5,8 @@
 // texts), and readers of what the commands write (CSV by libcsv).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +27,32 @@ struct CommandResult {
 // the other TOLVA_ variables unset, plus `env` ("NAME=value").
 CommandResult RunTolva(const std::vector<std::string>& args, const std::string& cwd,
                        const std::vector<std::string>& env = {});
+
+// The same run started in the background, for a test that stops it part
+// way (a kill) while it works. The process is killed and reaped when the
+// object goes, however the test ends.
+class TolvaRun {
+ public:
+  TolvaRun(const std::vector<std::string>& args, const std::string& cwd,
+           const std::vector<std::string>& env = {});
+  ~TolvaRun();
+  TolvaRun(const TolvaRun&) = delete;
+  TolvaRun& operator=(const TolvaRun&) = delete;
+  // Whether it is still running (not yet reaped).
+  bool Running();
+  void Kill(int signal);
+  // Waits for the end: the exit status (-1 when a signal ended it, as
+  // `signal` then says), stdout and stderr.
+  CommandResult Wait();
+  int signal() const { return signal_; }
+
+ private:
+  ScratchDir scratch_;  // stdout and stderr
+  pid_t pid_ = -1;
+  int wstatus_ = 0;
+  bool reaped_ = false;
+  int signal_ = 0;
+};
 
 // The fixture's day as TOLVA_TODAY takes it.
 inline constexpr const char* kTestTodayIso = "1990-01-01";

@@ -116,14 +116,27 @@ BackupOutcome BackupFolder(const std::string& dir, const std::string& into,
     if (!error.empty()) return fail("cannot write the copy: " + error);
   }
   folder.Rollback();
-  int err = SyncPath(partial, O_RDONLY | O_DIRECTORY);
-  if (err == 0 &&
-      ::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, final_path.c_str(), RENAME_NOREPLACE) != 0)
-    err = errno;
-  if (err == 0) err = SyncPath(into, O_RDONLY | O_DIRECTORY);
-  if (err != 0) return fail("cannot finish the copy " + final_path + ": " + std::strerror(err));
+  if (int err = SyncPath(partial, O_RDONLY | O_DIRECTORY); err != 0)
+    return fail("cannot write the copy " + partial + ": " + std::strerror(err));
+  out.partial = partial;
   out.folder = final_path;
   return out;
+}
+
+std::string FinishBackup(const BackupOutcome& copy) {
+  const std::string into = std::filesystem::path(copy.folder).parent_path().string();
+  int err = 0;
+  if (::renameat2(AT_FDCWD, copy.partial.c_str(), AT_FDCWD, copy.folder.c_str(),
+                  RENAME_NOREPLACE) != 0)
+    err = errno;
+  if (err == 0) err = SyncPath(into, O_RDONLY | O_DIRECTORY);
+  if (err == 0) return "";
+  // Renamed but not surely on disk counts as not finished: nothing is left
+  // under the finished name of a copy that is reported as failed.
+  std::error_code ignored;
+  std::filesystem::remove_all(copy.folder, ignored);
+  std::filesystem::remove_all(copy.partial, ignored);
+  return "cannot finish the copy " + copy.folder + ": " + std::strerror(err);
 }
 
 }  // namespace tolva

@@ -5,9 +5,10 @@
 // so a unit the program commits over several files is in the copy whole
 // or not at all.
 //
-// The copy is written into `NAME.partial` and renamed to NAME when every
-// file is complete and on disk; a copy that fails is removed, and one cut
-// off by a kill stays as `NAME.partial`, never under the finished name.
+// The copy is written into `NAME.partial`, checked there, and renamed to
+// NAME only then: a folder under the finished name is complete, on disk and
+// checked. A copy that fails is removed, and one cut off by a kill stays as
+// `NAME.partial`, never under the finished name.
 #pragma once
 
 #include <cstdint>
@@ -18,14 +19,20 @@ namespace tolva {
 
 struct BackupOutcome {
   enum class Status { kDone, kMissing, kFailed } status = Status::kDone;
-  std::string what;    // the missing file, or why the copy failed
-  std::string folder;  // the finished copy: `into`/NAME
+  std::string what;     // the missing file, or why the copy failed
+  std::string partial;  // the copy while it is not finished: `into`/NAME.partial
+  std::string folder;   // the name it gets when finished: `into`/NAME
 };
 
-// Copies the files of `dir` into a new folder `into`/`name` (`name`-2,
-// -3 ... when that is taken). `progress` is told the pages copied.
+// Copies the files of `dir` into a new folder `into`/`name`.partial
+// (`name`-2, -3 ... when that or its finished name is taken), every file
+// on disk. `progress` is told the pages copied.
 BackupOutcome BackupFolder(const std::string& dir, const std::string& into,
                            const std::string& name,
                            const std::function<void(int64_t done, int64_t total)>& progress);
+
+// Gives the copy its finished name, on disk; "" or why not, the copy then
+// removed.
+std::string FinishBackup(const BackupOutcome& copy);
 
 }  // namespace tolva

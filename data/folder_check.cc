@@ -325,6 +325,13 @@ bool Checker::Mend(std::string* reason) {
     *reason = sqlite3_errmsg(db);
     return false;
   };
+  // The indexes first: a row cannot be rewritten while an index lacks it
+  // (SQLite takes that for a damaged file), so the padding comes after.
+  for (FileId id : kAllFiles)
+    if (reindex_[static_cast<int>(id)] &&
+        sqlite3_exec(db, ("REINDEX " + FolderConnection::Table(id)).c_str(), nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+      return failed();
   for (const Pad& p : pads_) {
     Statement s;
     if (s.Prepare(db, "UPDATE " + FolderConnection::Table(p.file) + " SET " +
@@ -338,10 +345,6 @@ bool Checker::Mend(std::string* reason) {
   for (FileId id : kAllFiles) {
     const int f = static_cast<int>(id);
     const std::string kept = QuotedName(LayoutOf(id).schema) + ".\"COUNT\"";
-    if (reindex_[f] &&
-        sqlite3_exec(db, ("REINDEX " + FolderConnection::Table(id)).c_str(), nullptr, nullptr,
-                     nullptr) != SQLITE_OK)
-      return failed();
     if (recount_[f] >= 0 &&
         sqlite3_exec(db, ("DELETE FROM " + kept + "; INSERT INTO " + kept + " VALUES (" +
                           std::to_string(recount_[f]) + ")").c_str(),

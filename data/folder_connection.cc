@@ -8,6 +8,29 @@
 #include "data/store_impl.h"
 
 namespace tolva {
+namespace {
+
+// A file that a writer killed mid-unit left with its journal can be read
+// only once the journal is played back, which needs write access: a
+// read-only attach would refuse the file ("attempt to write a readonly
+// database"). So the file is opened read-write alone for one read first,
+// as the program's next start would open it; SQLite plays the journal back
+// only when no live writer holds it, and otherwise waits or reads as
+// usual. Where the folder cannot be written, the attach says so as before.
+void RollBackLeftJournal(const std::string& path) {
+  struct stat st;
+  if (::stat((path + "-journal").c_str(), &st) != 0) return;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(UriOf(path, "rw").c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                      nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 30000);
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close_v2(db);
+}
+
+}  // namespace
 
 FolderConnection::~FolderConnection() {
   if (db_ != nullptr) {
@@ -53,6 +76,7 @@ FolderConnection::Opened FolderConnection::Open(const std::string& dir, bool wri
     struct stat st;
     if (::stat((dir + "/" + l.file_name).c_str(), &st) != 0) continue;  // the history
     present_[static_cast<int>(id)] = true;
+    if (!write) RollBackLeftJournal(dir + "/" + l.file_name);
     Statement attach;
     rc = attach.Prepare(db_, "ATTACH DATABASE ? AS " + QuotedName(l.schema));
     const std::string uri = UriOf(dir + "/" + l.file_name, write ? "rw" : "ro");

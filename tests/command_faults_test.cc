@@ -1,0 +1,319 @@
+// The commands that write (import, check --repair) and the backup, killed
+// part way and run out of disk, as a person meets it: the real program in
+// a child process, its exit status, stdout and stderr. Whatever stopped it,
+// the data files hold what they held before, `tolva check` says what it
+// said before, nothing under the backup folder looks like a finished copy,
+// and the same command run again succeeds.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "commands/command_test_util.h"
+#include "tests/e2e/fault_fixture.h"
+
+namespace tolva::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using e2e::SmallDisk;
+
+constexpr int kBulkCharges = 40000;
+
+// Charges for the sample customers in arbitrary cents, credits among them,
+// enough that importing them takes a while.
+std::string BulkCharges() {
+  static const char* const kAmounts[] = {"89.95", "33.33", "0.07", "143.32", "-12.34", "1234.56"};
+  static const char* const kCustomers[] = {"C0001", "C0002", "C0003"};
+  std::string csv = "DATE,CUSNO,REF,DESC,AMOUNT\n";
+  for (int i = 0; i < kBulkCharges; ++i) {
+    char row[96];
+    std::snprintf(row, sizeof row, "1989-%02d-%02d,%s,B%d,BULK %d,%s\n", 1 + i % 12, 1 + i % 28,
+                  kCustomers[i % 3], i, i % 97, kAmounts[i % 6]);
+    csv += row;
+  }
+  return csv;
+}
+
+// Every row of every table of every file in `dir`, each value with its
+// type. Rows, not file bytes: after a rollback SQLite may leave a file
+// longer than it was, with free pages and counters of its own, while what
+// the program reads (records, counts, layout, indexes' definitions) is
+// the same. Each file is opened read-write as the program opens it, so a
+// hot journal left by a kill is rolled back first, as on the program's
+// next start.
+std::map<std::string, std::string> Dump(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".DAT")) continue;
+    sqlite3* db = nullptr;
+    std::string& text = out[name];
+    if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      text = std::string("cannot open: ") + sqlite3_errmsg(db);
+      sqlite3_close(db);
+      continue;
+    }
+    auto rows = [&](const std::string& sql) {
+      sqlite3_stmt* s = nullptr;
+      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+        text += sql + ": " + sqlite3_errmsg(db) + "\n";
+        return std::vector<std::string>{};
+      }
+      std::vector<std::string> got;
+      while (sqlite3_step(s) == SQLITE_ROW) {
+        std::string row;
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+          const int type = sqlite3_column_type(s, c);
+          const char* p = static_cast<const char*>(sqlite3_column_blob(s, c));
+          row += "|" + std::to_string(type) + ":" +
+                 (type == SQLITE_FLOAT ? std::to_string(sqlite3_column_double(s, c))
+                                       : std::string(p ? p : "", sqlite3_column_bytes(s, c)));
+        }
+        got.push_back(row);
+      }
+      sqlite3_finalize(s);
+      return got;
+    };
+    std::vector<std::string> tables;
+    for (const std::string& row :
+         rows("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name")) {
+      text += row + "\n";
+      if (row.starts_with("|3:table|3:")) tables.push_back(row.substr(11, row.find('|', 11) - 11));
+    }
+    for (const std::string& table : tables)
+      for (const std::string& row : rows("SELECT * FROM \"" + table + "\" ORDER BY rowid"))
+        text += table + row + "\n";
+    sqlite3_close(db);
+  }
+  return out;
+}
+
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void CopyFolder(const std::string& from, const std::string& to) {
+  for (const auto& entry : fs::directory_iterator(from))
+    fs::copy_file(entry.path(), to + "/" + entry.path().filename().string(),
+                  fs::copy_options::overwrite_existing);
+}
+
+std::string Lines(const CommandResult& r) {
+  return "status " + std::to_string(r.status) + "\nstdout:\n" + r.out + "stderr:\n" + r.err;
+}
+
+// Waits, polling, until `shown` is true (then true) or the run has ended.
+bool WaitUntil(TolvaRun& run, const std::function<bool()>& shown) {
+  for (;;) {
+    if (shown()) return true;
+    if (!run.Running()) return shown();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+// Whether `dir` holds a folder named NAME.partial.
+bool HasPartial(const std::string& dir) {
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".partial") return true;
+  return false;
+}
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A folder with the sample records and faults that repair mends, spread
+// over two files so that the repair is one unit across them: every
+// charge's description written short (as a tool that trims blanks does),
+// the charges' date index lacking a record, the payments' kept count
+// wrong.
+void PlantMendableFaults(const std::string& dir) {
+  RunSql(dir, "RECVABLE.DAT",
+         "UPDATE RECVABLE SET DESC = CAST(rtrim(CAST(DESC AS TEXT)) AS BLOB);");
+  RunSql(dir, "RECVABLE.DAT",
+         "PRAGMA writable_schema = ON;"
+         "CREATE TABLE KEEP AS SELECT * FROM sqlite_schema WHERE name = 'TRANDATNDX';"
+         "DELETE FROM sqlite_schema WHERE name = 'TRANDATNDX';");
+  RunSql(dir, "RECVABLE.DAT",
+         "INSERT INTO RECVABLE (DATE, ACCT, CUSNO, REF, DESC, AMOUNT) "
+         "SELECT DATE, ACCT, CUSNO, REF, DESC, 143.32 FROM RECVABLE WHERE RECNO = 1;");
+  RunSql(dir, "RECVABLE.DAT",
+         "PRAGMA writable_schema = ON;"
+         "INSERT INTO sqlite_schema SELECT * FROM KEEP; DROP TABLE KEEP;");
+  RunSql(dir, "PAYMNTS.DAT", "UPDATE COUNT SET RECORDS = 7");
+}
+
+// The sample folder with the bulk charges imported: big enough that a
+// repair or a backup of it takes a while.
+class FaultFolders : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    csv_dir_ = new ScratchDir;
+    sample_ = new ScratchDir;
+    bulk_ = new ScratchDir;
+    std::ofstream(csv_dir_->Path("BIG.CSV")) << BulkCharges();
+    FillSampleFolder(sample_->path());
+    FillSampleFolder(bulk_->path());
+    const CommandResult r = RunTolva({"import", "receivables", Csv()}, bulk_->path());
+    ASSERT_EQ(r.status, 0) << Lines(r);
+  }
+  static void TearDownTestSuite() {
+    delete csv_dir_;
+    delete sample_;
+    delete bulk_;
+  }
+  static std::string Csv() { return csv_dir_->Path("BIG.CSV"); }
+  static std::string Sample() { return sample_->path(); }
+  static std::string Bulk() { return bulk_->path(); }
+
+ private:
+  static inline ScratchDir* csv_dir_ = nullptr;
+  static inline ScratchDir* sample_ = nullptr;
+  static inline ScratchDir* bulk_ = nullptr;
+};
+
+// A command killed at moments while it writes: from when `sign` shows
+// that it has begun (its journal beside the file, or the copy's folder) to
+// when the sign goes again (the unit committed, the copy renamed), as a
+// whole run measured first shows them.
+struct KillCase {
+  const char* name;
+  std::vector<std::string> args;  // "{CSV}" and "{DIR}" stand for the paths
+  bool bulk;                      // on the bulk folder, else the sample one
+  bool mendable_faults;
+  const char* sign;               // a file in the data folder, or ".partial" under DIR
+  std::string done;               // what a run with work to do begins its stdout with
+};
+
+class KillTest : public FaultFolders, public ::testing::WithParamInterface<KillCase> {};
+
+std::vector<std::string> Args(const KillCase& c, const std::string& csv, const std::string& dir) {
+  std::vector<std::string> args;
+  for (const std::string& a : c.args) args.push_back(a == "{CSV}" ? csv : a == "{DIR}" ? dir : a);
+  return args;
+}
+
+std::vector<std::string> Finished(const std::string& into) {
+  std::vector<std::string> names;
+  for (const std::string& name : Names(into))
+    if (!name.ends_with(".partial")) names.push_back(name);
+  return names;
+}
+
+TEST_P(KillTest, LeavesTheFilesAsBeforeOrDoneAndTheNextRunSucceeds) {
+  const KillCase& c = GetParam();
+  ScratchDir original;
+  CopyFolder(c.bulk ? Bulk() : Sample(), original.path());
+  if (c.mendable_faults) PlantMendableFaults(original.path());
+  const std::map<std::string, std::string> before = Dump(original.path());
+  const CommandResult check_before = RunTolva({"check"}, original.path());
+  const bool backup = std::string(c.sign) == ".partial";
+  auto shown = [&](const ScratchDir& work, const ScratchDir& into) -> std::function<bool()> {
+    if (backup) return [&into] { return HasPartial(into.path()); };
+    const std::string sign = work.Path(c.sign);
+    return [sign] { return fs::exists(sign); };
+  };
+
+  // A whole run: when it writes, and what it leaves.
+  double from_ms = 0, to_ms = 0;
+  std::map<std::string, std::string> after;
+  CommandResult check_after;
+  {
+    ScratchDir work, into;
+    CopyFolder(original.path(), work.path());
+    const auto start = Clock::now();
+    TolvaRun run(Args(c, Csv(), into.path()), work.path());
+    const std::function<bool()> sign = shown(work, into);
+    ASSERT_TRUE(WaitUntil(run, sign)) << c.sign << " never showed";
+    from_ms = MsSince(start);
+    WaitUntil(run, [&] { return !sign(); });
+    to_ms = MsSince(start);
+    const CommandResult r = run.Wait();
+    ASSERT_EQ(r.status, 0) << Lines(r);
+    ASSERT_EQ(r.out.rfind(c.done, 0), 0u) << r.out;
+    after = Dump(work.path());
+    check_after = RunTolva({"check"}, work.path());
+  }
+  std::printf("%s: writes from %.0f ms to %.0f ms\n", c.name, from_ms, to_ms);
+
+  int untouched = 0, done = 0;
+  for (double fraction : {0.0, 0.3, 0.6, 0.9}) {
+    SCOPED_TRACE(std::to_string(fraction) + " of the way");
+    ScratchDir work, into;
+    CopyFolder(original.path(), work.path());
+    {
+      TolvaRun run(Args(c, Csv(), into.path()), work.path());
+      if (WaitUntil(run, shown(work, into))) {
+        std::this_thread::sleep_for(
+            std::chrono::duration<double, std::milli>(fraction * (to_ms - from_ms)));
+        run.Kill(SIGKILL);
+      }
+      const CommandResult r = run.Wait();
+      if (run.signal() != SIGKILL) {
+        std::printf("%s: ran to the end before the kill at %.1f\n", c.name, fraction);
+        EXPECT_EQ(r.status, 0) << Lines(r);
+        continue;
+      }
+    }
+    // What a person runs next: the check, before anything else has opened
+    // the files.
+    const CommandResult check = RunTolva({"check"}, work.path());
+    const std::map<std::string, std::string> now = Dump(work.path());
+    if (now == before) {
+      ++untouched;
+      EXPECT_EQ(Lines(check), Lines(check_before));
+    } else {
+      // Killed past the point where the work is done (committed, or the
+      // copy renamed): then it is done whole.
+      ++done;
+      EXPECT_EQ(now, after) << "half done";
+      EXPECT_EQ(Lines(check), Lines(check_after));
+    }
+    // A folder under a finished name is a whole copy that checks sound.
+    for (const std::string& name : Finished(into.path())) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(Dump(into.Path(name)), before);
+      EXPECT_EQ(RunTolva({"check"}, into.Path(name)).status, 0);
+    }
+    const size_t finished = Finished(into.path()).size();
+    const CommandResult again = RunTolva(Args(c, Csv(), into.path()), work.path());
+    if (now != before && !backup) continue;  // done already: nothing to do again
+    EXPECT_EQ(again.status, 0) << Lines(again);
+    EXPECT_EQ(again.out.rfind(c.done, 0), 0u) << again.out;
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(Dump(work.path()), after);
+    if (backup) {
+      EXPECT_EQ(Finished(into.path()).size(), finished + 1) << "beside what the kill left";
+    }
+  }
+  std::printf("%s: killed runs: %d untouched, %d done whole\n", c.name, untouched, done);
+  EXPECT_GT(untouched, 0) << "no kill came while it wrote: nothing was tried";
+}
+
+const KillCase kKillCases[] = {
+    {"import", {"import", "receivables", "{CSV}"}, false, false, "RECVABLE.DAT-journal",
+     "import: 40000 records added to RECVABLE.DAT\n"},
+    {"repair", {"check", "--repair"}, true, true, "RECVABLE.DAT-journal", "RECVABLE.DAT: error: "},
+    {"backup", {"backup", "{DIR}"}, true, false, ".partial", "backup: "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, KillTest, ::testing::ValuesIn(kKillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tolva::testing
