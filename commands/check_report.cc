@@ -1,6 +1,7 @@
 #include "commands/check_report.h"
 
 #include <iostream>
+#include <vector>
 
 #include "commands/command.h"
 #include "commands/data_folder.h"
@@ -25,13 +26,24 @@ int CheckAndReport(const std::string& dir, bool repair, const std::string& what,
   Progress progress(what, "records");
   CheckRun run;
   run.repair = repair;
-  run.report = [&](const CheckFinding& f) {
+  auto say = [&](const CheckFinding& f, bool mended) {
     out << f.file << (f.error ? ": error: " : ": warning: ") << f.text;
-    if (!f.mended.empty()) out << " -- repaired: " << f.mended;
+    if (mended && !f.mended.empty()) out << " -- repaired: " << f.mended;
     out << "\n";
+  };
+  // A repair's findings wait for its outcome: what could not be written is
+  // not told as repaired.
+  std::vector<CheckFinding> held;
+  run.report = [&](const CheckFinding& f) {
+    if (repair) {
+      held.push_back(f);
+    } else {
+      say(f, false);
+    }
   };
   run.progress = [&](int64_t done, int64_t total) { progress.Update(done, total); };
   const CheckOutcome o = CheckFolder(dir, run);
+  for (const CheckFinding& f : held) say(f, o.status == CheckOutcome::Status::kChecked);
   out.flush();
   switch (o.status) {
     case CheckOutcome::Status::kMissing:

@@ -17,9 +17,10 @@ std::string FolderName() {
   return here.empty() ? "this folder" : here.string();
 }
 
-void Refused(const FatalInfo& info) {
+void Refused(const FatalInfo& info, const std::string& undone) {
   std::cerr << "tolva: " << info.file << ": " << info.text;
   if (!info.os_text.empty()) std::cerr << " (" << info.os_text << ")";
+  if (!undone.empty()) std::cerr << "; " << undone;
   std::cerr << "\n";
   std::cerr.flush();
   // The store has rolled back whatever was open; nothing else to undo.
@@ -29,7 +30,8 @@ void Refused(const FatalInfo& info) {
 }  // namespace
 
 DataFolder::DataFolder(Printer* printer)
-    : platform_(printer), ctx_(platform_.platform(), ".", Refused) {}
+    : platform_(printer),
+      ctx_(platform_.platform(), ".", [this](const FatalInfo& info) { Refused(info, undone_); }) {}
 
 void DataFolder::SayNotADataFolder(const std::string& missing) {
   std::cerr << "tolva: " << FolderName() << " is not a data folder: " << missing

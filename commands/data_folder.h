@@ -26,6 +26,10 @@ class DataFolder {
 
   Context& ctx() { return ctx_; }
 
+  // What a refusal from here on adds to its line, saying what it left
+  // undone ("nothing imported"), so that a person knows where things stand.
+  void SayOnRefusal(std::string undone) { undone_ = std::move(undone); }
+
   // Says on stderr that the current folder is not a data folder, the file
   // `missing` being the first of the five not there.
   static void SayNotADataFolder(const std::string& missing);
@@ -34,6 +38,7 @@ class DataFolder {
   explicit DataFolder(Printer* printer);
   static std::unique_ptr<DataFolder> OpenFiles(Printer* printer, bool create);
   HeadlessPlatform platform_;
+  std::string undone_;
   Context ctx_;
 };
 

@@ -427,6 +427,8 @@ int RunImport(const ImportOptions& o) {
     folder = DataFolder::OpenOrCreate(nullptr);
     if (!folder) return kExitFailed;
   }
+  // The unit is rolled back whatever stops it.
+  folder->SayOnRefusal("nothing imported");
   if (!import.Write(*folder, progress)) {
     std::cerr << "tolva: " << file_name << ": a record could not be added; nothing imported\n";
     return kExitFailed;

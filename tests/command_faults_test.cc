@@ -15,6 +15,7 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,9 +203,10 @@ struct KillCase {
 
 class KillTest : public FaultFolders, public ::testing::WithParamInterface<KillCase> {};
 
-std::vector<std::string> Args(const KillCase& c, const std::string& csv, const std::string& dir) {
+std::vector<std::string> Args(const std::vector<std::string>& given, const std::string& csv,
+                              const std::string& dir) {
   std::vector<std::string> args;
-  for (const std::string& a : c.args) args.push_back(a == "{CSV}" ? csv : a == "{DIR}" ? dir : a);
+  for (const std::string& a : given) args.push_back(a == "{CSV}" ? csv : a == "{DIR}" ? dir : a);
   return args;
 }
 
@@ -237,7 +239,7 @@ TEST_P(KillTest, LeavesTheFilesAsBeforeOrDoneAndTheNextRunSucceeds) {
     ScratchDir work, into;
     CopyFolder(original.path(), work.path());
     const auto start = Clock::now();
-    TolvaRun run(Args(c, Csv(), into.path()), work.path());
+    TolvaRun run(Args(c.args, Csv(), into.path()), work.path());
     const std::function<bool()> sign = shown(work, into);
     ASSERT_TRUE(WaitUntil(run, sign)) << c.sign << " never showed";
     from_ms = MsSince(start);
@@ -257,7 +259,7 @@ TEST_P(KillTest, LeavesTheFilesAsBeforeOrDoneAndTheNextRunSucceeds) {
     ScratchDir work, into;
     CopyFolder(original.path(), work.path());
     {
-      TolvaRun run(Args(c, Csv(), into.path()), work.path());
+      TolvaRun run(Args(c.args, Csv(), into.path()), work.path());
       if (WaitUntil(run, shown(work, into))) {
         std::this_thread::sleep_for(
             std::chrono::duration<double, std::milli>(fraction * (to_ms - from_ms)));
@@ -291,7 +293,7 @@ TEST_P(KillTest, LeavesTheFilesAsBeforeOrDoneAndTheNextRunSucceeds) {
       EXPECT_EQ(RunTolva({"check"}, into.Path(name)).status, 0);
     }
     const size_t finished = Finished(into.path()).size();
-    const CommandResult again = RunTolva(Args(c, Csv(), into.path()), work.path());
+    const CommandResult again = RunTolva(Args(c.args, Csv(), into.path()), work.path());
     if (now != before && !backup) continue;  // done already: nothing to do again
     EXPECT_EQ(again.status, 0) << Lines(again);
     EXPECT_EQ(again.out.rfind(c.done, 0), 0u) << again.out;
@@ -313,6 +315,88 @@ const KillCase kKillCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, KillTest, ::testing::ValuesIn(kKillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A command whose disk fills while it writes: the data folder (import,
+// repair) or the backup folder on a small file system of its own, filled
+// but for a little room.
+struct FullDiskCase {
+  const char* name;
+  std::vector<std::string> args;  // "{CSV}" and "{DIR}" stand for the paths
+  bool bulk;
+  bool mendable_faults;
+  bool data_on_disk;  // else the backup folder is
+  std::string done;   // what a run to the end begins its stdout with
+};
+
+class FullDiskTest : public FaultFolders, public ::testing::WithParamInterface<FullDiskCase> {};
+
+uintmax_t FolderBytes(const std::string& dir) {
+  uintmax_t bytes = 0;
+  for (const auto& e : fs::directory_iterator(dir)) bytes += fs::file_size(e.path());
+  return bytes;
+}
+
+TEST_P(FullDiskTest, FailsWithOneLineLeavesTheFilesAndSucceedsOnceThereIsRoom) {
+  const FullDiskCase& c = GetParam();
+  ScratchDir scratch_data, scratch_into;
+  const std::string source = c.bulk ? Bulk() : Sample();
+  SmallDisk disk(FolderBytes(Bulk()) / 512 + 8192);
+  if (!disk.ok()) GTEST_SKIP() << "cannot mount a small file system here";
+  const std::string data = c.data_on_disk ? disk.path() : scratch_data.path().string();
+  const std::string into = c.data_on_disk ? scratch_into.path().string() : disk.path();
+  CopyFolder(source, data);
+  if (c.mendable_faults) PlantMendableFaults(data);
+  const std::map<std::string, std::string> before = Dump(data);
+  // The files, and what may come beside them: the lock file a writing
+  // command leaves, and the filler.
+  auto names_of = [&] {
+    std::vector<std::string> names;
+    for (const std::string& name : Names(data))
+      if (name != "TOLVA.LCK" && name != "filler") names.push_back(name);
+    return names;
+  };
+  const std::vector<std::string> names = names_of();
+  const CommandResult check_before = RunTolva({"check"}, data);
+  const std::string filler = disk.path() + "/filler";
+  {
+    const uintmax_t room = 64 * 1024;
+    std::ofstream out(filler, std::ios::binary);
+    out << std::string(fs::space(disk.path()).available - room, 'x');
+    ASSERT_TRUE(out.good());
+  }
+
+  const CommandResult r = RunTolva(Args(c.args, Csv(), into), data);
+  EXPECT_EQ(r.status, 1) << Lines(r);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(r.err.rfind("tolva: ", 0), 0u) << r.err;
+  EXPECT_TRUE(std::regex_search(r.err, std::regex("DISK FULL|disk is full|No space left")))
+      << r.err;
+  EXPECT_EQ(r.out.find("repaired"), std::string::npos) << "told as done:\n" << r.out;
+  std::printf("%s on a full disk: %s", c.name, r.err.c_str());
+  EXPECT_EQ(names_of(), names) << "nothing left beside the files";
+  EXPECT_EQ(Lines(RunTolva({"check"}, data)), Lines(check_before));
+  EXPECT_EQ(Dump(data), before);
+  if (!c.data_on_disk) {
+    EXPECT_EQ(Names(into), std::vector<std::string>{"filler"}) << "no half copy left";
+  }
+
+  fs::remove(filler);
+  const CommandResult again = RunTolva(Args(c.args, Csv(), into), data);
+  EXPECT_EQ(again.status, 0) << Lines(again);
+  EXPECT_EQ(again.out.rfind(c.done, 0), 0u) << again.out;
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(RunTolva({"check"}, data).out.rfind("check: 6 files, 0 errors", 0), 0u);
+}
+
+const FullDiskCase kFullDiskCases[] = {
+    {"import", {"import", "receivables", "{CSV}"}, false, false, true,
+     "import: 40000 records added to RECVABLE.DAT\n"},
+    {"repair", {"check", "--repair"}, true, true, true, "RECVABLE.DAT: error: "},
+    {"backup", {"backup", "{DIR}"}, true, false, false, "backup: "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, FullDiskTest, ::testing::ValuesIn(kFullDiskCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
