@@ -23,9 +23,14 @@ TolvaRun::TolvaRun(const std::vector<std::string>& args, const std::string& cwd,
   std::vector<std::string> argv_s = {std::string(TOLVA_BINARY_DIR) + "/tolva"};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<std::string> env_s;
+  auto given = [&](const std::string& var) {
+    for (const std::string& e : env)
+      if (e.substr(0, e.find('=') + 1) == var.substr(0, var.find('=') + 1)) return true;
+    return false;
+  };
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string var = *e;
-    if (var.rfind("TOLVA_", 0) != 0) env_s.push_back(var);
+    if (var.rfind("TOLVA_", 0) != 0 && !given(var)) env_s.push_back(var);
   }
   // A day of the caller's own replaces the fixture's: getenv finds the first.
   env_s.insert(env_s.end(), env.begin(), env.end());

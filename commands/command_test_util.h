@@ -24,7 +24,8 @@ struct CommandResult {
 
 // Runs the built `tolva` with `args` in `cwd`, stdin from /dev/null,
 // TOLVA_TODAY set to the fixture's day (1990-01-01) unless `env` sets it,
-// the other TOLVA_ variables unset, plus `env` ("NAME=value").
+// the other TOLVA_ variables unset, plus `env` ("NAME=value", in place of
+// the test's own value of NAME).
 CommandResult RunTolva(const std::vector<std::string>& args, const std::string& cwd,
                        const std::vector<std::string>& env = {});
 

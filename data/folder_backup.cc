@@ -38,7 +38,7 @@ std::string CopyFile(sqlite3* source, const FileLayout& l, const std::string& pa
   };
   if (rc != SQLITE_OK) {
     error = failed(dest);
-  } else if (sqlite3_backup* b = sqlite3_backup_init(dest, "main", source, l.schema); !b) {
+  } else if (sqlite3_backup* b = sqlite3_backup_init(dest, "main", source, FolderConnection::Schema(l.id).c_str()); !b) {
     error = failed(dest);
   } else {
     // In steps, for the progress line; the source cannot change meanwhile

@@ -112,7 +112,7 @@ int64_t Checker::Single(const std::string& sql, bool* ok) {
 bool Checker::Integrity(const FileLayout& l, bool* index_only) {
   Statement s;
   *index_only = false;
-  if (s.Prepare(c_.db(), "PRAGMA " + QuotedName(l.schema) + ".integrity_check(100)") != SQLITE_OK) {
+  if (s.Prepare(c_.db(), "PRAGMA " + QuotedName(FolderConnection::Schema(l.id)) + ".integrity_check(100)") != SQLITE_OK) {
     Found(l, true, std::string("cannot be checked: ") + sqlite3_errmsg(c_.db()));
     return false;
   }
@@ -136,7 +136,7 @@ bool Checker::Integrity(const FileLayout& l, bool* index_only) {
 
 void Checker::Count(const FileLayout& l, int64_t rows) {
   bool ok = false;
-  const std::string kept = QuotedName(l.schema) + ".\"COUNT\"";
+  const std::string kept = QuotedName(FolderConnection::Schema(l.id)) + ".\"COUNT\"";
   const int64_t n = Single("SELECT count(*) FROM " + kept, &ok);
   const int64_t value = Single("SELECT \"RECORDS\" FROM " + kept, &ok);
   if (n == 1 && value == rows) return;
@@ -158,7 +158,7 @@ void Checker::Indexes(const FileLayout& l, int64_t rows) {
   std::vector<std::string> names;
   {
     Statement s;
-    s.Prepare(c_.db(), "SELECT \"name\" FROM " + QuotedName(l.schema) +
+    s.Prepare(c_.db(), "SELECT \"name\" FROM " + QuotedName(FolderConnection::Schema(l.id)) +
                            ".sqlite_schema WHERE \"type\" = 'index' AND \"sql\" IS NOT NULL "
                            "ORDER BY \"name\"");
     while (sqlite3_step(s.get()) == SQLITE_ROW)
@@ -169,7 +169,7 @@ void Checker::Indexes(const FileLayout& l, int64_t rows) {
     std::string cols;
     {
       Statement info;
-      info.Prepare(c_.db(), "PRAGMA " + QuotedName(l.schema) + ".index_info(" + QuotedName(name) +
+      info.Prepare(c_.db(), "PRAGMA " + QuotedName(FolderConnection::Schema(l.id)) + ".index_info(" + QuotedName(name) +
                                 ")");
       while (sqlite3_step(info.get()) == SQLITE_ROW) {
         const std::string col = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2));
@@ -284,7 +284,7 @@ void Checker::File(FileId id, bool readable, const std::string& reason) {
   }
   bool index_only = false;
   if (!Integrity(l, &index_only)) return;
-  const LayoutVerdict v = CheckStoredLayout(c_.db(), l.schema, l);
+  const LayoutVerdict v = CheckStoredLayout(c_.db(), FolderConnection::Schema(l.id), l);
   if (v.code != 0) {
     Found(l, true, "not a file of this program as declared: " + v.text);
     return;
@@ -344,7 +344,7 @@ bool Checker::Mend(std::string* reason) {
   }
   for (FileId id : kAllFiles) {
     const int f = static_cast<int>(id);
-    const std::string kept = QuotedName(LayoutOf(id).schema) + ".\"COUNT\"";
+    const std::string kept = QuotedName(FolderConnection::Schema(id)) + ".\"COUNT\"";
     if (recount_[f] >= 0 &&
         sqlite3_exec(db, ("DELETE FROM " + kept + "; INSERT INTO " + kept + " VALUES (" +
                           std::to_string(recount_[f]) + ")").c_str(),

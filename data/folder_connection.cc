@@ -56,26 +56,41 @@ FolderConnection::Opened FolderConnection::Open(const std::string& dir, bool wri
                                                 std::string* what) {
   *what = MissingFile(dir);
   if (!what->empty()) return Opened::kMissing;
-  // An empty main database; the files are all attached, so each has the
-  // schema name its layout gives.
-  int rc = sqlite3_open_v2(":memory:", &db_,
+  // The first file is the connection's main database and the others are
+  // attached, as in the program's store: a unit over several files then
+  // commits through a super-journal beside them, all of it or none, where
+  // an in-memory main database would commit the files one by one.
+  const std::string first = dir + "/" + LayoutOf(kFolderFiles[0]).file_name;
+  if (!write) RollBackLeftJournal(first);
+  int rc = sqlite3_open_v2(UriOf(first, write ? "rw" : "ro").c_str(), &db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  WaitWhileBusy();
+  // A main database that is no database would spoil every statement, the
+  // other files' too: then it is left out, and the others are worked on
+  // under an empty main database.
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db_, "SELECT count(*) FROM main.sqlite_schema", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    refused_[static_cast<int>(kFolderFiles[0])] = sqlite3_errmsg(db_);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    rc = sqlite3_open_v2(":memory:", &db_,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    WaitWhileBusy();
+  }
   if (rc != SQLITE_OK) {
     *what = sqlite3_errstr(rc);
     return Opened::kFailed;
   }
-  // A file being written is locked for the moments of each commit; a
-  // reader asks again every millisecond, so that a writer committing unit
-  // after unit (a posting run, an import) cannot keep it out, and gives up
-  // after half a minute.
-  sqlite3_busy_handler(
-      db_, [](void*, int tries) { return tries < 30000 && ::usleep(1000) == 0 ? 1 : 0; },
-      nullptr);
   for (FileId id : kAllFiles) {
     const FileLayout& l = LayoutOf(id);
     struct stat st;
     if (::stat((dir + "/" + l.file_name).c_str(), &st) != 0) continue;  // the history
     present_[static_cast<int>(id)] = true;
+    if (id == kFolderFiles[0]) {
+      if (write && refused_[static_cast<int>(id)].empty()) SyncExtra(id);
+      continue;
+    }
     if (!write) RollBackLeftJournal(dir + "/" + l.file_name);
     Statement attach;
     rc = attach.Prepare(db_, "ATTACH DATABASE ? AS " + QuotedName(l.schema));
@@ -90,11 +105,24 @@ FolderConnection::Opened FolderConnection::Open(const std::string& dir, bool wri
       refused_[static_cast<int>(id)] = sqlite3_errmsg(db_);
       continue;
     }
-    if (write)
-      sqlite3_exec(db_, ("PRAGMA " + QuotedName(l.schema) + ".synchronous = EXTRA").c_str(),
-                   nullptr, nullptr, nullptr);
+    if (write) SyncExtra(id);
   }
   return Opened::kOk;
+}
+
+void FolderConnection::WaitWhileBusy() {
+  // A file being written is locked for the moments of each commit; a
+  // reader asks again every millisecond, so that a writer committing unit
+  // after unit (a posting run, an import) cannot keep it out, and gives up
+  // after half a minute.
+  sqlite3_busy_handler(
+      db_, [](void*, int tries) { return tries < 30000 && ::usleep(1000) == 0 ? 1 : 0; },
+      nullptr);
+}
+
+void FolderConnection::SyncExtra(FileId id) {
+  sqlite3_exec(db_, ("PRAGMA " + QuotedName(Schema(id)) + ".synchronous = EXTRA").c_str(),
+               nullptr, nullptr, nullptr);
 }
 
 void FolderConnection::Begin(bool write, bool readable[kFileSlots],

@@ -2,8 +2,10 @@
 // whole-folder work of the commands (check, repair, backup), apart from the
 // record files' store: the five record files, and the posting history where
 // the folder has one (a folder made before it has none until the console
-// starts there again), each attached under its schema name ("rec", "des"
-// ...) in the order the program opens them, never created.
+// starts there again), in the order the program opens them, never
+// created: the first (RECVABLE.DAT) as the connection's main database, so
+// that a unit over several files commits as one, the others attached under
+// their schema names ("des", "cus" ...).
 //
 // One instant across the files: Begin opens a transaction and reads each
 // file once, in that order, so the connection holds every file's shared
@@ -59,11 +61,17 @@ class FolderConnection {
   static std::string MissingFile(const std::string& dir);
 
   sqlite3* db() const { return db_; }
-  static std::string Schema(FileId id) { return LayoutOf(id).schema; }
+  // The name the file goes by on the connection: "main" for the first of
+  // the five (the connection's own database), else its layout's.
+  static std::string Schema(FileId id) {
+    return id == kFolderFiles[0] ? "main" : LayoutOf(id).schema;
+  }
   // `schema`.`table` quoted for SQL text.
   static std::string Table(FileId id);
 
  private:
+  void WaitWhileBusy();
+  void SyncExtra(FileId id);
   sqlite3* db_ = nullptr;
   std::string refused_[kFileSlots];  // why a file could not be attached
   bool present_[kFileSlots] = {};

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -316,6 +317,68 @@ const KillCase kKillCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Commands, KillTest, ::testing::ValuesIn(kKillCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A repair that mends two files commits them as one unit: stopped between
+// the two files' commits (just before the second journal is deleted, by a
+// library preloaded into the program), the files are repaired whole or
+// not at all, never one file of the two.
+TEST(RepairAcrossFiles, KilledBetweenTheFilesCommitsMendsBothOrNeither) {
+  ScratchDir original;
+  FillSampleFolder(original.path());
+  PlantMendableFaults(original.path());
+  const std::map<std::string, std::string> before = Dump(original.path());
+  std::map<std::string, std::string> after;
+  {
+    ScratchDir work;
+    CopyFolder(original.path(), work.path());
+    ASSERT_EQ(RunTolva({"check", "--repair"}, work.path()).status, 0);
+    after = Dump(work.path());
+  }
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  for (const char* at : {"1", "2"}) {
+    SCOPED_TRACE(std::string("journal ") + at);
+    ScratchDir work;
+    CopyFolder(original.path(), work.path());
+    TolvaRun run({"check", "--repair"}, work.path(),
+                 {std::string("LD_PRELOAD=") + TOLVA_JOURNAL_DELETE_KILL,
+                  std::string("TOLVA_KILL_AT_JOURNAL_DELETE=") + at,
+                  // A library before the sanitizer's own is what the test means.
+                  std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
+    const CommandResult r = run.Wait();
+    ASSERT_EQ(run.signal(), SIGKILL) << Lines(r);
+    const std::map<std::string, std::string> now = Dump(work.path());
+    EXPECT_TRUE(now == before || now == after)
+        << "RECVABLE.DAT " << (now.at("RECVABLE.DAT") == after.at("RECVABLE.DAT") ? "" : "not ")
+        << "repaired, PAYMNTS.DAT " << (now.at("PAYMNTS.DAT") == after.at("PAYMNTS.DAT") ? "" : "not ")
+        << "repaired";
+    std::printf("killed at journal %s: %s\n", at,
+                now == before ? "untouched" : now == after ? "repaired whole" : "half repaired");
+  }
+}
+
+// The unit over several files needs the first file as the connection's own
+// database; a first file that is no database must still not keep the
+// others from being checked, or from being copied.
+TEST(RepairAcrossFiles, AFirstFileThatIsNoDatabaseLeavesTheOthersChecked) {
+  ScratchDir dir, into;
+  FillSampleFolder(dir.path());
+  std::ofstream(dir.Path("RECVABLE.DAT"), std::ios::binary | std::ios::trunc)
+      << std::string(4096, 'x');
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"check"}, std::vector<std::string>{"check", "--repair"}}) {
+    const CommandResult r = RunTolva(args, dir.path());
+    EXPECT_EQ(r.status, 1) << Lines(r);
+    EXPECT_EQ(r.out.rfind("RECVABLE.DAT: error: cannot be read: file is not a database\n"
+                          "check: 6 files, 1 error, 0 warnings",
+                          0),
+              0u)
+        << r.out;
+  }
+  const CommandResult b = RunTolva({"backup", into.path()}, dir.path());
+  EXPECT_EQ(b.status, 1);
+  EXPECT_EQ(b.err, "tolva: cannot copy RECVABLE.DAT: file is not a database\n");
+  EXPECT_EQ(Names(into.path()), std::vector<std::string>{});
+}
 
 // A command whose disk fills while it writes: the data folder (import,
 // repair) or the backup folder on a small file system of its own, filled
