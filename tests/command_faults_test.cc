@@ -202,6 +202,8 @@ struct KillCase {
   std::string done;               // what a run with work to do begins its stdout with
 };
 
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
 class KillTest : public FaultFolders, public ::testing::WithParamInterface<KillCase> {};
 
 std::vector<std::string> Args(const std::vector<std::string>& given, const std::string& csv,
@@ -391,6 +393,8 @@ struct FullDiskCase {
   bool data_on_disk;  // else the backup folder is
   std::string done;   // what a run to the end begins its stdout with
 };
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
 
 class FullDiskTest : public FaultFolders, public ::testing::WithParamInterface<FullDiskCase> {};
 
