@@ -45,7 +45,8 @@ int UsageError(const CLI::App& app, const std::string& message) {
 
 std::optional<int> RunCommandLine(int argc, char** argv) {
   CLI::App app{kAbout, "tolva"};
-  app.set_version_flag("--version", std::string("tolva ") + TOLVA_VERSION);
+  app.set_version_flag("--version", std::string("tolva ") + TOLVA_VERSION,
+                       "show the version and leave");
   app.set_help_flag("-h,--help", "show this help and leave");
   app.require_subcommand(0, 1);
   app.fallthrough();  // -C after the command as well

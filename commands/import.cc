@@ -33,6 +33,10 @@ namespace {
 // How many bad rows are told one by one; the rest are counted.
 constexpr size_t kErrorsShown = 20;
 
+std::string Records(size_t n) {
+  return std::to_string(n) + (n == 1 ? " record" : " records");
+}
+
 // What a file's form asks for beyond the field types: the fields it will
 // not leave blank, and the account name a charge or payment takes from its
 // customer (whatever the CSV says, as the form fills it in).
@@ -419,8 +423,8 @@ int RunImport(const ImportOptions& o) {
   }
   const std::string file_name = LayoutOf(o.chosen->id).file_name;
   if (o.dry_run) {
-    std::cout << "import --dry-run: " << import.rows() << " records for " << file_name
-              << " are sound; nothing written\n";
+    std::cout << "import --dry-run: " << Records(import.rows()) << " for " << file_name
+              << (import.rows() == 1 ? " is" : " are") << " sound; nothing written\n";
     return kExitOk;
   }
   if (!folder) {
@@ -433,7 +437,7 @@ int RunImport(const ImportOptions& o) {
     std::cerr << "tolva: " << file_name << ": a record could not be added; nothing imported\n";
     return kExitFailed;
   }
-  std::cout << "import: " << import.rows() << " records added to " << file_name << "\n";
+  std::cout << "import: " << Records(import.rows()) << " added to " << file_name << "\n";
   return kExitOk;
 }
 

@@ -148,7 +148,7 @@ TEST(ImportCommand, RowsAreCheckedAsTheFormsCheckThem) {
                 "--dry-run"},
                dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "import --dry-run: 1 records for CUSTMERS.DAT are sound; nothing written\n");
+  EXPECT_EQ(r.out, "import --dry-run: 1 record for CUSTMERS.DAT is sound; nothing written\n");
   EXPECT_EQ(Files(dir), before);
 }
 
