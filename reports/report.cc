@@ -14,12 +14,27 @@
 
 namespace tolva {
 
-// An accumulator of a definition: where it lies, and its mask's digits.
+// An accumulator of a definition: where it lies, its mask's digits, and
+// its value as a whole number of the mask's units while it is one, so that
+// adding an amount in cents is an addition of whole numbers. While it is,
+// the section's value of the field is not kept up to date: Value gives it.
 struct AccumulatorRef {
   const ReportField* field = nullptr;
   int section = -1;
   size_t index = 0;
   MaskRounding rounding;
+  bool in_units = false;
+  int64_t units = 0;
+};
+
+// The last amount added, as whole units of the decimals it was taken to:
+// an amount goes to each total of the record, and the test that it is a
+// whole number of units is the dearest step of an addition.
+struct LastAmount {
+  double value = 0;
+  int decimals = -1;
+  bool exact = false;
+  int64_t units = 0;
 };
 
 // What a definition keeps between prints: its section texts (header,
@@ -29,6 +44,7 @@ struct ReportState {
   std::vector<const Section*> sections;
   std::vector<SectionText> texts;
   std::vector<AccumulatorRef> accumulators;
+  LastAmount last_amount;
   int header = -1;
   int footer = -1;
   bool open = false;
@@ -111,11 +127,28 @@ FieldRef Locate(const ReportState& st, const ReportField& f) {
 
 // Running totals are set and read at every record: their places are found
 // once, when the definition is first used.
-const AccumulatorRef& AccumulatorOf(const ReportState& st, const ReportField& f) {
-  for (const AccumulatorRef& a : st.accumulators) {
+AccumulatorRef& AccumulatorOf(ReportState& st, const ReportField& f) {
+  for (AccumulatorRef& a : st.accumulators) {
     if (a.field == &f) return a;
   }
   NotInReport(f);
+}
+
+// The value an accumulator's text reads back as.
+double ValueOf(const ReportState& st, const AccumulatorRef& a) {
+  return a.in_units ? UnitsValue(a.units, a.rounding) : st.texts[a.section].values[a.index];
+}
+
+// `value` in whole units of the mask, when it is exactly a whole number of
+// them; the answer for the last amount asked about is kept.
+bool ExactUnitsOf(LastAmount& last, double value, const MaskRounding& m, int64_t* units) {
+  if (value != last.value || m.decimals != last.decimals) {
+    last.value = value;
+    last.decimals = m.decimals;
+    last.exact = ExactUnits(value, m, &last.units);
+  }
+  *units = last.units;
+  return last.exact;
 }
 
 }  // namespace
@@ -220,7 +253,8 @@ void Report::WritePending(int s) {
   SectionText& st = state_.texts[s];
   for (size_t i = 0; i < section.fields.size(); ++i) {
     if (!st.pending[i]) continue;
-    WriteField(st, section, i, FormatNumber(st.values[i], section.fields[i].pic.mask));
+    const double value = ValueOf(state_, AccumulatorOf(state_, section.fields[i]));
+    WriteField(st, section, i, FormatNumber(value, section.fields[i].pic.mask));
     st.pending[i] = 0;
   }
 }
@@ -229,12 +263,13 @@ void Report::Set(const ReportField& accumulator, double value) {
   Store(AccumulatorOf(state_, accumulator), value);
 }
 
-void Report::Store(const AccumulatorRef& a, double value) {
+void Report::Store(AccumulatorRef& a, double value) {
   SectionText& st = state_.texts[a.section];
   // The value the text will read back as. Where that is plain without
   // printing (almost always), the text is written only when it is printed.
   double rounded = 0;
-  if (RoundForMask(value, a.rounding, &rounded)) {
+  a.in_units = RoundForMask(value, a.rounding, &rounded, &a.units);
+  if (a.in_units) {
     st.values[a.index] = rounded;
     st.pending[a.index] = 1;
     return;
@@ -249,12 +284,23 @@ void Report::Store(const AccumulatorRef& a, double value) {
 }
 
 void Report::Add(const ReportField& accumulator, double value) {
-  const AccumulatorRef& a = AccumulatorOf(state_, accumulator);
-  Store(a, state_.texts[a.section].values[a.index] + value);
+  AccumulatorRef& a = AccumulatorOf(state_, accumulator);
+  SectionText& st = state_.texts[a.section];
+  // An amount in cents to a total in cents: the sum of whole numbers is
+  // what rounding the sum of the doubles gives (reports/rounding.h).
+  int64_t units = 0, sum = 0;
+  if (a.in_units && ExactUnitsOf(state_.last_amount, value, a.rounding, &units) &&
+      AddUnits(a.units, units, a.rounding, &sum)) {
+    a.units = sum;
+    st.pending[a.index] = 1;
+    return;
+  }
+  Store(a, ValueOf(state_, a) + value);
 }
 
 void Report::StoreToday(const ReportField& accumulator) {
-  const AccumulatorRef& a = AccumulatorOf(state_, accumulator);
+  AccumulatorRef& a = AccumulatorOf(state_, accumulator);
+  a.in_units = false;
   const int32_t today = ctx_.platform.clock->Today();
   state_.texts[a.section].values[a.index] = today;
   state_.texts[a.section].pending[a.index] = 0;

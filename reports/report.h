@@ -73,7 +73,7 @@ class Report {
   bool EndPage();  // false when the printer did not take the page
   void WriteBound(int section);
   void WritePending(int section);
-  void Store(const AccumulatorRef& accumulator, double value);
+  void Store(AccumulatorRef& accumulator, double value);
 
   Context& ctx_;
   const ReportDef& def_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,94 @@ TEST_F(ReportTest, AccumulatorsKeepTheirValueInThePrintedText) {
   report.Assign(kTwoFields[0], "NEW");
   EXPECT_EQ(report.Text(kTwo).substr(0, 2), "NE");
   EXPECT_EQ(printed(), "");  // none of this prints anything
+}
+
+// Running totals of every kind of mask the printouts use, side by side.
+inline constexpr ReportField kTotalsFields[] = {
+    {.kind = kAccumulator, .col = 1, .pic = kPicBigTotal},
+    {.kind = kAccumulator, .col = 17, .pic = Picture::Number("z9.99S")},
+    {.kind = kAccumulator, .col = 24, .pic = Picture::Number("zzz9.99")},
+    {.kind = kAccumulator, .col = 32, .pic = Picture::Number("zzzz9")},
+    {.kind = kAccumulator, .col = 38, .pic = Picture::Number("zz9.999S")},
+};
+inline constexpr Section kTotals{.text = "{46}\n\r\r", .fields = kTotalsFields};
+inline constexpr const Section* kTotalsBody[] = {&kTotals};
+inline constexpr ReportDef kTotalsReport{.body = kTotalsBody};
+
+// What a running total is defined to do: add to the value its text reads
+// back as, print the sum by way of its decimal text, read that back (or
+// keep the sum aside while it shows asterisks).
+struct PrintedTotal {
+  std::string_view mask;
+  double value = 0;
+  std::string text;
+  void Store(double v) {
+    text = FormatNumberThroughText(v, mask);
+    if (!ParseNumber(text, mask, &value)) value = v;
+  }
+};
+
+// The totals are kept in whole units wherever they can be; whatever the
+// amounts, each shows after every addition exactly what the definition
+// gives: amounts in arbitrary cents, half cents and other ties, amounts
+// with more decimals than a mask shows, sums that overflow a mask and come
+// back, negative sums on a mask without a sign, totals set to a tie.
+TEST_F(ReportTest, RunningTotalsShowWhatRoundingAtEveryAdditionGives) {
+  std::mt19937_64 rng(7);
+  auto cents = [&](int64_t range) {
+    return static_cast<double>(static_cast<int64_t>(rng() % (2 * range + 1)) - range) / 100;
+  };
+  const struct {
+    const char* name;
+    std::function<double(int)> amount;
+  } kStreams[] = {
+      {"the amounts of the examples",
+       [](int i) {
+         constexpr double kAmounts[] = {89.95, 33.33, 0.07, 143.32, -89.95, -0.07, 1e-9};
+         return kAmounts[i % 7];
+       }},
+      {"arbitrary cents", [&](int) { return cents(99999); }},
+      {"large amounts in cents", [&](int) { return cents(30'000'000'000); }},
+      {"half cents and thousandths",
+       [&](int) { return static_cast<double>(static_cast<int64_t>(rng() % 4001) - 2000) / 200; }},
+      {"ties and thirds",
+       [](int i) {
+         constexpr double kAmounts[] = {0.005, 2.675, 1.125, -0.015, 1.0 / 3, 0.1 + 0.2, 1.005};
+         return kAmounts[i % 7];
+       }},
+      {"cents and fractions of a cent",
+       [&](int i) { return i % 3 ? cents(5000) : std::ldexp(static_cast<double>(rng() % 99), -7); }},
+      {"over the masks and back",
+       [&](int i) { return (i / 5 % 2 ? -1 : 1) * (200'000'000.07 + cents(99)); }},
+  };
+  for (const auto& stream : kStreams) {
+    SCOPED_TRACE(stream.name);
+    Report report(ctx, kTotalsReport);
+    std::vector<PrintedTotal> expected;
+    for (const ReportField& f : kTotalsFields) expected.push_back({.mask = f.pic.mask, .value = 0, .text = {}});
+    for (int i = 0; i < 6000; ++i) {
+      // Now and then a group starts again, from nothing or from a tie.
+      if (i % 1000 == 0) {
+        const double start = i % 2000 ? 0.0005 : 0;
+        for (size_t t = 0; t < expected.size(); ++t) {
+          report.Set(kTotalsFields[t], start);
+          expected[t].Store(start);
+        }
+      }
+      const double amount = stream.amount(i);
+      const std::string before(report.Text(kTotals));
+      for (size_t t = 0; t < expected.size(); ++t) {
+        report.Add(kTotalsFields[t], amount);
+        expected[t].Store(expected[t].value + amount);
+      }
+      for (size_t t = 0; t < expected.size(); ++t) {
+        const ReportField& f = kTotalsFields[t];
+        ASSERT_EQ(report.Text(kTotals).substr(f.col - 1, f.pic.width), expected[t].text)
+            << "mask " << f.pic.mask << ", addition " << i << " of " << amount << " after "
+            << before.substr(f.col - 1, f.pic.width);
+      }
+    }
+  }
 }
 
 // The run the device-error tests print: initial CR, header, a one-line and

@@ -6,6 +6,11 @@
 // value itself rounded to the decimals, which needs no decimal text; near a
 // tie, for values too large to be sure, and for values the mask cannot
 // show, the quick way declines and the caller prints and reads back.
+//
+// A running total that the quick way holds is a whole number of the mask's
+// units. Adding an amount that is itself a whole number of units (an amount
+// in cents as the files hold it: the double nearest cents / 100) gives the
+// whole-number sum, as adding the doubles and rounding would: see AddUnits.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +29,50 @@ struct MaskRounding {
 };
 MaskRounding RoundingOf(std::string_view mask);
 
-// True with `*rounded` = the value `value` reads back as through the mask;
-// false when only printing can tell.
-bool RoundForMask(double value, const MaskRounding& mask, double* rounded);
+// True with `*rounded` = the value `value` reads back as through the mask
+// (and `*units`, when given, = that value in whole units of the mask,
+// signed); false when only printing can tell.
+bool RoundForMask(double value, const MaskRounding& mask, double* rounded,
+                  int64_t* units = nullptr);
 bool RoundForMask(double value, std::string_view mask, double* rounded);
+
+// Below this many units RoundedUnits answers for every value that is not
+// near a tie, and a sum of whole units is never near one.
+inline constexpr int64_t kQuickUnits = 100'000'000'000;
+
+// `value` as a whole number of the mask's units, when it is exactly one
+// (the double nearest to it, as a stored amount is: 89.95 is 8995 cents)
+// and below kQuickUnits, for masks of up to 6 decimals (as RoundedUnits).
+bool ExactUnits(double value, const MaskRounding& mask, int64_t* units);
+
+// A total of `units` whole units of the mask (as RoundForMask gave them)
+// plus `amount` whole units, when the sum is one the quick way answers
+// for: true with `*sum`, the units RoundForMask gives for the double sum
+// `UnitsValue(units) + UnitsValue(amount)`. False for a sum beyond the
+// mask or too large to be sure, or negative without a sign position: the
+// caller then takes the double way.
+//
+// Why the sums agree: below 10^11 units each double involved is within
+// 2^-53 of its value relatively, so the double sum scaled to units lies
+// within 10^-4 of the whole number, far from any tie, and rounds to it.
+inline bool AddUnits(int64_t units, int64_t amount, const MaskRounding& mask, int64_t* sum) {
+  if (units <= -kQuickUnits || units >= kQuickUnits) return false;
+  const int64_t s = units + amount;
+  const int64_t magnitude = s < 0 ? -s : s;
+  if (magnitude >= kQuickUnits || magnitude >= mask.limit) return false;
+  if (s < 0 && !mask.sign) return false;
+  *sum = s;
+  return true;
+}
+
+// Both: a total in whole units plus `value`, when `value` is exactly a
+// whole number of units and the sum one the quick way answers for.
+bool AddExactUnits(int64_t units, double value, const MaskRounding& mask, int64_t* sum);
+
+// The value of `units` whole units of the mask: the double nearest to it,
+// as RoundForMask gives it.
+inline double UnitsValue(int64_t units, const MaskRounding& mask) {
+  return static_cast<double>(units) / mask.scale;
+}
 
 }  // namespace tolva

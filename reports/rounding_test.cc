@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "screen/picture.h"
@@ -54,6 +56,81 @@ TEST(RoundForMaskTest, DeclinesWhereOnlyPrintingCanTell) {
   EXPECT_EQ(out, 0.0);
   EXPECT_TRUE(RoundForMask(-12.346, "zz9.99S", &out));
   EXPECT_EQ(out, -12.35);
+}
+
+// A total in whole units plus an amount gives, when it answers, the units
+// that rounding the sum of the doubles gives; it answers for every amount
+// in cents below the limits, and for nothing else.
+TEST(AddExactUnitsTest, AgreesWithRoundingTheSumOfTheDoubles) {
+  const std::string_view masks[] = {"zzz,zzz,zz9.99S", "zz,zzz,zz9.99S", "zzz9.99", "zzzz9",
+                                    "zz9.999S"};
+  std::mt19937_64 rng(11);
+  for (std::string_view mask : masks) {
+    const MaskRounding m = RoundingOf(mask);
+    const int64_t most = std::min<int64_t>(m.limit, 100'000'000'000) - 1;
+    for (int i = 0; i < 300000; ++i) {
+      // Totals anywhere up to the limits, amounts in whole units (often)
+      // or with a fraction of a unit, near the limits and near zero.
+      const int64_t span = i % 4 == 0 ? 100 : i % 4 == 1 ? 100000 : most;
+      const int64_t units = static_cast<int64_t>(rng() % (2 * span + 1)) - span;
+      const int64_t k = static_cast<int64_t>(rng() % (2 * span + 1)) - span;
+      const double amount = i % 5 == 0 ? UnitsValue(k, m) + 0.5 / m.scale
+                            : i % 5 == 1 ? UnitsValue(k, m) * (1 + 1e-15)
+                                         : UnitsValue(k, m);
+      const double total = UnitsValue(units, m);
+      double rounded = 0;
+      int64_t by_doubles = 0;
+      const bool quick = RoundForMask(total + amount, m, &rounded, &by_doubles);
+      int64_t sum = 0;
+      if (!AddExactUnits(units, amount, m, &sum)) {
+        // Declined: the amount is no whole number of units, or the sum is
+        // one the quick way gives up on.
+        EXPECT_TRUE(amount != UnitsValue(k, m) || !quick || units + k != by_doubles)
+            << units << " + " << amount << " through " << mask;
+        continue;
+      }
+      ASSERT_EQ(amount, UnitsValue(k, m)) << units << " + " << amount << " through " << mask;
+      ASSERT_TRUE(quick) << units << " + " << amount << " through " << mask;
+      ASSERT_EQ(sum, by_doubles) << units << " + " << amount << " through " << mask;
+      ASSERT_EQ(UnitsValue(sum, m), rounded);
+    }
+  }
+}
+
+TEST(AddExactUnitsTest, DeclinesBeyondWhatTheMaskShows) {
+  const MaskRounding big = RoundingOf("zzz,zzz,zz9.99S");
+  const MaskRounding unsigned_mask = RoundingOf("zzz9.99");
+  const MaskRounding wide = RoundingOf("zzzzzzzzzzzz9.99S");
+  const struct {
+    const char* what;
+    const MaskRounding& mask;
+    int64_t units;
+    double amount;
+    bool answers;
+    int64_t sum;
+  } kCases[] = {
+      {"cents", big, 8995, 33.33, true, 12328},
+      {"to zero", big, 7, -0.07, true, 0},
+      {"below zero", big, 7, -143.32, true, -14325},
+      {"the largest the mask shows", big, 99'999'999'900, 0.99, true, 99'999'999'999},
+      {"one cent beyond", big, 99'999'999'999, 0.01, false, 0},
+      {"beyond, negative", big, -99'999'999'999, -0.01, false, 0},
+      {"half a cent", big, 100, 0.005, false, 0},
+      {"a third", big, 100, 1.0 / 3, false, 0},
+      {"not a number", big, 100, std::nan(""), false, 0},
+      {"below zero without a sign", unsigned_mask, 7, -0.08, false, 0},
+      {"zero without a sign", unsigned_mask, 7, -0.07, true, 0},
+      {"beyond the mask", unsigned_mask, 999'999, 0.01, false, 0},
+      {"too large to be sure on a wider mask", wide, 99'999'999'999, 0.01, false, 0},
+      {"below that on a wider mask", wide, 99'999'999'998, 0.01, true, 99'999'999'999},
+  };
+  for (const auto& c : kCases) {
+    int64_t sum = 0;
+    EXPECT_EQ(AddExactUnits(c.units, c.amount, c.mask, &sum), c.answers) << c.what;
+    if (c.answers) {
+      EXPECT_EQ(sum, c.sum) << c.what;
+    }
+  }
 }
 
 }  // namespace
