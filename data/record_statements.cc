@@ -160,35 +160,6 @@ void BindField(sqlite3_stmt* s, int i, const FieldDef& f, const unsigned char* p
   }
 }
 
-// A stored value that is shorter, longer or not a blob (edited by hand) is
-// cut or blank-padded; a missing number reads as 0.
-void ReadField(sqlite3_stmt* s, int i, const FieldDef& f, unsigned char* p) {
-  switch (f.kind) {
-    case FieldKind::kString: {
-      const void* b = sqlite3_column_blob(s, i);
-      int n = std::min(sqlite3_column_bytes(s, i), f.width);
-      if (n > 0) std::memcpy(p, b, n);
-      std::memset(p + n, ' ', f.width - n);
-      break;
-    }
-    case FieldKind::kInt32: {
-      int32_t v = sqlite3_column_int(s, i);
-      std::memcpy(p, &v, sizeof v);
-      break;
-    }
-    case FieldKind::kInt64: {
-      int64_t v = sqlite3_column_int64(s, i);
-      std::memcpy(p, &v, sizeof v);
-      break;
-    }
-    case FieldKind::kReal: {
-      double v = sqlite3_column_double(s, i);
-      std::memcpy(p, &v, sizeof v);
-      break;
-    }
-  }
-}
-
 void RecordFile::Impl::BindFields(sqlite3_stmt* s, const void* record, int first) const {
   auto* bytes = static_cast<const unsigned char*>(record);
   for (size_t i = 0; i < layout.fields.size(); ++i)

@@ -38,7 +38,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -80,7 +82,36 @@ class Statement {
 // One field's value between a record buffer (`p` is the field's place in
 // it) and parameter or column `i` of a statement.
 void BindField(sqlite3_stmt* s, int i, const FieldDef& f, const unsigned char* p);
-void ReadField(sqlite3_stmt* s, int i, const FieldDef& f, unsigned char* p);
+
+// A stored value that is shorter, longer or not a blob (edited by hand) is
+// cut or blank-padded; a missing number reads as 0. Inline: a pass over a
+// file reads every field of every record through it.
+inline void ReadField(sqlite3_stmt* s, int i, const FieldDef& f, unsigned char* p) {
+  switch (f.kind) {
+    case FieldKind::kString: {
+      const void* b = sqlite3_column_blob(s, i);
+      const int n = std::min(sqlite3_column_bytes(s, i), f.width);
+      if (n > 0) std::memcpy(p, b, n);
+      if (n < f.width) std::memset(p + n, ' ', f.width - n);
+      break;
+    }
+    case FieldKind::kInt32: {
+      const int32_t v = sqlite3_column_int(s, i);
+      std::memcpy(p, &v, sizeof v);
+      break;
+    }
+    case FieldKind::kInt64: {
+      const int64_t v = sqlite3_column_int64(s, i);
+      std::memcpy(p, &v, sizeof v);
+      break;
+    }
+    case FieldKind::kReal: {
+      const double v = sqlite3_column_double(s, i);
+      std::memcpy(p, &v, sizeof v);
+      break;
+    }
+  }
+}
 
 struct RecordFile::Impl {
   enum class Pos { kUnpositioned, kBeforeFirst, kAfterLast, kAt };
