@@ -27,16 +27,6 @@ struct AccumulatorRef {
   int64_t units = 0;
 };
 
-// The last amount added, as whole units of the decimals it was taken to:
-// an amount goes to each total of the record, and the test that it is a
-// whole number of units is the dearest step of an addition.
-struct LastAmount {
-  double value = 0;
-  int decimals = -1;
-  bool exact = false;
-  int64_t units = 0;
-};
-
 // What a definition keeps between prints: its section texts (header,
 // footer, then the body sections, each once), its accumulators, and
 // whether it is open.
@@ -44,16 +34,19 @@ struct ReportState {
   std::vector<const Section*> sections;
   std::vector<SectionText> texts;
   std::vector<AccumulatorRef> accumulators;
-  LastAmount last_amount;
   int header = -1;
   int footer = -1;
   bool open = false;
   int body_lines = 0;            // printed since the header of the current page
   PrintRunState* run = nullptr;  // where the sections are queued
 
+  // A listing prints the same section for every record: the last one
+  // found is tried first.
+  mutable int last_found = -1;
   int Find(const Section* s) const {
+    if (last_found >= 0 && sections[last_found] == s) return last_found;
     for (size_t i = 0; i < sections.size(); ++i) {
-      if (sections[i] == s) return static_cast<int>(i);
+      if (sections[i] == s) return last_found = static_cast<int>(i);
     }
     return -1;
   }
@@ -137,18 +130,6 @@ AccumulatorRef& AccumulatorOf(ReportState& st, const ReportField& f) {
 // The value an accumulator's text reads back as.
 double ValueOf(const ReportState& st, const AccumulatorRef& a) {
   return a.in_units ? UnitsValue(a.units, a.rounding) : st.texts[a.section].values[a.index];
-}
-
-// `value` in whole units of the mask, when it is exactly a whole number of
-// them; the answer for the last amount asked about is kept.
-bool ExactUnitsOf(LastAmount& last, double value, const MaskRounding& m, int64_t* units) {
-  if (value != last.value || m.decimals != last.decimals) {
-    last.value = value;
-    last.decimals = m.decimals;
-    last.exact = ExactUnits(value, m, &last.units);
-  }
-  *units = last.units;
-  return last.exact;
 }
 
 }  // namespace
@@ -236,6 +217,9 @@ bool Report::EndPage() {
 
 void Report::WriteBound(int s) {
   const Section& section = *state_.sections[s];
+  // A section of no fields (a listing's detail that prints a CR for every
+  // record) has nothing to write.
+  if (section.fields.empty()) return;
   SectionText& st = state_.texts[s];
   for (size_t i = 0; i < section.fields.size(); ++i) {
     const ReportField& f = section.fields[i];
@@ -288,9 +272,8 @@ void Report::Add(const ReportField& accumulator, double value) {
   SectionText& st = state_.texts[a.section];
   // An amount in cents to a total in cents: the sum of whole numbers is
   // what rounding the sum of the doubles gives (reports/rounding.h).
-  int64_t units = 0, sum = 0;
-  if (a.in_units && ExactUnitsOf(state_.last_amount, value, a.rounding, &units) &&
-      AddUnits(a.units, units, a.rounding, &sum)) {
+  int64_t sum = 0;
+  if (a.in_units && AddWholeUnits(a.units, value, a.rounding, &sum)) {
     a.units = sum;
     st.pending[a.index] = 1;
     return;

@@ -187,6 +187,8 @@ TEST_F(ReportTest, RunningTotalsShowWhatRoundingAtEveryAdditionGives) {
        }},
       {"arbitrary cents", [&](int) { return cents(99999); }},
       {"large amounts in cents", [&](int) { return cents(30'000'000'000); }},
+      {"cents a hair off, as another program may store them",
+       [&](int i) { return cents(99999) + (i % 2 ? 1e-9 : -3e-11); }},
       {"half cents and thousandths",
        [&](int) { return static_cast<double>(static_cast<int64_t>(rng() % 4001) - 2000) / 200; }},
       {"ties and thirds",

@@ -45,22 +45,4 @@ bool RoundForMask(double value, std::string_view mask, double* rounded) {
   return RoundForMask(value, RoundingOf(mask), rounded);
 }
 
-bool ExactUnits(double value, const MaskRounding& m, int64_t* units) {
-  if (m.decimals < 0 || m.decimals > 6) return false;
-  const double scaled = value * m.scale;
-  if (!(std::fabs(scaled) < static_cast<double>(kQuickUnits))) return false;  // NaN too
-  // The nearest whole number, and whether `value` is exactly its double:
-  // the test, not the rounding, decides, so a misrounded guess only
-  // declines.
-  const auto k = static_cast<int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
-  if (UnitsValue(k, m) != value) return false;
-  *units = k;
-  return true;
-}
-
-bool AddExactUnits(int64_t units, double value, const MaskRounding& m, int64_t* sum) {
-  int64_t k = 0;
-  return ExactUnits(value, m, &k) && AddUnits(units, k, m, sum);
-}
-
 }  // namespace tolva

@@ -60,36 +60,36 @@ TEST(RoundForMaskTest, DeclinesWhereOnlyPrintingCanTell) {
 
 // A total in whole units plus an amount gives, when it answers, the units
 // that rounding the sum of the doubles gives; it answers for every amount
-// in cents below the limits, and for nothing else.
-TEST(AddExactUnitsTest, AgreesWithRoundingTheSumOfTheDoubles) {
+// in whole units (or within a hair of them) whose sum the mask shows, and
+// for no amount with a fraction of a unit.
+TEST(AddWholeUnitsTest, AgreesWithRoundingTheSumOfTheDoubles) {
   const std::string_view masks[] = {"zzz,zzz,zz9.99S", "zz,zzz,zz9.99S", "zzz9.99", "zzzz9",
                                     "zz9.999S"};
+  // Offsets from a whole number of units: within the tolerance, then not.
+  constexpr double kNear[] = {0, 1e-9, -1e-9, 3e-5, -3e-5};
+  constexpr double kOff[] = {1e-3, -1e-3, 0.5, -0.5, 0.25, 0.999};
   std::mt19937_64 rng(11);
   for (std::string_view mask : masks) {
     const MaskRounding m = RoundingOf(mask);
-    const int64_t most = std::min<int64_t>(m.limit, 100'000'000'000) - 1;
+    const int64_t most = std::min<int64_t>(m.limit, kQuickUnits) - 1;
     for (int i = 0; i < 300000; ++i) {
-      // Totals anywhere up to the limits, amounts in whole units (often)
-      // or with a fraction of a unit, near the limits and near zero.
+      // Totals anywhere up to the limits, near them and near zero.
       const int64_t span = i % 4 == 0 ? 100 : i % 4 == 1 ? 100000 : most;
       const int64_t units = static_cast<int64_t>(rng() % (2 * span + 1)) - span;
       const int64_t k = static_cast<int64_t>(rng() % (2 * span + 1)) - span;
-      const double amount = i % 5 == 0 ? UnitsValue(k, m) + 0.5 / m.scale
-                            : i % 5 == 1 ? UnitsValue(k, m) * (1 + 1e-15)
-                                         : UnitsValue(k, m);
+      const bool near = i % 3 != 0;
+      const double offset = near ? kNear[rng() % 5] : kOff[rng() % 6];
+      const double amount = (static_cast<double>(k) + offset) / m.scale;
       const double total = UnitsValue(units, m);
       double rounded = 0;
       int64_t by_doubles = 0;
       const bool quick = RoundForMask(total + amount, m, &rounded, &by_doubles);
+      const int64_t exact = units + k;
+      const bool shown = (exact < 0 ? -exact : exact) <= most && (exact >= 0 || m.sign);
       int64_t sum = 0;
-      if (!AddExactUnits(units, amount, m, &sum)) {
-        // Declined: the amount is no whole number of units, or the sum is
-        // one the quick way gives up on.
-        EXPECT_TRUE(amount != UnitsValue(k, m) || !quick || units + k != by_doubles)
-            << units << " + " << amount << " through " << mask;
-        continue;
-      }
-      ASSERT_EQ(amount, UnitsValue(k, m)) << units << " + " << amount << " through " << mask;
+      const bool answered = AddWholeUnits(units, amount, m, &sum);
+      ASSERT_EQ(answered, near && shown) << units << " + " << amount << " through " << mask;
+      if (!answered) continue;
       ASSERT_TRUE(quick) << units << " + " << amount << " through " << mask;
       ASSERT_EQ(sum, by_doubles) << units << " + " << amount << " through " << mask;
       ASSERT_EQ(UnitsValue(sum, m), rounded);
@@ -97,7 +97,7 @@ TEST(AddExactUnitsTest, AgreesWithRoundingTheSumOfTheDoubles) {
   }
 }
 
-TEST(AddExactUnitsTest, DeclinesBeyondWhatTheMaskShows) {
+TEST(AddWholeUnitsTest, DeclinesBeyondWhatTheMaskShows) {
   const MaskRounding big = RoundingOf("zzz,zzz,zz9.99S");
   const MaskRounding unsigned_mask = RoundingOf("zzz9.99");
   const MaskRounding wide = RoundingOf("zzzzzzzzzzzz9.99S");
@@ -116,6 +116,8 @@ TEST(AddExactUnitsTest, DeclinesBeyondWhatTheMaskShows) {
       {"one cent beyond", big, 99'999'999'999, 0.01, false, 0},
       {"beyond, negative", big, -99'999'999'999, -0.01, false, 0},
       {"half a cent", big, 100, 0.005, false, 0},
+      {"a thousandth of a cent off", big, 100, 0.01001, false, 0},
+      {"a hair off a cent", big, 100, 0.01 + 1e-12, true, 101},
       {"a third", big, 100, 1.0 / 3, false, 0},
       {"not a number", big, 100, std::nan(""), false, 0},
       {"below zero without a sign", unsigned_mask, 7, -0.08, false, 0},
@@ -126,7 +128,7 @@ TEST(AddExactUnitsTest, DeclinesBeyondWhatTheMaskShows) {
   };
   for (const auto& c : kCases) {
     int64_t sum = 0;
-    EXPECT_EQ(AddExactUnits(c.units, c.amount, c.mask, &sum), c.answers) << c.what;
+    EXPECT_EQ(AddWholeUnits(c.units, c.amount, c.mask, &sum), c.answers) << c.what;
     if (c.answers) {
       EXPECT_EQ(sum, c.sum) << c.what;
     }
