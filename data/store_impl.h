@@ -89,8 +89,12 @@ void BindField(sqlite3_stmt* s, int i, const FieldDef& f, const unsigned char* p
 inline void ReadField(sqlite3_stmt* s, int i, const FieldDef& f, unsigned char* p) {
   switch (f.kind) {
     case FieldKind::kString: {
-      const void* b = sqlite3_column_blob(s, i);
-      const int n = std::min(sqlite3_column_bytes(s, i), f.width);
+      // The column's value once, its bytes and length from that: one call
+      // into the statement instead of two. (The connection is used by one
+      // thread, as an unprotected value asks.)
+      sqlite3_value* v = sqlite3_column_value(s, i);
+      const void* b = sqlite3_value_blob(v);
+      const int n = std::min(sqlite3_value_bytes(v), f.width);
       if (n > 0) std::memcpy(p, b, n);
       if (n < f.width) std::memset(p + n, ' ', f.width - n);
       break;
