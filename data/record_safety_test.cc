@@ -74,6 +74,59 @@ class RecordSafetyTest : public RecordFileTest {
   std::string Path(const char* name) { return dir_ + "/" + name; }
 };
 
+// Another tool may store a string field short, long, empty or missing:
+// every way of reading takes it blank-padded or cut to the field's width,
+// and takes its neighbours as they are.
+TEST_F(RecordSafetyTest, StringsStoredShortLongOrMissingReadAtTheirWidth) {
+  const struct {
+    const char* stored;
+    std::string_view read;
+  } kCases[] = {
+      {"X'41'", "A    "},
+      {"X'4142434445464748'", "ABCDE"},
+      {"X'4142434445'", "ABCDE"},
+      {"X''", "     "},
+      {"NULL", "     "},
+      {"X'41004243'", std::string_view("A\0BC ", 5)},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.stored);
+    TearDown();
+    SetUp();
+    const int32_t r = AddRec(7, "C0001", 89.95, "REF");
+    store_.reset();
+    Sql(Path("RECVABLE.DAT"), std::string("UPDATE RECVABLE SET CUSNO = ") + c.stored);
+    Reopen();
+    RecordFile& rec = files().REC();
+    const std::string expected(c.read);
+    auto check = [&](const char* how) {
+      SCOPED_TRACE(how);
+      ASSERT_EQ(code(), 0);
+      EXPECT_EQ(rec.Pointer(), r);
+      EXPECT_EQ(s().REC.CUSNO.str(), expected);
+      EXPECT_EQ(s().REC.DATE, 7);
+      EXPECT_EQ(s().REC.AMOUNT, 89.95);
+    };
+    // Whatever the buffer held before must not show through.
+    auto smudge = [&] { s().REC = testing::Item("ZZZZZ", 1, 1, "ZZZZZZZZ", "", ""); };
+    smudge();
+    rec.Get(r);
+    check("get");
+    EXPECT_EQ(s().REC.REF.str(), "REF     ");
+    smudge();
+    rec.SetOrder(KeyId::REC_TRANDATNDX);
+    rec.Next();
+    check("read next");
+    static constexpr const char* kSome[] = {"CUSNO", "AMOUNT"};
+    rec.ReadOnlyFields(kSome);
+    smudge();
+    rec.SetOrder(KeyId::REC_TRANACTNDX);
+    rec.Next();
+    check("read next of some fields");
+    rec.ReadEveryField();
+  }
+}
+
 TEST_F(RecordSafetyTest, FilesThatAreNotOursOrDamagedAreFatalAndUntouched) {
   struct Case {
     const char* what;
