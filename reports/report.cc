@@ -172,7 +172,7 @@ void Report::Print(const Section& section) {
     StartPage();
     if (!ended) return;
   }
-  WriteBound(s);
+  if (!section.fields.empty()) WriteBound(s);
   QueueForPrinter(ctx_, *state_.run, state_.texts[s].text);
   ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + lines);
   state_.body_lines += lines;
@@ -217,9 +217,6 @@ bool Report::EndPage() {
 
 void Report::WriteBound(int s) {
   const Section& section = *state_.sections[s];
-  // A section of no fields (a listing's detail that prints a CR for every
-  // record) has nothing to write.
-  if (section.fields.empty()) return;
   SectionText& st = state_.texts[s];
   for (size_t i = 0; i < section.fields.size(); ++i) {
     const ReportField& f = section.fields[i];
