@@ -36,16 +36,7 @@ int RunBackup(const std::string& into) {
     o = BackupFolder(".", into, NameForNow(),
                      [&](int64_t done, int64_t total) { progress.Update(done, total); });
   }
-  switch (o.status) {
-    case BackupOutcome::Status::kMissing:
-      DataFolder::SayNotADataFolder(o.what);
-      return kExitFailed;
-    case BackupOutcome::Status::kFailed:
-      std::cerr << "tolva: " << o.what << "\n";
-      return kExitFailed;
-    case BackupOutcome::Status::kDone:
-      break;
-  }
+  if (!DataFolder::SayUnlessDone(o.status, o.what)) return kExitFailed;
   // Checked under its unfinished name, so that a copy under the finished
   // one has been checked (what the check found is told after its name).
   std::ostringstream report;

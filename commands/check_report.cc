@@ -43,19 +43,10 @@ int CheckAndReport(const std::string& dir, bool repair, const std::string& what,
   };
   run.progress = [&](int64_t done, int64_t total) { progress.Update(done, total); };
   const CheckOutcome o = CheckFolder(dir, run);
-  for (const CheckFinding& f : held) say(f, o.status == CheckOutcome::Status::kChecked);
+  for (const CheckFinding& f : held) say(f, o.status == FolderStatus::kOk);
   out.flush();
-  switch (o.status) {
-    case CheckOutcome::Status::kMissing:
-      // Only the data folder itself is checked where files can be missing.
-      DataFolder::SayNotADataFolder(o.what);
-      return kExitFailed;
-    case CheckOutcome::Status::kFailed:
-      std::cerr << "tolva: " << o.what << "\n";
-      return kExitFailed;
-    case CheckOutcome::Status::kChecked:
-      break;
-  }
+  // Where files can be missing, only the data folder itself is checked.
+  if (!DataFolder::SayUnlessDone(o.status, o.what)) return kExitFailed;
   out << what << ": " << o.files << " files, " << Problems(o.counts);
   if (repair) out << "; " << o.counts.mended << " repaired, " << Problems(o.left) << " left";
   out << "\n";

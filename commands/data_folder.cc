@@ -38,6 +38,20 @@ void DataFolder::SayNotADataFolder(const std::string& missing) {
             << " is missing (the console program makes the files on its first start)\n";
 }
 
+bool DataFolder::SayUnlessDone(FolderStatus status, const std::string& what) {
+  switch (status) {
+    case FolderStatus::kOk:
+      return true;
+    case FolderStatus::kMissing:
+      SayNotADataFolder(what);
+      return false;
+    case FolderStatus::kFailed:
+      std::cerr << "tolva: " << what << "\n";
+      return false;
+  }
+  return false;
+}
+
 std::unique_ptr<DataFolder> DataFolder::OpenOrCreate(Printer* printer) {
   return OpenFiles(printer, true);
 }

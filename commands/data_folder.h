@@ -8,6 +8,7 @@
 #include <string>
 
 #include "context/context.h"
+#include "data/folder_status.h"
 #include "platform/headless_platform.h"
 
 namespace tolva {
@@ -33,6 +34,10 @@ class DataFolder {
   // Says on stderr that the current folder is not a data folder, the file
   // `missing` being the first of the five not there.
   static void SayNotADataFolder(const std::string& missing);
+  // Says why whole-folder work (check, backup) did not get done: `what` is
+  // the missing file (kMissing) or the reason (kFailed). True when it was
+  // done (kOk: nothing said).
+  static bool SayUnlessDone(FolderStatus status, const std::string& what);
 
  private:
   explicit DataFolder(Printer* printer);

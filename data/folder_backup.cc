@@ -66,22 +66,14 @@ BackupOutcome BackupFolder(const std::string& dir, const std::string& into,
                            const std::function<void(int64_t, int64_t)>& progress) {
   BackupOutcome out;
   FolderConnection folder;
-  switch (folder.Open(dir, false, &out.what)) {
-    case FolderConnection::Opened::kMissing:
-      out.status = BackupOutcome::Status::kMissing;
-      return out;
-    case FolderConnection::Opened::kFailed:
-      out.status = BackupOutcome::Status::kFailed;
-      return out;
-    case FolderConnection::Opened::kOk:
-      break;
-  }
+  out.status = folder.Open(dir, false, &out.what);
+  if (out.status != FolderStatus::kOk) return out;
   bool readable[kFileSlots];
   std::string reasons[kFileSlots];
   folder.Begin(false, readable, reasons);
   for (FileId id : kAllFiles)
     if (folder.present(id) && !readable[static_cast<int>(id)]) {
-      out.status = BackupOutcome::Status::kFailed;
+      out.status = FolderStatus::kFailed;
       out.what = std::string("cannot copy ") + LayoutOf(id).file_name + ": " +
                  reasons[static_cast<int>(id)];
       return out;
@@ -96,7 +88,7 @@ BackupOutcome BackupFolder(const std::string& dir, const std::string& into,
     if (::stat(final_path.c_str(), &st) == 0) continue;
     if (::mkdir(partial.c_str(), 0777) == 0) break;
     if (errno != EEXIST) {
-      out.status = BackupOutcome::Status::kFailed;
+      out.status = FolderStatus::kFailed;
       out.what = "cannot make " + partial + ": " + std::strerror(errno);
       return out;
     }
@@ -104,7 +96,7 @@ BackupOutcome BackupFolder(const std::string& dir, const std::string& into,
   auto fail = [&](std::string why) {
     std::error_code ignored;
     std::filesystem::remove_all(partial, ignored);
-    out.status = BackupOutcome::Status::kFailed;
+    out.status = FolderStatus::kFailed;
     out.what = std::move(why);
     return out;
   };

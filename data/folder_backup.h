@@ -15,10 +15,12 @@
 #include <functional>
 #include <string>
 
+#include "data/folder_status.h"
+
 namespace tolva {
 
 struct BackupOutcome {
-  enum class Status { kDone, kMissing, kFailed } status = Status::kDone;
+  FolderStatus status = FolderStatus::kOk;
   std::string what;     // the missing file, or why the copy failed
   std::string partial;  // the copy while it is not finished: `into`/NAME.partial
   std::string folder;   // the name it gets when finished: `into`/NAME

@@ -382,22 +382,14 @@ CheckCounts CheckOnce(FolderConnection& folder, const CheckRun& run, bool write,
 CheckOutcome CheckFolder(const std::string& dir, const CheckRun& run) {
   CheckOutcome out;
   FolderConnection folder;
-  switch (folder.Open(dir, run.repair, &out.what)) {
-    case FolderConnection::Opened::kMissing:
-      out.status = CheckOutcome::Status::kMissing;
-      return out;
-    case FolderConnection::Opened::kFailed:
-      out.status = CheckOutcome::Status::kFailed;
-      return out;
-    case FolderConnection::Opened::kOk:
-      break;
-  }
+  out.status = folder.Open(dir, run.repair, &out.what);
+  if (out.status != FolderStatus::kOk) return out;
   for (FileId id : kAllFiles) out.files += folder.present(id);
   std::string mend_failure;
   out.counts = CheckOnce(folder, run, run.repair, &mend_failure);
   out.left = out.counts;
   if (!mend_failure.empty()) {
-    out.status = CheckOutcome::Status::kFailed;
+    out.status = FolderStatus::kFailed;
     out.what = "the repair could not be written, nothing was changed: " + mend_failure;
     return out;
   }

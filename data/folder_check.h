@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 
+#include "data/folder_status.h"
+
 namespace tolva {
 
 struct CheckFinding {
@@ -43,7 +45,7 @@ struct CheckRun {
 };
 
 struct CheckOutcome {
-  enum class Status { kChecked, kMissing, kFailed } status = Status::kChecked;
+  FolderStatus status = FolderStatus::kOk;  // kOk: checked
   std::string what;     // the missing file, or why the folder could not be opened
   int files = 0;        // checked: the five, and the posting history if there
   CheckCounts counts;   // as found, before any repair

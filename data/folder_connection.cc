@@ -52,10 +52,10 @@ std::string FolderConnection::MissingFile(const std::string& dir) {
   return "";
 }
 
-FolderConnection::Opened FolderConnection::Open(const std::string& dir, bool write,
-                                                std::string* what) {
+FolderStatus FolderConnection::Open(const std::string& dir, bool write,
+                                   std::string* what) {
   *what = MissingFile(dir);
-  if (!what->empty()) return Opened::kMissing;
+  if (!what->empty()) return FolderStatus::kMissing;
   // The first file is the connection's main database and the others are
   // attached, as in the program's store: a unit over several files then
   // commits through a super-journal beside them, all of it or none, where
@@ -80,7 +80,7 @@ FolderConnection::Opened FolderConnection::Open(const std::string& dir, bool wri
   }
   if (rc != SQLITE_OK) {
     *what = sqlite3_errstr(rc);
-    return Opened::kFailed;
+    return FolderStatus::kFailed;
   }
   for (FileId id : kAllFiles) {
     const FileLayout& l = LayoutOf(id);
@@ -107,7 +107,7 @@ FolderConnection::Opened FolderConnection::Open(const std::string& dir, bool wri
     }
     if (write) SyncExtra(id);
   }
-  return Opened::kOk;
+  return FolderStatus::kOk;
 }
 
 void FolderConnection::WaitWhileBusy() {

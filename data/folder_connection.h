@@ -20,6 +20,7 @@
 #include <string>
 
 #include "data/file_layout.h"
+#include "data/folder_status.h"
 
 namespace tolva {
 
@@ -35,14 +36,13 @@ class FolderConnection {
   FolderConnection(const FolderConnection&) = delete;
   FolderConnection& operator=(const FolderConnection&) = delete;
 
-  enum class Opened { kOk, kMissing, kFailed };
   // Attaches the files of `dir`, read-only unless `write`. kMissing with
   // `*what` the file's name when one is not there (nothing is created);
   // kFailed with `*what` the reason when no connection can be made. A file
   // that cannot be attached is left out, as Begin says. Read-only too, a
   // journal that a killed writer left beside a file is played back first,
   // as the program's next start would: else the file could not be read.
-  Opened Open(const std::string& dir, bool write, std::string* what);
+  FolderStatus Open(const std::string& dir, bool write, std::string* what);
 
   // The transaction over every file: a read (or, for `write`, one that
   // holds every file's write lock from the start where every file is a
