@@ -201,7 +201,9 @@ class Runner {
     }
     Progress("ledger journal and ledger bal");
     const std::string journal = out_ + "/journal.ledger";
-    s.journal = Spawn({Datagen(), "--dir", data_, "--ledger", journal});
+    // The journal a person hands the accountant: the same items the
+    // summary totals, one account per customer.
+    s.journal = Spawn({Tolva(), "-C", data_, "export", "--ledger", "-o", journal});
     if (!s.journal.ok) {
       s.ledger_note = "the journal could not be written";
       return;

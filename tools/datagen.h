@@ -52,11 +52,4 @@ std::string CustomerNumber(int64_t index, int64_t count);
 // inside the record layer ends the program with its report.
 bool Generate(const Options& options, Counts* counts, std::string* error);
 
-// Writes the files in `dir` as a ledger journal at `path`: one transaction
-// per open item (a charge, or a credit with a negative amount) and one per
-// payment entry, each against Assets:Receivable:<customer number>.
-// Returns the number of transactions, or -1 with `*error` set.
-int64_t WriteLedgerJournal(const std::string& dir, const std::string& path,
-                           std::string* error);
-
 }  // namespace tolva::datagen

@@ -109,36 +109,5 @@ TEST(DatagenTest, ADirectoryWithRecordsIsRefused) {
   EXPECT_EQ(Read(dir.Path("e")).items.size(), 1000u);
 }
 
-// The journal holds one transaction per item and per payment, and its
-// receivable postings add up to the items less the payments.
-TEST(DatagenTest, TheJournalCarriesEveryItemAndPayment) {
-  ScratchDir dir;
-  const Contents c = Generated(dir, "f", 2000, 5);
-  std::string error;
-  const std::string path = dir.Path("f.ledger");
-  ASSERT_EQ(WriteLedgerJournal(dir.Path("f"), path, &error), 2200) << error;
-  long long expected = 0;
-  for (const RecRecord& r : c.items) expected += std::llround(r.AMOUNT * 100);
-  for (const PayRecord& p : c.payments) expected -= std::llround(p.PMTAMT * 100);
-  std::ifstream in(path);
-  long long receivable = 0;
-  int transactions = 0, open_postings = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line[0] == '2') ++transactions;
-    const size_t dollar = line.find('$');
-    if (line.find("Assets:Receivable:") == std::string::npos) continue;
-    if (dollar == std::string::npos) {
-      ++open_postings;  // the payment's balancing side
-      continue;
-    }
-    receivable += std::llround(std::strtod(line.c_str() + dollar + 1, nullptr) * 100);
-  }
-  EXPECT_EQ(transactions, 2200);
-  EXPECT_EQ(open_postings, 200);
-  long long paid = 0;
-  for (const PayRecord& p : c.payments) paid += std::llround(p.PMTAMT * 100);
-  EXPECT_EQ(receivable - paid, expected);
-}
-
 }  // namespace
 }  // namespace tolva::datagen
