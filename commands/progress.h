@@ -11,22 +11,10 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <string_view>
+
+#include "platform/progress_terminal.h"
 
 namespace tolva {
-
-// Where the line goes and what time it is; the real one is stderr and the
-// steady clock, a test drives its own.
-class ProgressTerminal {
- public:
-  virtual ~ProgressTerminal() = default;
-  virtual bool IsTerminal() = 0;
-  virtual void Write(std::string_view text) = 0;
-  virtual std::chrono::steady_clock::time_point Now() = 0;
-};
-
-// Standard error and the steady clock.
-ProgressTerminal& StderrTerminal();
 
 class Progress {
  public:
