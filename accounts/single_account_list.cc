@@ -11,6 +11,7 @@
 #include "base/key_table.h"
 #include "context/context.h"
 #include "context/record_vars.h"
+#include "data/error_codes.h"
 #include "maintenance/maintenance.h"
 #include "platform/key_codes.h"
 #include "screen/input_loop.h"
@@ -23,7 +24,6 @@ using namespace record_vars;
 constexpr int kRowTag = 1;
 constexpr int kHeadingTag = 2;
 constexpr int kBarField = 2;
-constexpr int kErrInsufficientMemory = 8;
 
 SglactablLocals& State(Context& c) { return c.locals.Get<SglactablLocals>(); }
 Var BarIndex(Context& c) { return Var(State(c).BAR_INDEX); }
@@ -209,7 +209,7 @@ void AccountList::Append(int32_t record, const RecRecord& rec) {
   try {
     L_.LIST.push_back({record, rec.DATE, rec.CUSNO});
   } catch (const std::bad_alloc&) {
-    ctx_.MESSAGE = DataStore::TextOfCode(kErrInsufficientMemory);
+    ctx_.MESSAGE = DataStore::TextOfCode(kErrNoMemory);
     s_.Beep();
   }
 }

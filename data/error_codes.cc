@@ -4,7 +4,6 @@
 
 #include <cerrno>
 
-#include "data/record_file.h"
 
 namespace tolva {
 

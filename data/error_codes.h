@@ -1,10 +1,13 @@
 // The error codes of the record operations and their texts, and the two
 // places where a failure below us becomes one of our codes: an errno from the
-// operating system and a result code from SQLite.
+// operating system and a result code from SQLite. Every code is defined here
+// and nowhere else.
 #pragma once
 
 namespace tolva {
 
+// Handed back by open: the file is missing.
+inline constexpr int kErrFileNotFound = 2;
 // Handed back by open when the operating system refuses an existing file.
 inline constexpr int kErrPathNotFound = 3;
 inline constexpr int kErrTooManyOpenFiles = 4;
@@ -14,11 +17,17 @@ inline constexpr int kErrNoMemory = 8;
 inline constexpr int kErrInvalidAccess = 12;
 inline constexpr int kErrInvalidDrive = 15;
 inline constexpr int kErrNotSameDevice = 17;
+// Handed back by the reads: no record to read next or previous, and no such
+// record for a get.
+inline constexpr int kErrNotAvailable = 33;
+inline constexpr int kErrNotFound = 35;
 // Never handed back: they reach the fatal hook.
 inline constexpr int kErrInvalidDataFile = 36;
 inline constexpr int kErrInvalidDeclaration = 37;
 inline constexpr int kErrDiskFull = 38;
 inline constexpr int kErrFileSystem = 39;
+// Handed back by the writes: a unique key would be duplicated; nothing written.
+inline constexpr int kErrDuplicateKey = 40;
 
 // "" for 0; "UNKNOWN ERROR" for a code that has no text (every code above 64).
 const char* TextOfErrorCode(int code);

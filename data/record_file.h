@@ -23,6 +23,7 @@
 #include <string>
 
 #include "base/fatal_info.h"
+#include "data/error_codes.h"
 #include "data/records.h"
 
 namespace tolva {
@@ -48,11 +49,6 @@ enum class KeyId {
   PST_RUNNDX,      // PST:RUN; unique (the history's runs)
   PST_APPNDX,      // PST:RUN, PST:SEQ; unique (the history's applications)
 };
-
-inline constexpr int kErrFileNotFound = 2;
-inline constexpr int kErrNotAvailable = 33;
-inline constexpr int kErrNotFound = 35;
-inline constexpr int kErrDuplicateKey = 40;
 
 class DataStore;
 
