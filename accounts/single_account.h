@@ -11,7 +11,8 @@
 // acted on. The list is collected once on entry (and again after a read of
 // a listed transaction fails); changes made through the form are applied to
 // it entry by entry. An empty list offers the add form at once; still empty,
-// the inquiry ends.
+// the inquiry ends. The keys are the table pager's (maintenance/
+// table_pager.h), over this list.
 #pragma once
 
 #include <cstdint>

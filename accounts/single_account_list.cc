@@ -8,20 +8,18 @@
 #include "accounts/accounts.h"
 #include "accounts/screens.h"
 #include "accounts/single_account.h"
-#include "base/key_table.h"
 #include "context/context.h"
 #include "context/record_vars.h"
 #include "data/error_codes.h"
 #include "maintenance/maintenance.h"
 #include "platform/key_codes.h"
-#include "screen/input_loop.h"
+#include "maintenance/table_pager.h"
 
 namespace tolva {
 namespace {
 
 using namespace record_vars;
 
-constexpr int kRowTag = 1;
 constexpr int kHeadingTag = 2;
 constexpr int kBarField = 2;
 
@@ -67,49 +65,75 @@ inline constexpr ScreenDef kSglactablScreen{.rows = 24, .cols = 50,
 constexpr int kPageSize = ListAreaOf(kSglactablScreen).lines;
 constexpr int kAreaWidth = ListAreaOf(kSglactablScreen).width;
 
-// One call of the list.
-class AccountList {
+// The rows of the list: the customer's entries in memory, TOP_INDEX the
+// one on the first line.
+class EntryRows : public RowSource {
  public:
-  explicit AccountList(Context& ctx)
-      : ctx_(ctx), s_(ctx.screen), L_(State(ctx)), rec_(ctx.files.REC()) {}
+  EntryRows(Context& ctx, const PageArea& area)
+      : ctx_(ctx), s_(ctx.screen), L_(State(ctx)), a_(area), rec_(ctx.files.REC()) {}
 
-  void Run();
+  void Open() override;
+  void Close() override {
+    L_.LIST.clear();
+    L_.LIST.shrink_to_fit();
+  }
+  Flow BeforePass() override;
+  void AfterInput() override { ctx_.MESSAGE.Clear(); }
+  Flow Placeholder(int key) override;
+
+  int32_t LinesInUse() override { return std::min(Count(), kPageSize); }
+  bool FirstPageShown() override { return L_.TOP_INDEX == 1; }
+  bool LastPageShown() override { return L_.TOP_INDEX + kPageSize - 1 >= Count(); }
+  bool MoreBelow() override { return !LastPageShown(); }
+  RowRead ReadBelow() override {
+    ++L_.TOP_INDEX;
+    return ReadLine(kPageSize);
+  }
+  RowRead ReadAbove() override {
+    if (L_.TOP_INDEX <= 1) return RowRead::kNone;
+    --L_.TOP_INDEX;
+    return ReadLine(1);
+  }
+  void AfterScroll() override { rec_.Clear(); }
+  void NextPage() override {
+    L_.TOP_INDEX += kPageSize;
+    DrawPage();
+  }
+  void PreviousPage() override {
+    L_.TOP_INDEX -= kPageSize;
+    DrawPage();
+  }
+  void FirstPage() override {
+    L_.TOP_INDEX = 1;
+    DrawPage();
+  }
+  void LastPage() override {
+    L_.TOP_INDEX = Count() - (kPageSize - 1);
+    DrawPage();
+  }
+
+  void ClearBuffer() override { rec_.Clear(); }
+  bool ReadSelected() override;
+  void Added() override;
+  void Changed() override;
+  void Deleted() override {
+    L_.LIST.erase(L_.LIST.begin() + static_cast<ptrdiff_t>(selected_));
+    DrawPage();
+  }
 
  private:
-  using L = SglactablLocals;
   int32_t Count() const { return static_cast<int32_t>(L_.LIST.size()); }
-  bool LastPageShown() const { return L_.TOP_INDEX + kPageSize - 1 >= Count(); }
-
-  Flow BeforePass();
-  Flow Action(int field);
-  // The bar's keys: a key table, one member per key.
-  Flow Dispatch(int key);
-  Flow Change();     // Enter, Ctrl-Enter
-  Flow Add();        // Ins
-  Flow Delete();     // Del
-  Flow LineDown();   // Down: scrolls one line on the last line
-  Flow LineUp();     // Up: scrolls one line on the first line
-  Flow PageDown();   // PgDn
-  Flow PageUp();     // PgUp
-  Flow LastPage();   // Ctrl-PgDn
-  Flow FirstPage();  // Ctrl-PgUp
-  // The last page, the bar on its last line.
-  void ShowLastPage();
   // Lists the record in the buffer as `record` in its place and puts the
   // bar on it.
   void Enlist(int32_t record);
-  // The list area up (1) or down (-1) by one line.
-  void Scroll(int lines) {
-    s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, kPageSize, kAreaWidth, lines);
-  }
   void BuildList();
   void Append(int32_t record, const RecRecord& rec);
   void Sort();
   void DrawPage();
   bool DrawLine(int line);
-  // The entry under the bar, read into the buffer; when it cannot be read,
-  // false with MESSAGE set and the list built afresh.
-  bool ReadSelected(size_t* index);
+  // The entry of `line` into the buffer, the bar on that line (kUnread, the
+  // bar where it was, when it cannot be read).
+  RowRead ReadLine(int line);
   void Find(int32_t record);
   void CallForm(int16_t request) {
     ctx_.REQUEST_MODE = request;
@@ -120,35 +144,20 @@ class AccountList {
   Context& ctx_;
   Screen& s_;
   SglactablLocals& L_;
+  const PageArea& a_;
   RecordFile& rec_;
   bool built_ = false;
+  size_t selected_ = 0;  // the entry ReadSelected read
 };
 
-void AccountList::Run() {
-  L_.ENTRY_REQUEST = ctx_.REQUEST_MODE;
-  WindowScope window(s_, kSglactablScreen);
-  s_.CursorOff();
-  L_.BAR_INDEX = 1;
-  L_.AREA_TOP = static_cast<uint8_t>(s_.FieldRow(kBarField));
-  L_.AREA_LEFT = static_cast<uint8_t>(s_.FieldCol(kBarField));
+void EntryRows::Open() {
   L_.LIST_LOADED = 1;
   L_.SAVED_POINTER = -1;
   L_.TOP_INDEX = 1;
   L_.LIST.clear();
-
-  InputLoopDef loop;
-  loop.ctrl_enter_upper = kBarField - 1;
-  loop.ctrl_enter_select = kBarField;
-  loop.ctrl_enter_exempt = kBarField;
-  loop.before_pass = [this] { return BeforePass(); };
-  loop.after_input = [this] { ctx_.MESSAGE.Clear(); };
-  loop.action = [this](int field) { return Action(field); };
-  RunInputLoop(s_, loop);
-  L_.LIST.clear();
-  L_.LIST.shrink_to_fit();
 }
 
-Flow AccountList::BeforePass() {
+Flow EntryRows::BeforePass() {
   if (built_ && L_.LIST_LOADED && L_.LIST.empty()) {
     // Nothing to list: offer the add form; still nothing, the inquiry ends.
     rec_.Clear();
@@ -165,22 +174,18 @@ Flow AccountList::BeforePass() {
   return Flow::kNext;
 }
 
-Flow AccountList::Action(int field) {
-  if (field == 1) {
-    if (s_.LastKey() == kKeyEsc || !L_.LIST_LOADED) {
-      L_.LIST.clear();
-      return Flow::kLeave;
-    }
-    BuildList();
-    return Flow::kNext;
+Flow EntryRows::Placeholder(int key) {
+  if (key == kKeyEsc || !L_.LIST_LOADED) {
+    L_.LIST.clear();
+    return Flow::kLeave;
   }
-  if (field == kBarField) return Dispatch(s_.LastKey());
+  BuildList();
   return Flow::kNext;
 }
 
 // Collects the customer's entries through the customer-number key: the same
 // entries a pass over the whole file would find, sorted the same way.
-void AccountList::BuildList() {
+void EntryRows::BuildList() {
   L_.LIST.clear();
   rec_.Clear();
   ctx_.REC.CUSNO = ctx_.ACCOUNT_NUMBER;
@@ -205,7 +210,7 @@ void AccountList::BuildList() {
   DrawPage();
 }
 
-void AccountList::Append(int32_t record, const RecRecord& rec) {
+void EntryRows::Append(int32_t record, const RecRecord& rec) {
   try {
     L_.LIST.push_back({record, rec.DATE, rec.CUSNO});
   } catch (const std::bad_alloc&) {
@@ -216,7 +221,7 @@ void AccountList::Append(int32_t record, const RecRecord& rec) {
 
 // Customer number, then date, both stable: an entry appended again after a
 // change goes after the others of its date.
-void AccountList::Sort() {
+void EntryRows::Sort() {
   std::stable_sort(L_.LIST.begin(), L_.LIST.end(),
                    [](const SglactablEntry& a, const SglactablEntry& b) {
                      if (a.cusno != b.cusno) return a.cusno < b.cusno;
@@ -225,7 +230,7 @@ void AccountList::Sort() {
 }
 
 // Puts `record` on the first line (or the last page) with the bar on it.
-void AccountList::Find(int32_t record) {
+void EntryRows::Find(int32_t record) {
   L_.SAVED_POINTER = record;
   for (size_t i = 0; i < L_.LIST.size(); ++i) {
     if (L_.LIST[i].record == record) L_.TOP_INDEX = static_cast<int32_t>(i) + 1;
@@ -233,7 +238,7 @@ void AccountList::Find(int32_t record) {
   DrawPage();
 }
 
-void AccountList::DrawPage() {
+void EntryRows::DrawPage() {
   const int32_t count = Count();
   L_.TOP_INDEX = std::max(1, std::min(L_.TOP_INDEX, count - (kPageSize - 1)));
   uint8_t bar = L_.BAR_INDEX;
@@ -246,24 +251,18 @@ void AccountList::DrawPage() {
   if (L_.BAR_INDEX > count) L_.BAR_INDEX = static_cast<uint8_t>(count);
   L_.SAVED_POINTER = -1;
   rec_.Clear();
-  if (count < kPageSize) {
-    s_.BlankArea(L_.AREA_TOP + count, L_.AREA_LEFT, kPageSize - count, kAreaWidth);
-  }
+  a_.BlankUnused(count);
 }
 
 // Shows the entry of `line` there; a transaction that cannot be read leaves
 // the line as it was.
-bool AccountList::DrawLine(int line) {
-  const int32_t index = L_.TOP_INDEX + line - 1;
-  if (index < 1 || index > Count()) return false;
-  rec_.Get(L_.LIST[index - 1].record);
-  if (ctx_.files.ErrorCode() != 0) return false;
-  L_.BAR_INDEX = static_cast<uint8_t>(line);
-  s_.ShowTag(kRowTag);
+bool EntryRows::DrawLine(int line) {
+  if (ReadLine(line) != RowRead::kRead) return false;
+  a_.ShowRow();
   return true;
 }
 
-bool AccountList::ReadSelected(size_t* index) {
+bool EntryRows::ReadSelected() {
   const int32_t i = L_.TOP_INDEX + L_.BAR_INDEX - 1;
   if (i < 1 || i > Count()) {
     ctx_.MESSAGE = DataStore::TextOfCode(kErrNotFound);
@@ -276,113 +275,40 @@ bool AccountList::ReadSelected(size_t* index) {
     BuildList();
     return false;
   }
-  *index = static_cast<size_t>(i - 1);
+  selected_ = static_cast<size_t>(i - 1);
   return true;
 }
 
-Flow AccountList::Dispatch(int key) {
-  static constexpr KeyBinding<AccountList, Flow> kBarKeys[] = {
-      {kKeyEnter, &AccountList::Change},      {kKeyCtrlEnter, &AccountList::Change},
-      {kKeyIns, &AccountList::Add},           {kKeyDel, &AccountList::Delete},
-      {kKeyDown, &AccountList::LineDown},     {kKeyUp, &AccountList::LineUp},
-      {kKeyPgDn, &AccountList::PageDown},     {kKeyPgUp, &AccountList::PageUp},
-      {kKeyCtrlPgDn, &AccountList::LastPage}, {kKeyCtrlPgUp, &AccountList::FirstPage},
-  };
-  const auto handle = HandlerOf(kBarKeys, key);
-  return handle ? (this->*handle)() : Flow::kNext;
+RowRead EntryRows::ReadLine(int line) {
+  const int32_t index = L_.TOP_INDEX + line - 1;
+  if (index < 1 || index > Count()) return RowRead::kUnread;
+  rec_.Get(L_.LIST[index - 1].record);
+  if (ctx_.files.ErrorCode() != 0) return RowRead::kUnread;
+  L_.BAR_INDEX = static_cast<uint8_t>(line);
+  return RowRead::kRead;
 }
 
-Flow AccountList::Change() {
-  size_t index = 0;
-  if (!ReadSelected(&index)) return Flow::kNext;
-  const int32_t record = L_.LIST[index].record;
-  CallForm(kRequestChange);
-  if (ctx_.REQUEST_MODE != kRequestDone) return Flow::kNext;
-  L_.LIST.erase(L_.LIST.begin() + static_cast<ptrdiff_t>(index));
+void EntryRows::Changed() {
+  const int32_t record = L_.LIST[selected_].record;
+  L_.LIST.erase(L_.LIST.begin() + static_cast<ptrdiff_t>(selected_));
   if (Belongs(ctx_.REC)) {
     Enlist(record);
   } else {
     // Moved to another customer: the last page, the bar on the last entry.
-    ShowLastPage();
+    a_.bar = kPageSize;
+    LastPage();
   }
-  return Flow::kNext;
 }
 
-Flow AccountList::Add() {
-  rec_.Clear();
-  CallForm(kRequestAdd);
-  if (ctx_.REQUEST_MODE != kRequestDone) return Flow::kNext;
+void EntryRows::Added() {
   if (Belongs(ctx_.REC)) {
     Enlist(rec_.Pointer());
   } else {
     DrawPage();  // stored for the other customer; this page stays
   }
-  return Flow::kNext;
 }
 
-Flow AccountList::Delete() {
-  size_t index = 0;
-  if (!ReadSelected(&index)) return Flow::kNext;
-  CallForm(kRequestDelete);
-  if (ctx_.REQUEST_MODE != kRequestDone) return Flow::kNext;
-  L_.LIST.erase(L_.LIST.begin() + static_cast<ptrdiff_t>(index));
-  DrawPage();
-  return Flow::kNext;
-}
-
-Flow AccountList::LineDown() {
-  if (L_.BAR_INDEX == kPageSize && !LastPageShown()) {
-    Scroll(1);
-    ++L_.TOP_INDEX;
-    DrawLine(kPageSize);
-    rec_.Clear();
-  }
-  return Flow::kNext;
-}
-
-Flow AccountList::LineUp() {
-  if (L_.BAR_INDEX == 1 && L_.TOP_INDEX > 1) {
-    --L_.TOP_INDEX;
-    Scroll(-1);
-    DrawLine(1);
-    rec_.Clear();
-  }
-  return Flow::kNext;
-}
-
-Flow AccountList::PageDown() {
-  if (LastPageShown()) L_.BAR_INDEX = kPageSize;
-  L_.TOP_INDEX += kPageSize;
-  DrawPage();
-  return Flow::kNext;
-}
-
-Flow AccountList::PageUp() {
-  if (L_.TOP_INDEX == 1) L_.BAR_INDEX = 1;
-  L_.TOP_INDEX -= kPageSize;
-  DrawPage();
-  return Flow::kNext;
-}
-
-Flow AccountList::LastPage() {
-  ShowLastPage();
-  return Flow::kNext;
-}
-
-Flow AccountList::FirstPage() {
-  L_.TOP_INDEX = 1;
-  L_.BAR_INDEX = 1;
-  DrawPage();
-  return Flow::kNext;
-}
-
-void AccountList::ShowLastPage() {
-  L_.TOP_INDEX = Count() - (kPageSize - 1);
-  L_.BAR_INDEX = kPageSize;
-  DrawPage();
-}
-
-void AccountList::Enlist(int32_t record) {
+void EntryRows::Enlist(int32_t record) {
   Append(record, ctx_.REC);
   Sort();
   Find(record);
@@ -390,7 +316,14 @@ void AccountList::Enlist(int32_t record) {
 
 }  // namespace
 
-void SGLACTABL(Context& ctx) { AccountList(ctx).Run(); }
+void SGLACTABL(Context& ctx) {
+  SglactablLocals& L = State(ctx);
+  const PageArea area{.screen = ctx.screen, .bar = L.BAR_INDEX, .top = L.AREA_TOP,
+                      .left = L.AREA_LEFT, .size = kPageSize, .width = kAreaWidth};
+  EntryRows rows(ctx, area);
+  const PagerDef pager{.screen = &kSglactablScreen, .bar_field = kBarField, .form = UPDCHGES};
+  RunPager(ctx, pager, area, L.ENTRY_REQUEST, rows);
+}
 
 std::span<const NamedScreen> SingleAccountListScreens() {
   static constexpr NamedScreen kScreens[] = {{.name = "SGLACTABL", .screen = &kSglactablScreen}};

@@ -2,66 +2,78 @@
 
 #include <algorithm>
 
-#include "base/key_table.h"
 #include "context/context.h"
 #include "platform/key_codes.h"
-#include "screen/input_loop.h"
 
 namespace tolva {
 namespace {
 
-// One call of a table: the definition, its locals and its file.
-class Table {
+// The rows of a table: a file in the order of one key. Between keys the
+// file stands on the last line's record (line PAGE_COUNT).
+class KeyOrderRows : public RowSource {
  public:
-  Table(Context& ctx, const TableDef& def)
+  KeyOrderRows(Context& ctx, const TableDef& def, const PageArea& area)
       : ctx_(ctx),
         s_(ctx.screen),
         def_(def),
         L_(def.locals(ctx)),
+        a_(area),
         f_(ctx.files.file(def.file)),
-        size_(def.PageSize()),
-        width_(def.AreaWidth()),
-        locator_(def.Locator()),
-        bar_field_(def.BarField()) {}
+        locator_(def.Locator()) {}
 
-  void Run();
+  void Open() override;
+  void Close() override { L_.TARGET_POINTER = 0; }
+  Flow BeforePass() override;
+  Flow Placeholder(int key) override { return key == kKeyEsc ? Flow::kLeave : Flow::kNext; }
+  Flow OtherField(int field) override {
+    return field == 2 && locator_ ? LocatorPlaceholder() : Flow::kNext;
+  }
+  bool BeforeKey() override { return !locator_ || LocatorStep(); }
+
+  int32_t LinesInUse() override { return L_.PAGE_COUNT; }
+  bool FirstPageShown() override;
+  bool LastPageShown() override { return f_.Eof(); }
+  bool MoreBelow() override { return !f_.Eof(); }
+  RowRead ReadBelow() override {
+    f_.Next();
+    return RowRead::kRead;
+  }
+  RowRead ReadAbove() override;
+  void NextPage() override {
+    if (!f_.Eof()) FILL_PAGE();
+  }
+  void PreviousPage() override;
+  void FirstPage() override {
+    f_.SetOrder(def_.key);
+    FILL_PAGE();
+  }
+  void LastPage() override;
+
+  void ClearBuffer() override { f_.Clear(); }
+  bool ReadSelected() override {
+    f_.Skip(-(L_.PAGE_COUNT - L_.BAR_INDEX + 1));
+    f_.Next();
+    return true;
+  }
+  void Added() override { RefillAroundCurrent(); }
+  void Changed() override { RefillAroundCurrent(); }
+  void Deleted() override {
+    f_.Skip(-L_.BAR_INDEX);
+    FILL_PAGE();
+  }
+  // Back on the last line's record after a form that changed nothing.
+  void Unchanged() override { f_.Skip(L_.PAGE_COUNT - L_.BAR_INDEX); }
 
  private:
-  int Size() const { return size_; }
-  // PAGE_COUNT as the main loop computes it.
-  int32_t LinesInUse() { return std::min<int32_t>(f_.Records(), Size()); }
-  Flow BeforePass();
-  Flow Action(int field);
+  int Size() const { return a_.size; }
   Flow LocatorPlaceholder();
-  Flow BarField();
   bool LocatorStep();  // false: stop, a typed-ahead key is waiting
-  // The bar's keys: a key table, one member per key.
-  Flow Dispatch(int key);
-  Flow Add();        // Ins
-  Flow Choose();     // Enter: returns the record to a pick list's caller
-  Flow Change();     // Ctrl-Enter, and Enter outside a pick list
-  Flow Delete();     // Del
-  Flow LineDown();   // Down: scrolls one line on the last line
-  Flow LineUp();     // Up: scrolls one line on the first line
-  Flow PageDown();   // PgDn
-  Flow PageUp();     // PgUp
-  Flow FirstPage();  // Ctrl-PgUp
-  Flow LastPage();   // Ctrl-PgDn
   void CallForm(int16_t request) {
     ctx_.REQUEST_MODE = request;
     def_.update_form(ctx_);
   }
   void FILL_PAGE();
-  void SHOW_ROW() { s_.ShowTag(kRowTag); }
-  void READ_SELECTED() {
-    f_.Skip(-(L_.PAGE_COUNT - L_.BAR_INDEX + 1));
-    f_.Next();
-  }
   void LOCATE();
-  // Back on the last line's record after a form that changed nothing.
-  void BackToLastLine() { f_.Skip(L_.PAGE_COUNT - L_.BAR_INDEX); }
-  // The list area up (1) or down (-1) by one line.
-  void Scroll(int lines) { s_.ScrollArea(L_.AREA_TOP, L_.AREA_LEFT, size_, width_, lines); }
   // Rebuilds the page around the current record (after a write).
   void RefillAroundCurrent() {
     L_.TARGET_POINTER = f_.Pointer();
@@ -82,21 +94,12 @@ class Table {
   Screen& s_;
   const TableDef& def_;
   TableLocals& L_;
+  const PageArea& a_;
   RecordFile& f_;
-  const int size_;   // lines on a page, the list area's height
-  const int width_;  // the list area's width
   const Elem* const locator_;  // nullptr: no locator
-  const int bar_field_;
 };
 
-void Table::Run() {
-  L_.ENTRY_REQUEST = ctx_.REQUEST_MODE;
-  L_.LOCATOR.Clear();  // the window opens with an empty locator
-  WindowScope window(s_, *def_.screen);
-  s_.CursorOff();
-  L_.BAR_INDEX = 1;
-  L_.AREA_TOP = static_cast<uint8_t>(s_.FieldRow(bar_field_));
-  L_.AREA_LEFT = static_cast<uint8_t>(s_.FieldCol(bar_field_));
+void KeyOrderRows::Open() {
   if (ctx_.REQUEST_MODE == kRequestSelect) {
     f_.SetOrderPosition(def_.key);
     f_.Next();
@@ -107,25 +110,18 @@ void Table::Run() {
     // skip on (skipping reads nothing) to the last line's record, where
     // every key handler expects the file to stand.
     f_.Get(L_.TARGET_POINTER);
-    if (ctx_.files.ErrorCode() == 0) f_.Skip(LinesInUse() - L_.BAR_INDEX);
+    if (ctx_.files.ErrorCode() == 0) {
+      f_.Skip(std::min<int32_t>(f_.Records(), Size()) - L_.BAR_INDEX);
+    }
   } else {
     f_.SetOrder(def_.key);
     FILL_PAGE();
   }
-
-  InputLoopDef loop;
-  loop.ctrl_enter_upper = bar_field_ - 1;
-  loop.ctrl_enter_select = bar_field_;
-  loop.ctrl_enter_exempt = bar_field_;
-  loop.before_pass = [this] { return BeforePass(); };
-  loop.action = [this](int field) { return Action(field); };
-  RunInputLoop(s_, loop);
-  L_.TARGET_POINTER = 0;
 }
 
-Flow Table::BeforePass() {
+Flow KeyOrderRows::BeforePass() {
   int32_t records = f_.Records();
-  L_.PAGE_COUNT = LinesInUse();
+  L_.PAGE_COUNT = std::min<int32_t>(records, Size());
   ctx_.REQUEST_MODE = static_cast<int16_t>(L_.ENTRY_REQUEST);
   L_.TARGET_POINTER = 0;
   if (records == 0) {
@@ -141,14 +137,7 @@ Flow Table::BeforePass() {
   return Flow::kNext;
 }
 
-Flow Table::Action(int field) {
-  if (field == 1) return s_.LastKey() == kKeyEsc ? Flow::kLeave : Flow::kNext;
-  if (field == bar_field_) return BarField();
-  if (field == 2 && locator_) return LocatorPlaceholder();
-  return Flow::kNext;
-}
-
-Flow Table::LocatorPlaceholder() {
+Flow KeyOrderRows::LocatorPlaceholder() {
   int key = s_.LastKey();
   if (key == kKeyEsc || key == kKeyUp) {
     ShowLocator("");
@@ -161,12 +150,7 @@ Flow Table::LocatorPlaceholder() {
   return Flow::kNext;
 }
 
-Flow Table::BarField() {
-  if (locator_ && !LocatorStep()) return Flow::kNext;
-  return Dispatch(s_.LastKey());
-}
-
-bool Table::LocatorStep() {
+bool KeyOrderRows::LocatorStep() {
   int key = s_.LastKey();
   std::string text(L_.LOCATOR.view().substr(0, L_.LOCATOR_LENGTH));
   if (IsCharKey(key)) {
@@ -195,120 +179,49 @@ bool Table::LocatorStep() {
   return true;
 }
 
-Flow Table::Dispatch(int key) {
-  static constexpr KeyBinding<Table, Flow> kBarKeys[] = {
-      {kKeyIns, &Table::Add},           {kKeyEnter, &Table::Choose},
-      {kKeyCtrlEnter, &Table::Change},  {kKeyDel, &Table::Delete},
-      {kKeyDown, &Table::LineDown},     {kKeyUp, &Table::LineUp},
-      {kKeyPgDn, &Table::PageDown},     {kKeyPgUp, &Table::PageUp},
-      {kKeyCtrlPgUp, &Table::FirstPage}, {kKeyCtrlPgDn, &Table::LastPage},
-  };
-  const auto handle = HandlerOf(kBarKeys, key);
-  return handle ? (this->*handle)() : Flow::kNext;
-}
-
-Flow Table::Add() {
-  f_.Clear();
-  CallForm(kRequestAdd);
-  if (ctx_.REQUEST_MODE == kRequestDone) RefillAroundCurrent();
-  return Flow::kNext;
-}
-
-Flow Table::Choose() {
-  if (ctx_.REQUEST_MODE != kRequestSelect) return Change();
-  READ_SELECTED();
-  ctx_.REQUEST_MODE = kRequestDone;
-  return Flow::kLeave;
-}
-
-Flow Table::Change() {
-  READ_SELECTED();
-  CallForm(kRequestChange);
-  if (ctx_.REQUEST_MODE == kRequestDone) {
-    RefillAroundCurrent();
-  } else {
-    BackToLastLine();
-  }
-  return Flow::kNext;
-}
-
-Flow Table::Delete() {
-  READ_SELECTED();
-  CallForm(kRequestDelete);
-  if (ctx_.REQUEST_MODE == kRequestDone) {
-    f_.Skip(-L_.BAR_INDEX);
-    FILL_PAGE();
-  } else {
-    BackToLastLine();
-  }
-  return Flow::kNext;
-}
-
-Flow Table::LineDown() {
-  if (L_.BAR_INDEX == Size() && !f_.Eof()) {
-    Scroll(1);
-    f_.Next();
-    SHOW_ROW();
-  }
-  return Flow::kNext;
-}
-
-Flow Table::LineUp() {
-  if (L_.BAR_INDEX != 1) return Flow::kNext;
-  // From the last line to the one before the first, and back.
+// From the last line to the one before the first, and back.
+RowRead KeyOrderRows::ReadAbove() {
+  RowRead read = RowRead::kNone;
   f_.Skip(-(Size() - 1));
   if (!f_.Bof()) {
     f_.Previous();
     if (ctx_.files.ErrorCode() == 0) {
-      Scroll(-1);
-      SHOW_ROW();
+      read = RowRead::kRead;
     } else if (ctx_.files.ErrorCode() == kErrNotAvailable) {
       f_.Next();
     }
   }
   f_.Skip(Size() - 1);
-  return Flow::kNext;
+  return read;
 }
 
-Flow Table::PageDown() {
-  if (f_.Eof()) {
-    L_.BAR_INDEX = static_cast<uint8_t>(L_.PAGE_COUNT);
-  } else {
-    FILL_PAGE();
-  }
-  return Flow::kNext;
+// To the first line and back (skipping reads nothing).
+bool KeyOrderRows::FirstPageShown() {
+  f_.Skip(-(Size() - 1));
+  const bool first = f_.Bof();
+  f_.Skip(Size() - 1);
+  return first;
 }
 
-Flow Table::PageUp() {
+void KeyOrderRows::PreviousPage() {
   f_.Skip(-(Size() - 1));
   if (f_.Bof()) {
-    L_.BAR_INDEX = 1;
     f_.Skip(Size() - 1);
   } else {
     f_.Skip(-(Size() + 1));
     FILL_PAGE();
   }
-  return Flow::kNext;
 }
 
-Flow Table::FirstPage() {
-  f_.SetOrder(def_.key);
-  L_.BAR_INDEX = 1;
-  FILL_PAGE();
-  return Flow::kNext;
-}
-
-Flow Table::LastPage() {
-  L_.BAR_INDEX = static_cast<uint8_t>(L_.PAGE_COUNT);
+void KeyOrderRows::LastPage() {
   if (!f_.Eof()) {
     f_.SetOrder(def_.key);
     f_.Skip(-Size());
     FILL_PAGE();
   }
-  return Flow::kNext;
 }
 
-void Table::FILL_PAGE() {
+void KeyOrderRows::FILL_PAGE() {
   const int size = Size();
   f_.Skip(size - 1);
   if (f_.Eof()) {
@@ -321,19 +234,16 @@ void Table::FILL_PAGE() {
   for (L_.BAR_INDEX = 1; L_.BAR_INDEX <= size; ++L_.BAR_INDEX) {
     if (f_.Eof()) break;
     f_.Next();
-    SHOW_ROW();
+    a_.ShowRow();
     if (f_.Pointer() == L_.TARGET_POINTER) L_.SAVED_BAR = L_.BAR_INDEX;
   }
   L_.BAR_INDEX = static_cast<uint8_t>(L_.SAVED_BAR);
   f_.Clear();
   // A file shorter than a page leaves lines unused: blank them.
-  int32_t records = f_.Records();
-  if (records < size) {
-    s_.BlankArea(L_.AREA_TOP + records, L_.AREA_LEFT, size_ - records, width_);
-  }
+  a_.BlankUnused(f_.Records());
 }
 
-void Table::LOCATE() {
+void KeyOrderRows::LOCATE() {
   f_.SetOrderPosition(def_.key);
   if (f_.Eof()) {
     f_.Previous();
@@ -347,7 +257,16 @@ void Table::LOCATE() {
 
 }  // namespace
 
-void RunTable(Context& ctx, const TableDef& table) { Table(ctx, table).Run(); }
+void RunTable(Context& ctx, const TableDef& table) {
+  TableLocals& L = table.locals(ctx);
+  L.LOCATOR.Clear();  // the window opens with an empty locator
+  const PageArea area{.screen = ctx.screen, .bar = L.BAR_INDEX, .top = L.AREA_TOP,
+                      .left = L.AREA_LEFT, .size = table.PageSize(), .width = table.AreaWidth()};
+  KeyOrderRows rows(ctx, table, area);
+  const PagerDef pager{.screen = table.screen, .bar_field = table.BarField(), .picks = true,
+                       .form = table.update_form};
+  RunPager(ctx, pager, area, L.ENTRY_REQUEST, rows);
+}
 
 void StoreLocatorText(Str<5>& field, std::string_view text) { field = TrimRight(text); }
 

@@ -19,6 +19,9 @@
 // of the key order; every handler restores this. A page fill reads at most
 // PageSize() records and a one-line scroll reads one.
 //
+// The keys are the table pager's (maintenance/table_pager.h); what is here
+// is its row source over the file, the locator and the pick list's start.
+//
 // The page size, the list area and the locator's place and width are read
 // from the table's screen definition: the repeat group's lines, the bar's
 // width, the display field tagged kLocatorTag.
@@ -29,6 +32,7 @@
 
 #include "base/fixed_string.h"
 #include "data/record_file.h"
+#include "maintenance/table_pager.h"
 #include "screen/screen_def.h"
 
 namespace tolva {
@@ -48,8 +52,8 @@ struct TableLocals {
   Str<8> LOCATOR;  // the locator text as typed
 };
 
-// Display-field tags the table screens use.
-inline constexpr int kRowTag = 1;      // the line fields of the repeat group
+// Display-field tags the table screens use: kRowTag (maintenance/
+// table_pager.h) on the line fields of the repeat group, and this one.
 inline constexpr int kLocatorTag = 2;  // the locator display field
 
 struct TableDef {
