@@ -6,7 +6,6 @@
 #include "base/day_number.h"
 #include "context/context.h"
 #include "reports/listing.h"
-#include "reports/printer_output.h"
 #include "reports/report.h"
 
 namespace tolva {
@@ -52,7 +51,7 @@ void PrintStatements(Context& ctx, const StatementForm& form) {
   RecordFile& rec = ctx.files.REC();
 
   l.END_OF_DATA = 0;
-  SendInitialReturn(ctx);
+  report.SendInitialReturn();
   rec.SetOrder(KeyId::REC_TRANACTNDX);
   l.END_OF_DATA = ReadStep(ctx, rec, DatedByLastDate);
   report.Open();
@@ -60,7 +59,7 @@ void PrintStatements(Context& ctx, const StatementForm& form) {
     l.GROUP_CUSNO = ctx.REC.CUSNO;
     report.Set(*form.total_field, 0);
     FindCustomer(ctx, l.GROUP_CUSNO);
-    BeginPrintDocument(ctx, StatementName(l.GROUP_CUSNO, ctx.LAST_DATE));
+    report.BeginDocument(StatementName(l.GROUP_CUSNO, ctx.LAST_DATE));
     report.Print(header);
     report.Print(*form.heading);
     while (!l.END_OF_DATA) {

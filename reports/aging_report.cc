@@ -5,7 +5,6 @@
 
 #include "context/context.h"
 #include "reports/aging.h"
-#include "reports/printer_output.h"
 #include "reports/printouts.h"
 #include "reports/report.h"
 
@@ -108,7 +107,7 @@ void AGINGRPT(Context& ctx, const AgingRequest& request) {
   for (int i = 0; i < kAgingColumns; ++i) {
     report.Assign(kHeaderFields[kFirstHeading + i], RightAligned(headings[i], kAmountWidth));
   }
-  SendInitialReturn(ctx);
+  report.SendInitialReturn();
   report.Open();
   const AgingSummary summary = AgeReceivables(ctx, request, [&](const AgingLine& line) {
     l.CUSNO = line.cusno;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "context/context.h"
-#include "reports/printer_output.h"
 #include "reports/report.h"
 
 namespace tolva {
@@ -23,7 +22,7 @@ void RunListing(Context& ctx, const Listing& l) {
   RecordFile& file = ctx.files.file(l.file);
   if (l.run_total) report.Set(*l.run_total, 0);
   if (l.counter) report.Set(*l.counter, 0);
-  SendInitialReturn(ctx);
+  report.SendInitialReturn();
   if (!l.reads.empty()) file.ReadOnlyFields(l.reads);
   if (l.start != nullptr) {
     file.Clear();

@@ -5,7 +5,6 @@
 #include "context/context.h"
 #include "reports/posting_history.h"
 #include "reports/printouts.h"
-#include "reports/printer_output.h"
 #include "reports/report.h"
 
 namespace tolva {
@@ -83,7 +82,7 @@ void HISTRPT(Context& ctx, const HistoryRequest& request) {
   HistoryLocals& l = L(ctx);
   l = HistoryLocals{};
   Report report(ctx, kHistoryReport);
-  SendInitialReturn(ctx);
+  report.SendInitialReturn();
   report.Open();
   int32_t run = 0, payment = 0;
   PostedSteps(ctx, request, [&](const PstAppliedRecord& a) {

@@ -15,6 +15,7 @@
 // printer, so the rest of the run prints when the printer has come back.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tolva {
@@ -22,40 +23,44 @@ namespace tolva {
 struct Context;
 struct PrintForm;
 
-// Adds `bytes` to what goes to the printer at the next flush. A very large
-// queue (a report without pages) is flushed on its own.
-void QueueForPrinter(Context& ctx, std::string_view bytes);
+// The state of a print run: the bytes queued for the printer and whether
+// the operator gave up on output during the run. Each report owns one
+// (reports/report.h) and runs it from Open to Close. The printer is the
+// context's at each call (a test may put another in its place).
+class PrinterRun {
+ public:
+  explicit PrinterRun(Context& ctx) : ctx_(ctx) {}
+  PrinterRun(const PrinterRun&) = delete;
+  PrinterRun& operator=(const PrinterRun&) = delete;
 
-// Hands the queue to the printer; true when the printer took it (or when
-// nothing was queued), false when it was given up.
-bool FlushToPrinter(Context& ctx);
+  // Tells the printer what the run that is starting prints and on what
+  // form, before any of its bytes reach the printer.
+  void Begin(const PrintForm& form);
 
-// Tells the printer what the run that is starting prints and on what form,
-// before any of its bytes reach the printer.
-void BeginPrintRun(Context& ctx, const PrintForm& form);
+  // Adds `bytes` to what goes to the printer at the next flush. A very
+  // large queue (a report without pages) is flushed on its own.
+  void Queue(std::string_view bytes);
 
-// Tells the printer that a document of its own (a customer's statement,
-// named `name`) starts on the next page. The bytes queued before it go to
-// the printer first, so the mark stands where it was made.
-void BeginPrintDocument(Context& ctx, std::string_view name);
+  // Hands the queue to the printer; true when the printer took it (or when
+  // nothing was queued), false when it was given up.
+  bool Flush();
 
-// The carriage return every print procedure sends before it opens its
-// report, so that printing starts at the left margin.
-void SendInitialReturn(Context& ctx);
+  // Tells the printer that a document of its own (a customer's statement,
+  // named `name`) starts on the next page. The bytes queued before it go
+  // to the printer first, so the mark stands where it was made.
+  void BeginDocument(std::string_view name);
 
-// Flushes the queue and finishes the print run (for a print command, waits
-// for it). A failed finish is shown by the device-error prompt: retry
-// finishes the run again (a printer still holding bytes of the run sends
-// the rest of them), give-up leaves it; bytes already sent are never sent
-// again.
-void EndPrintRun(Context& ctx);
+  // Flushes the queue and finishes the run (for a print command, waits for
+  // it). A failed finish is shown by the device-error prompt: retry
+  // finishes the run again (a printer still holding bytes of the run sends
+  // the rest of them), give-up leaves it; bytes already sent are never
+  // sent again. The next run starts afresh.
+  void End();
 
-// The print run's state, for a caller that queues at every line: found once
-// (it lives as long as the context), then handed to these, which are
-// QueueForPrinter and FlushToPrinter without the look-up.
-struct PrintRunState;
-PrintRunState& PrintRunOf(Context& ctx);
-void QueueForPrinter(Context& ctx, PrintRunState& run, std::string_view bytes);
-bool FlushToPrinter(Context& ctx, PrintRunState& run);
+ private:
+  Context& ctx_;
+  std::string queue_;
+  bool given_up_ = false;
+};
 
 }  // namespace tolva

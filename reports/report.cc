@@ -31,6 +31,8 @@ struct AccumulatorRef {
 // footer, then the body sections, each once), its accumulators, and
 // whether it is open.
 struct ReportState {
+  explicit ReportState(Context& ctx) : run(ctx) {}
+
   std::vector<const Section*> sections;
   std::vector<SectionText> texts;
   std::vector<AccumulatorRef> accumulators;
@@ -38,7 +40,7 @@ struct ReportState {
   int footer = -1;
   bool open = false;
   int body_lines = 0;            // printed since the header of the current page
-  PrintRunState* run = nullptr;  // where the sections are queued
+  PrinterRun run;  // where the sections are queued
 
   // A listing prints the same section for every record: the last one
   // found is tried first.
@@ -75,7 +77,7 @@ struct ReportStates {
 ReportState& StateOf(Context& ctx, const ReportDef& def) {
   auto& slot = ctx.locals.Get<ReportStates>().by_def[&def];
   if (!slot) {
-    slot = std::make_unique<ReportState>();
+    slot = std::make_unique<ReportState>(ctx);
     slot->header = slot->Add(def.header);
     slot->footer = slot->Add(def.footer);
     for (const Section* s : def.body) {
@@ -93,7 +95,6 @@ ReportState& StateOf(Context& ctx, const ReportDef& def) {
             {&fields[i], static_cast<int>(s), i, RoundingOf(fields[i].pic.mask)});
       }
     }
-    slot->run = &PrintRunOf(ctx);
   }
   return *slot;
 }
@@ -145,11 +146,15 @@ void Report::Open() {
   const int form_lines =
       def_.page_length > 0 ? lines_of(state_.header) + def_.page_length + lines_of(state_.footer)
                            : 0;
-  BeginPrintRun(ctx_, {.name = def_.name, .lines = form_lines, .columns = def_.paper_columns});
+  state_.run.Begin({.name = def_.name, .lines = form_lines, .columns = def_.paper_columns});
   ctx_.REPORT_LINE = 1;
   ctx_.REPORT_PAGE = 0;
   StartPage();
 }
+
+void Report::SendInitialReturn() { state_.run.Queue("\r"); }
+
+void Report::BeginDocument(std::string_view name) { state_.run.BeginDocument(name); }
 
 void Report::Print(const Section& section) {
   if (!state_.open) Open();
@@ -173,7 +178,7 @@ void Report::Print(const Section& section) {
     if (!ended) return;
   }
   if (!section.fields.empty()) WriteBound(s);
-  QueueForPrinter(ctx_, *state_.run, state_.texts[s].text);
+  state_.run.Queue(state_.texts[s].text);
   ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + lines);
   state_.body_lines += lines;
 }
@@ -181,7 +186,7 @@ void Report::Print(const Section& section) {
 void Report::Close() {
   if (!state_.open) return;
   EndPage();
-  EndPrintRun(ctx_);
+  state_.run.End();
   state_.open = false;
 }
 
@@ -190,7 +195,7 @@ void Report::StartPage() {
   ctx_.REPORT_LINE = 1;
   if (state_.header >= 0) {
     WriteBound(state_.header);
-    QueueForPrinter(ctx_, *state_.run, state_.texts[state_.header].text);
+    state_.run.Queue(state_.texts[state_.header].text);
     ctx_.REPORT_LINE = static_cast<int16_t>(state_.texts[state_.header].lines + 1);
   }
   state_.body_lines = 0;
@@ -205,11 +210,11 @@ bool Report::EndPage() {
   ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + fill);
   WriteBound(state_.footer);
   const SectionText& footer = state_.texts[state_.footer];
-  QueueForPrinter(ctx_, *state_.run, "\r");
-  QueueForPrinter(ctx_, *state_.run, std::string(fill, '\n'));
-  QueueForPrinter(ctx_, *state_.run, footer.text);
+  state_.run.Queue("\r");
+  state_.run.Queue(std::string(fill, '\n'));
+  state_.run.Queue(footer.text);
   // The page is complete: it goes to the printer now.
-  const bool sent = FlushToPrinter(ctx_, *state_.run);
+  const bool sent = state_.run.Flush();
   ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + footer.lines);
   state_.body_lines += footer.lines;
   return sent;

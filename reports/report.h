@@ -10,10 +10,11 @@
 // next section starts (from 1), ctx.REPORT_PAGE the current page (from 1).
 // Every definition uses the same two; reports do not nest.
 //
-// Output goes to the printer a page at a time, when the page ends. Output
+// Output goes to the printer a page at a time, when the page ends, through
+// the print run the report's state owns (reports/printer_output.h). Output
 // failures are not handed to the print procedure: a page the printer does
 // not take opens the device-error prompt (retry, or give the page up), and
-// the procedure goes on with its next section; see reports/printer_output.h.
+// the procedure goes on with its next section.
 #pragma once
 
 #include <string_view>
@@ -35,6 +36,15 @@ class Report {
   // length), sets REPORT_LINE 1, REPORT_PAGE 0, then starts a new page (its
   // header). Does nothing when open.
   void Open();
+
+  // The carriage return every print procedure sends before it opens its
+  // report, so that printing starts at the left margin: the run's first
+  // byte.
+  void SendInitialReturn();
+
+  // Marks the start of a document of its own (a customer's statement,
+  // named `name`) on the next page; see PrinterRun::BeginDocument.
+  void BeginDocument(std::string_view name);
 
   // Prints one section of the definition, opening a closed report first.
   // The header starts a new page, the footer ends the page; any other

@@ -10,7 +10,6 @@
 
 #include "platform/key_codes.h"
 #include "reports/print_test_fixture.h"
-#include "reports/printer_output.h"
 
 namespace tolva {
 namespace {
@@ -234,8 +233,8 @@ TEST_F(ReportTest, RunningTotalsShowWhatRoundingAtEveryAdditionGives) {
 // The run the device-error tests print: initial CR, header, a one-line and
 // a two-line section, footer after one fill line.
 void PrintRun(Context& ctx) {
-  SendInitialReturn(ctx);
   Report report(ctx, kSmall);
+  report.SendInitialReturn();
   report.Open();
   report.Print(kOne);
   report.Print(kTwo);
@@ -264,8 +263,8 @@ TEST_F(ReportTest, APageGivenUpIsLostAndTheRestStillPrints) {
   // sections whose page change failed are not printed either.
   fake.printer.fail_writes = 2;
   fake.keyboard.Push(kKeyEsc);
-  SendInitialReturn(ctx);
   Report report(ctx, kSmall);
+  report.SendInitialReturn();
   for (const Section* s : {&kOne, &kOne, &kOne, &kTwo, &kTwo, &kTwo, &kTwo, &kOne}) {
     report.Print(*s);
   }
@@ -310,8 +309,8 @@ TEST_F(ReportTest, OutputGoesToThePrinterAPageAtATime) {
     std::vector<std::string> writes;
   } printer;
   fake.platform.printer = &printer;
-  SendInitialReturn(ctx);
   Report report(ctx, kSmall);
+  report.SendInitialReturn();
   for (const Section* s : {&kOne, &kOne, &kOne, &kTwo}) report.Print(*s);
   EXPECT_EQ(printer.writes, (std::vector<std::string>{"\r" + Head(1) + kOneLine + kOneLine +
                                                       kOneLine + PageEnd(1, kFooter)}));
