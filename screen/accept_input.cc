@@ -2,6 +2,9 @@
 // completed, a placeholder is reached, or an alerted key is pressed; the
 // backwards rules; the alerted keys; the key wait with Ctrl-Break.
 #include "platform/key_codes.h"
+#include "screen/bar_editor.h"
+#include "screen/entry_editor.h"
+#include "screen/menu_editor.h"
 #include "screen/screen_impl.h"
 
 namespace tolva {
@@ -11,7 +14,7 @@ namespace {
 // earlier field edited since the window opened; else field 1.
 int BackwardsTarget(const Window& w, int field) {
   const Elem& e = w.field_elem(field);
-  if (e.back != 0) return Screen::Impl::Resolve(w, e.back, field);
+  if (e.back != 0) return ResolveField(w, e.back, field);
   for (int f = field - 1; f >= 1; --f) {
     if (w.fields[f - 1].edited) return f;
   }
@@ -45,16 +48,16 @@ void Screen::AcceptInput() {
   for (;;) {
     const Elem& e = w->field_elem(f);
     EditEnd end = EditEnd::kForward;
-    if (!Impl::IsPlaceholder(e)) {
+    if (!IsPlaceholder(e)) {
       w->fields[f - 1].edited = true;
       switch (e.kind) {
-        case Kind::kMenu: end = s.EditMenu(*w, f); break;
-        case Kind::kPause: end = s.EditPause(*w, f); break;
-        case Kind::kBar: end = s.EditBar(*w, f); break;
-        default: end = s.EditEntry(*w, f); break;
+        case Kind::kMenu: end = MenuEditor(s, *w, f).Run(); break;
+        case Kind::kPause: end = PauseEditor(s, *w, f).Run(); break;
+        case Kind::kBar: end = BarEditor(s, *w, f).Run(); break;
+        default: end = EntryEditor(s, *w, f).Run(); break;
       }
     }
-    if (end != EditEnd::kBackward || Impl::IsPlaceholder(e)) {
+    if (end != EditEnd::kBackward || IsPlaceholder(e)) {
       // Completed, alerted, or a placeholder reached: back to the procedure.
       w->current = f;
       w->next = f < n ? f + 1 : 0;
@@ -72,7 +75,7 @@ int Screen::ChosenItem() const { return impl_->chosen; }
 
 void Screen::SelectField(int ref) {
   Window* w = impl_->top();
-  if (w) w->next = Impl::Resolve(*w, ref, w->current);
+  if (w) w->next = ResolveField(*w, ref, w->current);
 }
 
 void Screen::ClearAlerts() { impl_->alerts.clear(); }

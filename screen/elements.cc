@@ -20,7 +20,7 @@ uint8_t WithMods(uint8_t a, uint8_t mods) {
 
 }  // namespace
 
-void Screen::Impl::BuildElems(Window& w) {
+void BuildElems(Window& w) {
   const auto& elems = w.def->elems;
   w.elems.assign(elems.size(), ElemState{});
   int group = -1;
@@ -43,7 +43,7 @@ void Screen::Impl::BuildElems(Window& w) {
       if (menu >= 0) w.fields[w.elems[menu].field - 1].items.push_back(static_cast<int>(i));
       continue;
     }
-    if (!IsField(e.kind)) continue;
+    if (!IsFieldKind(e.kind)) continue;
     w.fields.emplace_back();
     w.fields.back().elem = static_cast<int>(i);
     st.field = w.field_count();
@@ -66,7 +66,7 @@ void Screen::Impl::ResolveColours(Window& w) {
   }
 }
 
-std::pair<int, int> Screen::Impl::ElemPos(const Window& w, int index, int rep) const {
+std::pair<int, int> ElemPos(const Window& w, int index, int rep) {
   const Elem& e = w.elem(index);
   int row = w.row + e.row - 1;
   int col = w.col + e.col - 1;
@@ -80,7 +80,7 @@ std::pair<int, int> Screen::Impl::ElemPos(const Window& w, int index, int rep) c
   return {row, col};
 }
 
-int Screen::Impl::GroupSize(const Window& w, int group) const {
+int GroupSize(const Window& w, int group) {
   if (group < 0) return 1;
   const Elem& g = w.elem(group);
   return std::max(g.down, 1) * std::max(g.across, 1);
@@ -108,7 +108,7 @@ int Screen::Impl::CurrentRep(const Window& w, int index) const {
 
 Var Screen::Impl::VarOf(const Elem& e) const { return e.var ? e.var(ctx) : Var(); }
 
-int Screen::Impl::Resolve(const Window& w, int ref, int base) {
+int ResolveField(const Window& w, int ref, int base) {
   const int n = w.field_count();
   if (n == 0) return 0;
   int f = ref;
@@ -136,14 +136,14 @@ int Screen::LastFieldNumber() const {
 
 int Screen::FieldRow(int ref) const {
   const Window* w = impl_->top();
-  int f = w ? Impl::Resolve(*w, ref, w->current) : 0;
-  return f ? impl_->ElemPos(*w, w->fields[f - 1].elem, 1).first : 0;
+  int f = w ? ResolveField(*w, ref, w->current) : 0;
+  return f ? ElemPos(*w, w->fields[f - 1].elem, 1).first : 0;
 }
 
 int Screen::FieldCol(int ref) const {
   const Window* w = impl_->top();
-  int f = w ? Impl::Resolve(*w, ref, w->current) : 0;
-  return f ? impl_->ElemPos(*w, w->fields[f - 1].elem, 1).second : 0;
+  int f = w ? ResolveField(*w, ref, w->current) : 0;
+  return f ? ElemPos(*w, w->fields[f - 1].elem, 1).second : 0;
 }
 
 }  // namespace tolva

@@ -18,8 +18,8 @@ int YearOf(int32_t day) {
 // 0 the first alone.
 std::pair<int, int> FieldRange(const Window& w, int first, int last) {
   if (first == 0 && last == 0) return {1, w.field_count()};
-  int a = Screen::Impl::Resolve(w, first, w.current);
-  int b = last == 0 ? a : Screen::Impl::Resolve(w, last, w.current);
+  int a = ResolveField(w, first, w.current);
+  int b = last == 0 ? a : ResolveField(w, last, w.current);
   return {a, b};
 }
 
@@ -125,7 +125,7 @@ void Screen::DisplayFields(int first, int last) {
   auto [a, b] = FieldRange(*w, first, last);
   for (int f = a; f <= b; ++f) {
     const Elem& e = w->field_elem(f);
-    if (e.kind == Kind::kEntry && !Impl::IsPlaceholder(e)) s.DrawEntry(*w, f, false);
+    if (e.kind == Kind::kEntry && !IsPlaceholder(e)) s.DrawEntry(*w, f, false);
     if (e.kind == Kind::kMenu) {
       FieldState& fs = w->fields[f - 1];
       fs.marked = s.MenuMark(*w, f, fs.marked);
@@ -162,8 +162,8 @@ void Screen::UpdateVariables(int first, int last) {
     const FieldState& fs = w->fields[f - 1];
     const Elem& e = w->elem(fs.elem);
     Var v = s.VarOf(e);
-    if (e.kind == Kind::kEntry && !Impl::IsPlaceholder(e)) {
-      auto [row, col] = s.ElemPos(*w, fs.elem, s.CurrentRep(*w, fs.elem));
+    if (e.kind == Kind::kEntry && !IsPlaceholder(e)) {
+      auto [row, col] = ElemPos(*w, fs.elem, s.CurrentRep(*w, fs.elem));
       s.Store(e, v, s.ReadText(row, col, Impl::FieldWidth(e, v)), s.Shown(e, v));
     } else if (e.kind == Kind::kMenu && fs.marked > 0 && v.type == VarType::kStr) {
       v.SetText(w->elem(fs.items[fs.marked - 1]).text);

@@ -1,6 +1,9 @@
 // The inside of the screen services, shared by the files that implement
-// them (cells, windows, elements, field values, the field editors, the
-// boxes). Nothing outside screen/ includes this header.
+// them: the cells, the input state, the field values and the boxes. The
+// window stack (screen/window_stack.h) and the field editors
+// (screen/entry_editor.h, screen/menu_editor.h, screen/bar_editor.h) are
+// classes of their own that work through it. Nothing outside screen/
+// includes this header.
 //
 // Screen positions are 1-based (row 1..25, column 1..80). Element positions
 // are relative to their window, also 1-based.
@@ -16,6 +19,8 @@
 
 #include "platform/platform.h"
 #include "screen/screen.h"
+#include "screen/window.h"
+#include "screen/window_stack.h"
 
 namespace tolva {
 
@@ -32,40 +37,6 @@ enum class EditEnd {
   kForward,   // completed
   kBackward,  // left towards earlier fields
   kAlerted,   // an alerted key: completed, with that key
-};
-
-// What an open window knows about one of its elements.
-struct ElemState {
-  int group = -1;       // index of the repeat group element it belongs to
-  int field = 0;        // field number (entry, menu, pause, bar); 0 otherwise
-  int menu = -1;        // items: index of their menu element
-  uint8_t attr = 0x07;  // resolved colour
-  uint8_t sel = 0x70;   // resolved selected colour
-};
-
-struct FieldState {
-  int elem = 0;             // index of the field's element
-  std::vector<int> items;   // menus: element indices of their items
-  bool edited = false;      // edited since the window opened (backwards rule)
-  int marked = 0;           // menus: item shown highlighted while not edited
-};
-
-struct Window {
-  const ScreenDef* def = nullptr;
-  int row = 1;  // screen position of the top-left cell
-  int col = 1;
-  int rows = 0;
-  int cols = 0;
-  std::vector<Cell> saved;     // what was under the window
-  CursorState cursor_before;   // the cursor when it opened
-  std::vector<ElemState> elems;
-  std::vector<FieldState> fields;  // field n is fields[n - 1]
-  int current = 0;  // field the last input ended in
-  int next = 1;     // field the next input edits; 0: none (the last field)
-
-  const Elem& elem(int index) const { return def->elems[index]; }
-  const Elem& field_elem(int field) const { return elem(fields[field - 1].elem); }
-  int field_count() const { return static_cast<int>(fields.size()); }
 };
 
 // A box that shows over everything (stop, halt, device error): where it
@@ -99,7 +70,7 @@ struct Screen::Impl {
 
   CellGrid cells{};
   CursorState cursor;  // as the procedures (or the entry editor) set it
-  std::vector<std::unique_ptr<Window>> windows;
+  WindowStack windows{*this};
 
   // Input state, global across windows.
   int last_key = 0;
@@ -114,7 +85,7 @@ struct Screen::Impl {
 
   static constexpr int kMaxAlerts = 16;
 
-  Window* top() const { return windows.empty() ? nullptr : windows.back().get(); }
+  Window* top() const { return windows.top(); }
 
   // --- cells (cells.cc) ---------------------------------------------------
   static bool OnScreen(int row, int col) {
@@ -157,26 +128,16 @@ struct Screen::Impl {
   bool Alerted(int key) const;
   void DoBeep() { platform.speaker->Beep(150, 16); }
 
-  // --- elements (elements.cc) ---------------------------------------------
-  // The screen position of repetition `rep` (1-based) of element `index`.
-  std::pair<int, int> ElemPos(const Window& w, int index, int rep) const;
-  int GroupSize(const Window& w, int group) const;
+  // --- elements (elements.cc; their geometry: screen/window.h) ------------
   // The repetition the group's index variable names: 1 when it is 0 or out
   // of range; 1 for elements outside any group.
   int CurrentRep(const Window& w, int index) const;
   // The group's index variable: the repeat element's, else its bar's.
   Var GroupIndex(const Window& w, int group) const;
   Var VarOf(const Elem& e) const;
-  // A field reference resolved against `base` (0 = base itself, kRelative
-  // + k = k fields after it), kept inside 1..field count; 0 without fields.
-  static int Resolve(const Window& w, int ref, int base);
-  static bool IsPlaceholder(const Elem& e) {
-    return e.kind == Kind::kEntry && e.pic.none();
-  }
-  static bool IsField(Kind k) { return IsFieldKind(k); }
   // The number of characters an entry or display field shows.
   static int FieldWidth(const Elem& e, const Var& v);
-  void BuildElems(Window& w);
+  // Every element's colour, resolved against the cells under it.
   void ResolveColours(Window& w);
 
   // --- field values (field_values.cc) -------------------------------------
@@ -197,12 +158,6 @@ struct Screen::Impl {
   // to its variable, or for a menu without one the item chosen last.
   int MenuMark(const Window& w, int field, int chosen_item) const;
   int ItemMatching(const Window& w, int field, std::string_view text) const;
-
-  // --- field editors ------------------------------------------------------
-  EditEnd EditEntry(Window& w, int field);  // entry_edit.cc
-  EditEnd EditMenu(Window& w, int field);   // menu_input.cc
-  EditEnd EditPause(Window& w, int field);  // bar_input.cc
-  EditEnd EditBar(Window& w, int field);    // bar_input.cc
 
   // --- boxes ----------------------------------------------------------------
   // The stop box showing `text` as it stands (stop_box.cc).

@@ -1,6 +1,5 @@
-// Menu input: the highlight moved over the items by the arrow keys (to the
-// nearest item that way, rows weighing 80/25 against columns), Tab, Home,
-// End and the first letter of an item; Enter chooses.
+#include "screen/menu_editor.h"
+
 #include "platform/key_codes.h"
 #include "screen/screen_impl.h"
 
@@ -11,16 +10,15 @@ char Lower(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a
 
 // The items of one menu as the moves see them.
 struct MenuItems {
-  const Screen::Impl& s;
   const Window& w;
   const std::vector<int>& items;
 
   int count() const { return static_cast<int>(items.size()); }
   std::string_view text(int k) const { return w.elem(items[k - 1]).text; }
-  int row(int k) const { return s.ElemPos(w, items[k - 1], 1).first; }
+  int row(int k) const { return ElemPos(w, items[k - 1], 1).first; }
   // Twice the column of the item's middle, so that it stays whole.
   int middle2(int k) const {
-    return 2 * s.ElemPos(w, items[k - 1], 1).second + static_cast<int>(text(k).size());
+    return 2 * ElemPos(w, items[k - 1], 1).second + static_cast<int>(text(k).size());
   }
 
   // The nearest item above (dir -1) or below (+1) item h; 0 if none.
@@ -72,75 +70,77 @@ struct MenuItems {
 
 }  // namespace
 
-EditEnd Screen::Impl::EditMenu(Window& w, int field) {
-  FieldState& fs = w.fields[field - 1];
-  const Elem& e = w.elem(fs.elem);
-  const MenuItems m{*this, w, fs.items};
-  chosen = 0;
-  if (m.count() == 0) return EditEnd::kForward;
-  const Var v = VarOf(e);
-  const bool wrap = (e.flags & kWrap) != 0;
-  int h = v.type == VarType::kStr ? ItemMatching(w, field, v.text()) : 0;
-  if (h == 0) h = 1;
+MenuEditor::MenuEditor(Screen::Impl& s, Window& w, int field)
+    : s_(s), w_(w), field_(field), fs_(w.fields[field - 1]), v_(s.VarOf(w.elem(fs_.elem))) {}
 
-  auto finish = [&](int key, EditEnd end, bool choose) {
-    last_key = key;
-    if (choose) {
-      chosen = h;
-      if (v.type == VarType::kStr) v.SetText(m.text(h));
-    }
-    fs.marked = MenuMark(w, field, choose ? h : 0);
-    DrawMenu(w, field, fs.marked);
-    return end;
-  };
+EditEnd MenuEditor::Finish(int key, EditEnd end, bool choose) {
+  s_.last_key = key;
+  if (choose) {
+    s_.chosen = h_;
+    if (v_.type == VarType::kStr) v_.SetText(w_.elem(fs_.items[h_ - 1]).text);
+  }
+  fs_.marked = s_.MenuMark(w_, field_, choose ? h_ : 0);
+  s_.DrawMenu(w_, field_, fs_.marked);
+  return end;
+}
+
+EditEnd MenuEditor::Run() {
+  const Elem& e = w_.elem(fs_.elem);
+  const MenuItems m{w_, fs_.items};
+  s_.chosen = 0;
+  if (m.count() == 0) return EditEnd::kForward;
+  const bool wrap = (e.flags & kWrap) != 0;
+  h_ = v_.type == VarType::kStr ? s_.ItemMatching(w_, field_, v_.text()) : 0;
+  if (h_ == 0) h_ = 1;
+
   for (;;) {
-    DrawMenu(w, field, h);
-    auto [row, col] = ElemPos(w, fs.items[h - 1], 1);
-    last_area = FieldArea{row, col, static_cast<int>(m.text(h).size())};
-    const int key = ReadKey();
-    if (Alerted(key)) return finish(key, EditEnd::kAlerted, false);
+    s_.DrawMenu(w_, field_, h_);
+    auto [row, col] = ElemPos(w_, fs_.items[h_ - 1], 1);
+    s_.last_area = FieldArea{row, col, static_cast<int>(m.text(h_).size())};
+    const int key = s_.ReadKey();
+    if (s_.Alerted(key)) return Finish(key, EditEnd::kAlerted, false);
     switch (key) {
       case kKeyUp:
-        if (int k = m.Vertical(h, -1)) {
-          h = k;
+        if (int k = m.Vertical(h_, -1)) {
+          h_ = k;
           break;
         }
-        return finish(key, EditEnd::kBackward, false);
+        return Finish(key, EditEnd::kBackward, false);
       case kKeyDown:
-        if (int k = m.Vertical(h, 1)) {
-          h = k;
+        if (int k = m.Vertical(h_, 1)) {
+          h_ = k;
           break;
         }
-        return finish(key, EditEnd::kForward, wrap);
-      case kKeyLeft: h = m.Horizontal(h, -1); break;
-      case kKeyRight: h = m.Horizontal(h, 1); break;
+        return Finish(key, EditEnd::kForward, wrap);
+      case kKeyLeft: h_ = m.Horizontal(h_, -1); break;
+      case kKeyRight: h_ = m.Horizontal(h_, 1); break;
       case kKeyTab:
-        if (h < m.count()) {
-          ++h;
+        if (h_ < m.count()) {
+          ++h_;
         } else if (wrap) {
-          h = 1;
+          h_ = 1;
         } else {
-          return finish(key, EditEnd::kForward, false);
+          return Finish(key, EditEnd::kForward, false);
         }
         break;
       case kKeyShiftTab:
-        if (h > 1) {
-          --h;
+        if (h_ > 1) {
+          --h_;
         } else if (wrap) {
-          h = m.count();
+          h_ = m.count();
         } else {
-          return finish(key, EditEnd::kBackward, false);
+          return Finish(key, EditEnd::kBackward, false);
         }
         break;
-      case kKeyHome: h = 1; break;
-      case kKeyEnd: h = m.count(); break;
-      case kKeyEnter: return finish(key, EditEnd::kForward, true);
-      case kKeyEsc: return finish(key, EditEnd::kBackward, false);
+      case kKeyHome: h_ = 1; break;
+      case kKeyEnd: h_ = m.count(); break;
+      case kKeyEnter: return Finish(key, EditEnd::kForward, true);
+      case kKeyEsc: return Finish(key, EditEnd::kBackward, false);
       default:
-        if (int k = IsCharKey(key) ? m.Search(h, key) : 0) {
-          h = k;
+        if (int k = IsCharKey(key) ? m.Search(h_, key) : 0) {
+          h_ = k;
         } else {
-          DoBeep();
+          s_.DoBeep();
         }
         break;
     }

@@ -1,5 +1,5 @@
-// Entry-field editing: the keys of a text, number, date or pattern field,
-// the insert and overwrite modes, and the conversion on completion.
+#include "screen/entry_editor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -16,124 +16,60 @@ namespace {
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
-// One field being edited: its text, the cursor in it, and the mode. The
-// cursor may stand past the last character (cur == width, shown on the
-// last cell) once the field is typed full: a further character is refused
-// there instead of replacing the last one.
-struct EntryEdit {
-  std::string text;
-  int cur = 0;
-  int width = 1;
-  bool insert = false;
-  bool touched = false;  // a key was handled since editing began
-
-  bool Type(char c) {
-    if (cur >= width) return false;
-    if (insert) {
-      if (text[width - 1] != ' ') return false;
-      text.insert(text.begin() + cur, c);
-      text.resize(width);
-    } else {
-      text[cur] = c;
-    }
-    ++cur;
-    return true;
-  }
-  void DeleteAt(int pos) {
-    if (pos >= width) return;
-    text.erase(text.begin() + pos);
-    text.push_back(' ');
-  }
-  int EndPos() const {
-    size_t last = text.find_last_not_of(' ');
-    return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
-  }
-  // The cursor keys; false when the key is refused.
-  bool Move(int key) {
-    switch (key) {
-      case kKeyLeft:
-        if (cur == 0) return false;
-        --cur;
-        return true;
-      case kKeyRight:
-        if (cur >= width - 1) return false;  // at the end
-        ++cur;
-        return true;
-      case kKeyHome: cur = 0; return true;
-      case kKeyEnd: cur = EndPos(); return true;
-      case kKeyTab:
-        if ((cur / 8 + 1) * 8 >= width) return false;
-        cur = (cur / 8 + 1) * 8;
-        return true;
-      case kKeyShiftTab:
-        if (cur == 0) return false;
-        cur = (cur - 1) / 8 * 8;
-        return true;
-      default:
-        return false;
-    }
-  }
-};
-
 bool IsSignKey(int key) {
   return key == '+' || key == '-' || key == kKeyPadPlus || key == kKeyPadMinus;
 }
 
-// One edit of an entry field: the loop that shows the text and reads the
-// keys, and one member per key. A key's member either goes on editing
-// (nullopt) or ends the edit.
-class EntryEditor {
- public:
-  EntryEditor(Screen::Impl& s, Window& w, int field);
-  EditEnd Run();
+}  // namespace
 
- private:
-  using Step = std::optional<EditEnd>;
-
-  // The key read, to its member: an alerted key first, then a sign in a
-  // number field, a character, the key table, the cursor keys.
-  Step Key();
-  // A key the procedure alerted: the text stored, the edit ends.
-  Step Alert();
-  // A sign in a number field: the value with that sign, and the edit ends.
-  Step Sign();
-  Step Character();
-  // The key table's members.
-  Step Complete();    // Enter, Down, Ctrl-Enter
-  Step Undo();        // Esc: the text as it was; unchanged, leave backwards
-  Step Back();        // Up
-  Step Backspace();
-  Step Delete();      // Del
-  Step ToggleMode();  // Ins
-  Step ClearAll();    // Ctrl-Home
-  Step ClearToEnd();  // Ctrl-End
-  Step FlipCase();    // Ctrl-Backslash
-  // The cursor keys, and the refusal of every other key.
-  Step Cursor();
-
-  // Ends the edit: the field shows its variable again, in its own colour.
-  Step Finish(EditEnd end);
-  Step Refuse() {
-    s_.DoBeep();
-    return std::nullopt;
+bool EntryEdit::Type(char c) {
+  if (cur >= width) return false;
+  if (insert) {
+    if (text[width - 1] != ' ') return false;
+    text.insert(text.begin() + cur, c);
+    text.resize(width);
+  } else {
+    text[cur] = c;
   }
-  bool UpperOnly() const { return (e_.flags & kUpper) != 0; }
+  ++cur;
+  return true;
+}
 
-  Screen::Impl& s_;
-  const int index_;  // the field's element
-  const Elem& e_;
-  const Var v_;
-  const ElemState& st_;
-  int row_ = 0;  // where the field stands on the screen
-  int col_ = 0;
-  const int right_;  // the window's last column
-  const std::string before_;  // what the field showed
-  const bool forced_;  // the field fixes insert or overwrite
-  const CursorState saved_cursor_;
-  EntryEdit ed_;
-  int key_ = 0;
-  bool first_key_ = false;
-};
+void EntryEdit::DeleteAt(int pos) {
+  if (pos >= width) return;
+  text.erase(text.begin() + pos);
+  text.push_back(' ');
+}
+
+int EntryEdit::EndPos() const {
+  size_t last = text.find_last_not_of(' ');
+  return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+}
+
+bool EntryEdit::Move(int key) {
+  switch (key) {
+    case kKeyLeft:
+      if (cur == 0) return false;
+      --cur;
+      return true;
+    case kKeyRight:
+      if (cur >= width - 1) return false;  // at the end
+      ++cur;
+      return true;
+    case kKeyHome: cur = 0; return true;
+    case kKeyEnd: cur = EndPos(); return true;
+    case kKeyTab:
+      if ((cur / 8 + 1) * 8 >= width) return false;
+      cur = (cur / 8 + 1) * 8;
+      return true;
+    case kKeyShiftTab:
+      if (cur == 0) return false;
+      cur = (cur - 1) / 8 * 8;
+      return true;
+    default:
+      return false;
+  }
+}
 
 EntryEditor::EntryEditor(Screen::Impl& s, Window& w, int field)
     : s_(s),
@@ -141,11 +77,11 @@ EntryEditor::EntryEditor(Screen::Impl& s, Window& w, int field)
       e_(w.elem(index_)),
       v_(s.VarOf(e_)),
       st_(w.elems[index_]),
-      right_(w.col + w.cols - 1),
+      right_(w.right_edge()),
       before_(s.Shown(e_, v_)),
       forced_((e_.flags & (kInsert | kOverwrite)) != 0),
       saved_cursor_(s.cursor) {
-  std::tie(row_, col_) = s.ElemPos(w, index_, s.CurrentRep(w, index_));
+  std::tie(row_, col_) = ElemPos(w, index_, s.CurrentRep(w, index_));
   ed_.text = before_;
   ed_.width = std::max(static_cast<int>(before_.size()), 1);
   ed_.text.resize(ed_.width, ' ');
@@ -279,8 +215,5 @@ EntryEditor::Step EntryEditor::Cursor() {
   return std::nullopt;
 }
 
-}  // namespace
-
-EditEnd Screen::Impl::EditEntry(Window& w, int field) { return EntryEditor(*this, w, field).Run(); }
 
 }  // namespace tolva
