@@ -25,7 +25,7 @@ int BackwardsTarget(const Window& w, int field) {
 
 int Screen::Impl::ReadKey() {
   for (;;) {
-    platform.console->Present(cells, cursor);
+    platform.console->Present(cells.grid, cursor);
     int key = platform.keyboard->NextKey();
     if (key != kKeyCtrlBreak) return key;
     StopBox("Ctrl-Break");

@@ -50,7 +50,7 @@ BarEditor::BarEditor(Screen::Impl& s, Window& w, int field)
 bool BarEditor::Blank(int rep) const {
   auto [row, col] = ElemPos(w_, index_, rep);
   for (int r = row; r < row + height_; ++r) {
-    if (s_.ReadText(r, col, width_).find_first_not_of(' ') != std::string::npos) return false;
+    if (s_.cells.ReadText(r, col, width_).find_first_not_of(' ') != std::string::npos) return false;
   }
   return true;
 }
@@ -78,10 +78,10 @@ EditEnd BarEditor::Run() {
   for (;;) {
     auto [row, col] = ElemPos(w_, index_, bar_);
     s_.last_area = FieldArea{row, col, width_};
-    const std::vector<Cell> under = s_.Save(row, col, height_, width_);
-    s_.SetAttrs(row, col, height_, width_, w_.elems[index_].sel);
+    const std::vector<Cell> under = s_.cells.Save(row, col, height_, width_);
+    s_.cells.SetAttrs(row, col, height_, width_, w_.elems[index_].sel);
     const int key = s_.ReadKey();
-    s_.Restore(row, col, height_, width_, under);
+    s_.cells.Restore(row, col, height_, width_, under);
     if (s_.Alerted(key)) return Finish(key, EditEnd::kAlerted);
     // Left and Right move as Shift-Tab and Tab (the tables have one column).
     int k = key;

@@ -14,10 +14,10 @@ constexpr BoxSpec kDeviceBox{.row = 9, .col = 11, .rows = 8, .cols = 60,
 bool Screen::DeviceError(std::string_view device, std::string_view reason) {
   Impl& s = *impl_;
   Overlay overlay(s, kDeviceBox);
-  s.DrawBox(kDeviceBox, " Printer Error ");
-  s.PutInBox(kDeviceBox, 3, "Cannot print on " + std::string(device));
-  s.PutInBox(kDeviceBox, 4, reason);
-  s.PutInBox(kDeviceBox, 6, "Press Enter to retry, Esc to cancel");
+  s.cells.DrawBox(kDeviceBox, " Printer Error ");
+  s.cells.PutInBox(kDeviceBox, 3, "Cannot print on " + std::string(device));
+  s.cells.PutInBox(kDeviceBox, 4, reason);
+  s.cells.PutInBox(kDeviceBox, 6, "Press Enter to retry, Esc to cancel");
   for (;;) {
     switch (s.ReadKey()) {
       case kKeyEnter:

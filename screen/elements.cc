@@ -56,7 +56,7 @@ void Screen::Impl::ResolveColours(Window& w) {
     const Elem& e = w.elem(static_cast<int>(i));
     auto [row, col] = ElemPos(w, static_cast<int>(i), 1);
     const uint8_t under =
-        OnScreen(row, col) ? at(row, col).attr : static_cast<uint8_t>(w.def->attr);
+        CellBuffer::OnScreen(row, col) ? cells.at(row, col).attr : static_cast<uint8_t>(w.def->attr);
     auto resolve = [&](int colour) {
       return WithMods(colour < 0 ? under : static_cast<uint8_t>(colour), e.mods);
     };

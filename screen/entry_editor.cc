@@ -91,7 +91,7 @@ EntryEditor::EntryEditor(Screen::Impl& s, Window& w, int field)
 
 EditEnd EntryEditor::Run() {
   for (;;) {
-    s_.PutText(row_, col_, ed_.text, st_.sel, right_);
+    s_.cells.PutText(row_, col_, ed_.text, st_.sel, right_);
     s_.cursor = CursorState{true, row_, col_ + std::min(ed_.cur, ed_.width - 1)};
     key_ = s_.ReadKey();
     first_key_ = !ed_.touched;
@@ -124,7 +124,7 @@ EntryEditor::Step EntryEditor::Key() {
 EntryEditor::Step EntryEditor::Finish(EditEnd end) {
   s_.last_key = key_;
   s_.cursor = saved_cursor_;
-  s_.PutText(row_, col_, s_.Shown(e_, v_), st_.attr, right_);
+  s_.cells.PutText(row_, col_, s_.Shown(e_, v_), st_.attr, right_);
   return end;
 }
 

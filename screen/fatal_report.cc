@@ -50,14 +50,14 @@ void Screen::Fatal(const FatalInfo& info) {
     diag.close();
 
     s.cursor.visible = false;
-    s.DrawBox(kHaltBox, " Program Halt ");
-    s.PutInBox(kHaltBox, 3, lines[0]);
+    s.cells.DrawBox(kHaltBox, " Program Halt ");
+    s.cells.PutInBox(kHaltBox, 3, lines[0]);
     const int width = kHaltBox.cols - 6;
     for (size_t i = 1; i < lines.size(); ++i) {
-      s.PutText(kHaltBox.row + 4 + static_cast<int>(i), kHaltBox.col + 3,
+      s.cells.PutText(kHaltBox.row + 4 + static_cast<int>(i), kHaltBox.col + 3,
                 lines[i].substr(0, width), kHaltBox.colour);
     }
-    s.PutInBox(kHaltBox, kHaltBox.rows - 2, "Press any key to end the program");
+    s.cells.PutInBox(kHaltBox, kHaltBox.rows - 2, "Press any key to end the program");
     Present();
     s.platform.keyboard->WaitKey(kWaitMs);
   }

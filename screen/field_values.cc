@@ -77,7 +77,7 @@ void Screen::Impl::DrawEntry(const Window& w, int field, bool selected) {
   const Elem& e = w.elem(i);
   auto [row, col] = ElemPos(w, i, CurrentRep(w, i));
   const ElemState& st = w.elems[i];
-  PutText(row, col, Shown(e, VarOf(e)), selected ? st.sel : st.attr, w.col + w.cols - 1);
+  cells.PutText(row, col, Shown(e, VarOf(e)), selected ? st.sel : st.attr, w.col + w.cols - 1);
 }
 
 void Screen::Impl::DrawDisplay(const Window& w, int index, std::string_view text) {
@@ -86,13 +86,13 @@ void Screen::Impl::DrawDisplay(const Window& w, int index, std::string_view text
   std::string s(text);
   if (width > 0) s.resize(static_cast<size_t>(width), ' ');
   auto [row, col] = ElemPos(w, index, CurrentRep(w, index));
-  PutText(row, col, s, w.elems[index].attr, w.col + w.cols - 1);
+  cells.PutText(row, col, s, w.elems[index].attr, w.col + w.cols - 1);
 }
 
 void Screen::Impl::DrawItem(const Window& w, int index, bool selected) {
   const ElemState& st = w.elems[index];
   auto [row, col] = ElemPos(w, index, 1);
-  PutText(row, col, w.elem(index).text, selected ? st.sel : st.attr, w.col + w.cols - 1);
+  cells.PutText(row, col, w.elem(index).text, selected ? st.sel : st.attr, w.col + w.cols - 1);
 }
 
 void Screen::Impl::DrawMenu(const Window& w, int field, int highlighted) {
@@ -164,7 +164,7 @@ void Screen::UpdateVariables(int first, int last) {
     Var v = s.VarOf(e);
     if (e.kind == Kind::kEntry && !IsPlaceholder(e)) {
       auto [row, col] = ElemPos(*w, fs.elem, s.CurrentRep(*w, fs.elem));
-      s.Store(e, v, s.ReadText(row, col, Impl::FieldWidth(e, v)), s.Shown(e, v));
+      s.Store(e, v, s.cells.ReadText(row, col, Impl::FieldWidth(e, v)), s.Shown(e, v));
     } else if (e.kind == Kind::kMenu && fs.marked > 0 && v.type == VarType::kStr) {
       v.SetText(w->elem(fs.items[fs.marked - 1]).text);
     }

@@ -1,8 +1,8 @@
 // The inside of the screen services, shared by the files that implement
-// them: the cells, the input state, the field values and the boxes. The
-// window stack (screen/window_stack.h) and the field editors
-// (screen/entry_editor.h, screen/menu_editor.h, screen/bar_editor.h) are
-// classes of their own that work through it. Nothing outside screen/
+// them: the input state, the field values and the boxes. The cell buffer
+// (screen/cell_buffer.h), the window stack (screen/window_stack.h) and the
+// field editors (screen/entry_editor.h, screen/menu_editor.h,
+// screen/bar_editor.h) are classes of their own that work through it. Nothing outside screen/
 // includes this header.
 //
 // Screen positions are 1-based (row 1..25, column 1..80). Element positions
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "screen/cell_buffer.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "screen/window_stack.h"
@@ -37,13 +38,6 @@ enum class EditEnd {
   kForward,   // completed
   kBackward,  // left towards earlier fields
   kAlerted,   // an alerted key: completed, with that key
-};
-
-// A box that shows over everything (stop, halt, device error): where it
-// stands and its colour.
-struct BoxSpec {
-  int row, col, rows, cols;
-  uint8_t colour;
 };
 
 // Saves the cells under a box and the cursor, hides the cursor, and puts
@@ -68,7 +62,7 @@ struct Screen::Impl {
   Platform& platform;
   Context& ctx;
 
-  CellGrid cells{};
+  CellBuffer cells;
   CursorState cursor;  // as the procedures (or the entry editor) set it
   WindowStack windows{*this};
 
@@ -87,39 +81,13 @@ struct Screen::Impl {
 
   Window* top() const { return windows.top(); }
 
-  // --- cells (cells.cc) ---------------------------------------------------
-  static bool OnScreen(int row, int col) {
-    return row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
-  }
-  Cell& at(int row, int col) { return cells[row - 1][col - 1]; }
-  // Draws `text` from (row, col) in `attr`; a NUL leaves its cell alone.
-  // Cells off the screen or beyond `max_col` are not drawn.
-  void PutText(int row, int col, std::string_view text, uint8_t attr,
-               int max_col = kScreenCols);
-  void SetAttrs(int row, int col, int rows, int cols, uint8_t attr);
-  void Fill(int row, int col, int rows, int cols, uint8_t ch, uint8_t attr);
-  std::string ReadText(int row, int col, int width) const;
-  std::vector<Cell> Save(int row, int col, int rows, int cols) const;
-  void Restore(int row, int col, int rows, int cols, const std::vector<Cell>& saved);
+  // --- blanking (cells.cc; the cell primitives: screen/cell_buffer.h) -------
   // Blanks the area: in the default colour when one is set, else keeping
   // each cell's colour.
   void Blank(int row, int col, int rows, int cols);
   // The colour blanking uses where a cell has none to keep: the default
   // colour, else the topmost window's, else white on black.
   uint8_t BlankAttr() const;
-  // A double-line frame; with `fill` the inside is blanked in `attr`,
-  // otherwise it is left alone. Rows listed in `dividers` (relative to the
-  // frame, 0 = none) carry a divider with T-junctions.
-  void DrawFrame(int row, int col, int rows, int cols, uint8_t attr, bool fill,
-                 std::span<const int8_t> dividers = {});
-  // `text` centred in the `width` cells from `col`.
-  void PutCentred(int row, int col, int width, std::string_view text, uint8_t attr);
-  // A box over everything: a blanked frame with `title` in its top border.
-  void DrawBox(const BoxSpec& box, std::string_view title);
-  // `text` centred on row `row` (counted from 1 in the box) inside the box.
-  void PutInBox(const BoxSpec& box, int row, std::string_view text) {
-    PutCentred(box.row + row - 1, box.col + 2, box.cols - 4, text, box.colour);
-  }
 
   // --- keys (accept_input.cc) -------------------------------------------
   // Presents the screen and waits for a key. Ctrl-Break opens the stop box

@@ -15,11 +15,11 @@ constexpr size_t kMaxMessage = 46;
 
 void Screen::Impl::StopBox(std::string_view text) {
   Overlay overlay(*this, kStopBox);
-  DrawBox(kStopBox, " Program Stop ");
-  PutInBox(kStopBox, 4, text.substr(0, kMaxMessage));
-  PutInBox(kStopBox, 6, "Press Esc to quit program, Enter to continue");
+  cells.DrawBox(kStopBox, " Program Stop ");
+  cells.PutInBox(kStopBox, 4, text.substr(0, kMaxMessage));
+  cells.PutInBox(kStopBox, 6, "Press Esc to quit program, Enter to continue");
   for (;;) {
-    platform.console->Present(cells, cursor);
+    platform.console->Present(cells.grid, cursor);
     switch (platform.keyboard->NextKey()) {
       case kKeyEsc:
       case kKeyCtrlEsc:

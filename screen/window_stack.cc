@@ -40,7 +40,7 @@ void WindowStack::PaintAreas(const Window& w) {
     const Elem& e = w.elem(i);
     if (e.kind != Kind::kArea || e.color < 0) continue;
     ForEachRep(w, i, [&](int row, int col) {
-      s.SetAttrs(row, col, e.rows, std::min(e.cols, w.right_edge() - col + 1),
+      s.cells.SetAttrs(row, col, e.rows, std::min(e.cols, w.right_edge() - col + 1),
                  static_cast<uint8_t>(e.color));
     });
   }
@@ -53,7 +53,7 @@ void WindowStack::DrawTexts(const Window& w, int i) {
   Screen::Impl& s = s_;
   const Elem& e = w.elem(i);
   ForEachRep(w, i, [&](int row, int col) {
-    s.PutText(row, col, e.text, w.elems[i].attr, w.right_edge());
+    s.cells.PutText(row, col, e.text, w.elems[i].attr, w.right_edge());
   });
 }
 
@@ -66,7 +66,7 @@ void WindowStack::DrawBoxes(const Window& w, int i) {
     if (e.dividers[d] > 0) dividers[d] = static_cast<int8_t>(e.dividers[d] - e.row + 1);
   }
   ForEachRep(w, i, [&](int row, int col) {
-    s.DrawFrame(row, col, e.rows, e.cols, w.elems[i].attr, false, dividers);
+    s.cells.DrawFrame(row, col, e.rows, e.cols, w.elems[i].attr, false, dividers);
   });
 }
 
@@ -76,7 +76,7 @@ void WindowStack::DrawLoneItem(const Window& w, int i) {
   const ElemState& st = w.elems[i];
   if (st.menu >= 0) return;
   const auto [row, col] = ElemPos(w, i, 1);
-  s.PutText(row, col, w.elem(i).text, st.attr, w.right_edge());
+  s.cells.PutText(row, col, w.elem(i).text, st.attr, w.right_edge());
 }
 
 void WindowStack::DrawEntryField(const Window& w, int i) {
@@ -127,9 +127,9 @@ void WindowStack::Open(const ScreenDef& def) {
   w->rows = def.rows;
   w->cols = def.cols;
   Place(*w);
-  w->saved = s.Save(w->row, w->col, w->rows, w->cols);
+  w->saved = s.cells.Save(w->row, w->col, w->rows, w->cols);
   w->cursor_before = s.cursor;
-  s.Fill(w->row, w->col, w->rows, w->cols, ' ', static_cast<uint8_t>(def.attr));
+  s.cells.Fill(w->row, w->col, w->rows, w->cols, ' ', static_cast<uint8_t>(def.attr));
   BuildElems(*w);
   PaintAreas(*w);
   // Pass 2: every element's colour, as the areas left the cells.
@@ -145,7 +145,7 @@ void WindowStack::Close() {
   Screen::Impl& s = s_;
   Window* w = top();
   if (!w) return;
-  s.Restore(w->row, w->col, w->rows, w->cols, w->saved);
+  s.cells.Restore(w->row, w->col, w->rows, w->cols, w->saved);
   s.cursor = w->cursor_before;
   windows_.pop_back();
   // The key that ended input in the closed window belongs to it: the window
