@@ -84,7 +84,6 @@ class EntryRows : public RowSource {
   int32_t LinesInUse() override { return std::min(Count(), kPageSize); }
   bool FirstPageShown() override { return L_.TOP_INDEX == 1; }
   bool LastPageShown() override { return L_.TOP_INDEX + kPageSize - 1 >= Count(); }
-  bool MoreBelow() override { return !LastPageShown(); }
   RowRead ReadBelow() override {
     ++L_.TOP_INDEX;
     return ReadLine(kPageSize);

@@ -33,7 +33,6 @@ class KeyOrderRows : public RowSource {
   int32_t LinesInUse() override { return L_.PAGE_COUNT; }
   bool FirstPageShown() override;
   bool LastPageShown() override { return f_.Eof(); }
-  bool MoreBelow() override { return !f_.Eof(); }
   RowRead ReadBelow() override {
     f_.Next();
     return RowRead::kRead;

@@ -73,7 +73,7 @@ Flow Pager::Action(int field) {
   if (field == 1) return rows_.Placeholder(key);
   if (field != def_.bar_field) return rows_.OtherField(field);
   if (!rows_.BeforeKey()) return Flow::kNext;
-  return Dispatch(a_.screen.LastKey());
+  return Dispatch(key);
 }
 
 Flow Pager::Dispatch(int key) {
@@ -119,7 +119,7 @@ Flow Pager::OnSelected(int16_t request) {
 }
 
 Flow Pager::LineDown() {
-  if (a_.bar == a_.size && rows_.MoreBelow()) Scrolled(rows_.ReadBelow(), 1);
+  if (a_.bar == a_.size && !rows_.LastPageShown()) Scrolled(rows_.ReadBelow(), 1);
   return Flow::kNext;
 }
 

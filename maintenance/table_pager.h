@@ -82,17 +82,17 @@ class RowSource {
   // Whether the first (the last) row is on the page.
   virtual bool FirstPageShown() = 0;
   virtual bool LastPageShown() = 0;
-  // Whether a row follows the last line, and reading it (the pager has
-  // scrolled the area; kRead: show it). Called only when there is one.
-  virtual bool MoreBelow() = 0;
+  // The row after the last line, read; called only when the last row is
+  // not on the page.
   virtual RowRead ReadBelow() = 0;
   // The row before the first line, read (kNone when the first line holds
   // the first row).
   virtual RowRead ReadAbove() = 0;
   // After a one-line scroll, the row shown.
   virtual void AfterScroll() {}
-  // The page after (before) this one, the last (first) page; the pager has
-  // set the bar for the last page and the first.
+  // The page after (before) this one, the first and the last page. On the
+  // last (first) page already, PgDn (PgUp) has put the bar on the last line
+  // in use (line 1) first; Ctrl-PgUp and Ctrl-PgDn put it there always.
   virtual void NextPage() = 0;
   virtual void PreviousPage() = 0;
   virtual void FirstPage() = 0;
