@@ -1,6 +1,7 @@
 #include "maintenance/browse_table.h"
 
 #include <algorithm>
+#include <string>
 
 #include "context/context.h"
 #include "platform/key_codes.h"
