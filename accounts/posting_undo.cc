@@ -2,8 +2,11 @@
 
 #include <map>
 #include <optional>
+#include <string>
 
+#include "base/day_number.h"
 #include "context/context.h"
+#include "data/amount_range.h"
 #include "data/posting_history.h"
 #include "data/write_unit.h"
 #include "screen/picture.h"
@@ -43,6 +46,75 @@ std::map<int32_t, Touched> TouchedItems(const std::vector<PstAppliedRecord>& ste
   return items;
 }
 
+// What is wrong with the meaning of a step's values, as texts naming the
+// step's fields.
+void MeaningFaults(const PstAppliedRecord& a, std::vector<std::string>& out) {
+  const std::string step = "step " + std::to_string(a.SEQ) + ": ";
+  auto recno = [&](const char* name, int32_t n) {
+    if (n <= 0) out.push_back(step + name + " " + std::to_string(n) + " is no record number");
+  };
+  auto date = [&](const char* name, int32_t day) {
+    if (day != 0 && (day < kFirstDay || day > kLastDay))
+      out.push_back(step + name + " " + std::to_string(day) + " is not a date");
+  };
+  auto amount = [&](const char* name, double value) {
+    if (!AmountInFieldRange(value))
+      out.push_back(step + AmountBeyondRangeText(name, value));
+    else if (AmountCents(value) == 0)
+      out.push_back(step + name + " is zero");
+  };
+  recno("PAYRECNO", a.PAYRECNO);
+  date("PAYDATE", a.PAY.DATE);
+  amount("PMTAMT", a.PAY.PMTAMT);
+  if (a.ACTION == "CREDIT") {
+    recno("CRRECNO", a.CRRECNO);
+    date("CRDATE", a.CREDIT.DATE);
+    amount("CRAMOUNT", a.CREDIT.AMOUNT);
+  } else if (a.ACTION == "DELETED" || a.ACTION == "REDUCED") {
+    recno("ITEMRECNO", a.ITEMRECNO);
+    date("ITEMDATE", a.ITEM.DATE);
+    amount("ITEMAMOUNT", a.ITEM.AMOUNT);
+    if (a.ACTION == "REDUCED" && (a.LEFT == 0 || a.LEFT > kMaxAmountCents || a.LEFT < -kMaxAmountCents))
+      out.push_back(step + "LEFT " + std::to_string(a.LEFT) + " is no amount an item holds");
+  } else {
+    out.push_back(step + "ACTION \"" + std::string(a.ACTION.view()) +
+                  "\" is none of DELETED, REDUCED and CREDIT");
+  }
+}
+
+// Every fault of the run's steps in the history: the stored values, then
+// their meaning, then the counts the run's record keeps.
+std::vector<std::string> HistoryFaults(PostingHistory& history, const PstRunRecord& run,
+                                       const std::vector<PstAppliedRecord>& steps) {
+  std::vector<std::string> out = history.StepFaults(run.RUN);
+  if (!out.empty()) return out;  // the values read are not what was stored
+  int32_t items = 0, credits = 0;
+  for (const PstAppliedRecord& a : steps) {
+    MeaningFaults(a, out);
+    ++(a.ACTION == "CREDIT" ? credits : items);
+  }
+  if (items != run.ITEMS || credits != run.CREDITS)
+    out.push_back("the run's record counts " + std::to_string(run.ITEMS) + " items and " +
+                  std::to_string(run.CREDITS) + " credits, its steps " + std::to_string(items) +
+                  " and " + std::to_string(credits));
+  return out;
+}
+
+// The number of a record of `file` equal to `wanted` (the file's buffer
+// type), found through the key that begins with its customer number; 0
+// when there is none. The buffer is left holding what was read last.
+template <typename Record>
+int32_t EqualOnFile(Context& ctx, RecordFile& file, KeyId key, Record& buffer,
+                    const Record& wanted) {
+  buffer = wanted;
+  file.SetOrderPosition(key);
+  for (file.Next(); ctx.files.ErrorCode() == 0; file.Next()) {
+    if (buffer == wanted) return file.Pointer();
+    if (!(buffer.CUSNO == wanted.CUSNO) || buffer.DATE != wanted.DATE) break;
+  }
+  return 0;
+}
+
 // The record `recno` of `file` into its buffer; false when there is none.
 bool Read(Context& ctx, RecordFile& file, int32_t recno) {
   file.Get(recno);
@@ -63,6 +135,8 @@ UndoPlan PlanUndo(Context& ctx, int32_t run) {
   PostingHistory& history = ctx.files.History();
   history.GetRun(run, &plan.run);
   const std::vector<PstAppliedRecord> steps = history.Applied(run);
+  plan.damaged = HistoryFaults(history, plan.run, steps);
+  if (!plan.damaged.empty()) return plan;
 
   RecordFile& rec = ctx.files.REC();
   for (const auto& [recno, t] : TouchedItems(steps)) {
@@ -116,7 +190,20 @@ UndoPlan PlanUndo(Context& ctx, int32_t run) {
     a.pay = p;
     plan.actions.push_back(a);
   }
+  for (UndoAction& a : plan.actions) {
+    if (a.kind != UndoAction::Kind::kPutBack) continue;
+    a.equal_at = a.file == FileId::REC
+                     ? EqualOnFile(ctx, rec, KeyId::REC_TRANACTNDX, ctx.REC, a.item)
+                     : EqualOnFile(ctx, pay, KeyId::PAY_PYACCTNDX, ctx.PAY, a.pay);
+  }
   return plan;
+}
+
+bool UndoPlan::Blocked() const {
+  if (!conflicts.empty() || !damaged.empty()) return true;
+  for (const UndoAction& a : actions)
+    if (a.equal_at != 0) return true;
+  return false;
 }
 
 bool CarryOutUndo(Context& ctx, UndoPlan& plan) {

@@ -15,6 +15,14 @@
 // not leave (a charge added or edited since, a payment entered since) do
 // not stand in the way.
 //
+// Before any of that, every step of the run in the history is checked as
+// what the posting run writes: every field with a value of its kind, an
+// action of the three, record numbers above 0, dates that are days or 0,
+// amounts that are not zero and that their fields hold, and as many steps
+// of each kind as the run's record counts. A record to put back that is
+// already on file as it would be put back (in any record number) stops
+// the undo too, as it would be there twice.
+//
 // Record numbers: a record goes back to the number it had when that number
 // is free. A record added since may have taken a number the run freed (a
 // payment entered after the run, say); the record then goes back at a new
@@ -22,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "data/record_file.h"
@@ -46,6 +55,10 @@ struct UndoAction {
   RecRecord item;  // REC: the record as it was before the run
   RecRecord left;  // REC: the record as the run left it (kSetBack, kRemove)
   PayRecord pay;   // PAY: the payment as it was entered
+  // kPutBack: the number of a record on file equal to the one to put back
+  // (the files restored from a copy made before the run, the history
+  // not), else 0. Any: the run cannot be undone.
+  int32_t equal_at = 0;
 };
 
 // A record the run left that is not as it left it.
@@ -61,6 +74,11 @@ struct UndoPlan {
   // RECVABLE.DAT's actions in record-number order, then PAYMNTS.DAT's.
   std::vector<UndoAction> actions;
   std::vector<UndoConflict> conflicts;  // any: the run cannot be undone
+  // The run's history as far as it cannot be used, each text naming the
+  // step ("step 2: PMTAMT has no value"); any: no actions are planned and
+  // the run cannot be undone.
+  std::vector<std::string> damaged;
+  bool Blocked() const;  // a conflict, damage or a record already on file
 };
 
 // The number of the last run not undone; 0 when there is none (no runs,

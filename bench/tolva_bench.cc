@@ -151,6 +151,13 @@ class Runner {
           s.posting_without_history, Job("posting", "no-history", kRunsPerRound), round);
       s.merge = Fastest(s.merge, Job("merge", "", kRunsPerRound), round);
     }
+    // The baseline's own check: its files equal to what posting leaves, or
+    // its figure measures other work, and the run fails (the smoke run
+    // too, so a change that parts them is seen at once).
+    if (s.merge.ok && s.merge.Get("same_result") != 1) {
+      std::fprintf(stderr, "the bare merge pass does not leave the files posting leaves\n");
+      failed_ = true;
+    }
     for (const char* r : kReports) {
       Progress(std::string("report ") + r);
       in_turns("report", "floor", r, s.reports[r], s.floors[r]);

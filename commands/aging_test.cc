@@ -154,5 +154,54 @@ TEST(Aging, ThePrintoutHasHeadingsLinesTotalsAndTheNote) {
     EXPECT_NE(out.find(line), std::string::npos) << Visible(line) << "\nin\n" << Visible(out);
 }
 
+// Sums beyond what a column of ten holds (999,999.99) print in the wide
+// form, every figure exact to the cent beside its heading, where they once
+// printed as asterisks; the lines that fit stay as they were.
+TEST(Aging, ALineOrTotalBeyondItsColumnsPrintsInTheWideForm) {
+  PrintWorld world;
+  AddSampleRecords(world);
+  world.ctx.files.BeginUnit();
+  // 150 charges of the field's most, 9,999,999.99, and 1,234,567.89 over 90
+  // days, less a credit of 0.07.
+  for (int i = 0; i < 150; ++i)
+    world.AddCharge("D0001", "BIG ACCOUNT", kTestToday - 5, 9999999.99, "B" + std::to_string(i));
+  world.AddCharge("D0001", "BIG ACCOUNT", kTestToday - 100, 1234567.89, "OLD");
+  world.AddCharge("D0001", "BIG ACCOUNT", kTestToday - 100, -0.07, "CR");
+  world.ctx.files.CommitUnit();
+  const CommandResult r = RunTolva({"aging", "-o", "-"}, world.dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Each block's lines as printed: 80 columns, LF CR between them.
+  auto block = [](std::initializer_list<std::string> lines) {
+    std::string out;
+    for (const std::string& line : lines)
+      out += (out.empty() ? "" : "\n\r") + line + std::string(80 - line.size(), ' ');
+    return out + "\n";
+  };
+  const std::string blocks[] = {
+      block({Row({{2, "D0001"}, {8, "BIG ACCOUNT"}}),
+             Row({{38, "CURRENT"}, {60, "       1499999998.50 "}}),
+             Row({{38, "31-60"}, {60, "                0.00 "}}),
+             Row({{38, "61-90"}, {60, "                0.00 "}}),
+             Row({{38, "OVER 90"}, {60, "          1234567.82 "}}),
+             Row({{38, "TOTAL"}, {60, "       1501234566.32 "}})}),
+      block({Row({{8, "* * *  TOTALS"}}),
+             Row({{38, "CURRENT"}, {60, "       1500000121.78 "}}),
+             Row({{38, "31-60"}, {60, "                0.07 "}}),
+             Row({{38, "61-90"}, {60, "             1222.22 "}}),
+             Row({{38, "OVER 90"}, {60, "          1234711.14 "}}),
+             Row({{38, "TOTAL"}, {60, "       1501236055.21 "}})}),
+  };
+  for (const std::string& b : blocks)
+    EXPECT_NE(r.out.find(b), std::string::npos) << Visible(b) << "\nin\n" << Visible(r.out);
+  EXPECT_EQ(r.out.find('*', r.out.find("* * *  TOTALS") + 5), std::string::npos)
+      << "no figure of asterisks\n" << Visible(r.out);
+  // The customers whose figures fit keep their line of columns.
+  EXPECT_NE(r.out.find(Row({{2, "C0001"}, {8, "CAF\x82 ROYAL"}, {27, "   123.28 "},
+                            {38, "     0.07 "}, {49, "    12.34-"}, {60, "     0.00 "},
+                            {71, "   111.01 "}})),
+            std::string::npos)
+      << r.out;
+}
+
 }  // namespace
 }  // namespace tolva::testing

@@ -60,6 +60,21 @@ const std::vector<Fault>& Faults() {
        "RECVABLE.DAT: error: record 4: DATE -3 is not a date", 1, false},
       {"zero_amount", "RECVABLE.DAT", {"UPDATE RECVABLE SET AMOUNT = 0.004 WHERE RECNO = 2"},
        "RECVABLE.DAT: error: record 2: AMOUNT is zero", 1, false},
+      {"amount_beyond_field", "RECVABLE.DAT",
+       {"UPDATE RECVABLE SET AMOUNT = 1e308 WHERE RECNO = 5"},
+       "RECVABLE.DAT: error: record 5: AMOUNT 1e+308 is beyond what the field holds "
+       "(9,999,999.99 either way)",
+       1, false},
+      {"payment_beyond_field", "PAYMNTS.DAT",
+       {"UPDATE PAYMNTS SET PMTAMT = -123456789012.34 WHERE RECNO = 2"},
+       "PAYMNTS.DAT: error: record 2: PMTAMT -123456789012.34 is beyond what the field holds "
+       "(9,999,999.99 either way)",
+       1, false},
+      {"amount_rounding_past_field", "RECVABLE.DAT",
+       {"UPDATE RECVABLE SET AMOUNT = 9999999.996 WHERE RECNO = 1"},
+       "RECVABLE.DAT: error: record 1: AMOUNT 10000000.00 is beyond what the field holds "
+       "(9,999,999.99 either way)",
+       1, false},
       {"orphan_payment", "PAYMNTS.DAT",
        {"UPDATE PAYMNTS SET CUSNO = CAST('C0009' AS BLOB) WHERE RECNO = 1"},
        "PAYMNTS.DAT: warning: record 1: customer \"C0009\" is not in CUSTMERS.DAT", 0, false},

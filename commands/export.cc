@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/amount_refusal.h"
 #include "commands/command.h"
 #include "commands/field_text.h"
 #include "commands/ledger_journal.h"
@@ -110,6 +111,7 @@ void WriteRecords(Context& ctx, const NamedFile& file, Format format, TextOutput
   records.SetOrder(file.order);
   int64_t done = 0;
   for (records.Next(); ctx.files.ErrorCode() == 0; records.Next()) {
+    RefuseAmountsBeyondRange(layout, buffer, records.Pointer());
     if (format == Format::kCsv) {
       for (size_t i = 0; i < layout.fields.size(); ++i)
         row[i] = TextOf(layout.fields[i], buffer).text;
@@ -146,7 +148,7 @@ CommandRun DeclareExport(CLI::App& command) {
                    "the open items and the waiting payments as a ledger journal");
   AddOutputOption(command, &o->output, "write to FILE instead of standard output");
   command.parse_complete_callback([o] { CheckOptions(*o); });
-  return [o] { return RunExport(*o); };
+  return [o] { return RefusingRecords("export", [&o] { return RunExport(*o); }); };
 }
 
 }  // namespace tolva

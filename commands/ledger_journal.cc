@@ -1,5 +1,6 @@
 #include "commands/ledger_journal.h"
 
+#include "commands/amount_refusal.h"
 #include "commands/field_text.h"
 #include "context/context.h"
 #include "screen/picture.h"
@@ -48,6 +49,7 @@ void WriteLedgerJournal(Context& ctx, const std::function<void(std::string_view)
   rec.SetOrder(KeyId::REC_TRANACTNDX);
   for (rec.Next(); ctx.files.ErrorCode() == 0; rec.Next()) {
     const RecRecord& r = ctx.REC;
+    RefuseAmountsBeyondRange(LayoutOf(FileId::REC), &r, rec.Pointer());
     write(Transaction(r.DATE, r.ACCT.view(),
                       PlainText(r.REF.view()) + " " + PlainText(r.DESC.view()),
                       std::string(kReceivablesAccount) + ":" + AccountPart(r.CUSNO.view()),
@@ -57,6 +59,7 @@ void WriteLedgerJournal(Context& ctx, const std::function<void(std::string_view)
   pay.SetOrder(KeyId::PAY_PYACCTNDX);
   for (pay.Next(); ctx.files.ErrorCode() == 0; pay.Next()) {
     const PayRecord& p = ctx.PAY;
+    RefuseAmountsBeyondRange(LayoutOf(FileId::PAY), &p, pay.Pointer());
     write(Transaction(p.DATE, p.PMTACCT.view(), "payment waiting: " + PlainText(p.DESC.view()),
                       std::string(kWaitingPaymentsAccount) + ":" + AccountPart(p.CUSNO.view()),
                       p.PMTAMT, true));

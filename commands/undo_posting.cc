@@ -119,6 +119,38 @@ int Refuse(const std::string& why) {
   return kExitFailed;
 }
 
+// Everything that stops the plan, said on stderr; the exit status.
+int RefusePlan(const UndoPlan& plan) {
+  const std::string cannot = "tolva: cannot undo run " + std::to_string(plan.run.RUN);
+  if (!plan.damaged.empty()) {
+    std::cerr << cannot << ": its history in POSTINGS.DAT cannot be used as it stands:\n";
+    for (const std::string& d : plan.damaged) std::cerr << "  " << d << "\n";
+  }
+  if (!plan.conflicts.empty()) {
+    std::cerr << cannot << ": records it left have been changed or deleted since:\n";
+    for (const UndoConflict& c : plan.conflicts) {
+      std::cerr << "  RECVABLE.DAT record " << c.recno << ": "
+                << (c.deleted ? "deleted since the run, which left it as " + ItemText(c.left)
+                              : Differences(c.now, c.left))
+                << "\n";
+    }
+  }
+  bool told = false;
+  for (const UndoAction& a : plan.actions) {
+    if (a.equal_at == 0) continue;
+    if (!told)
+      std::cerr << cannot << ": records it would put back are on file already (were the data "
+                             "files restored from a copy made before the run?):\n";
+    told = true;
+    const bool item = a.file == FileId::REC;
+    std::cerr << "  " << (item ? "RECVABLE.DAT" : "PAYMNTS.DAT") << " record " << a.recno
+              << ", " << (item ? ItemText(a.item) : PaymentText(a.pay)) << ": on file as record "
+              << a.equal_at << "\n";
+  }
+  std::cerr << "tolva: nothing was changed\n";
+  return kExitFailed;
+}
+
 int Undo(const UndoOptions& o) {
   // Held until the process ends, as the console holds it.
   static FileFolderLock lock;
@@ -141,18 +173,7 @@ int Undo(const UndoOptions& o) {
   }
 
   UndoPlan plan = PlanUndo(ctx, last);
-  if (!plan.conflicts.empty()) {
-    std::cerr << "tolva: cannot undo run " << last
-              << ": records it left have been changed or deleted since:\n";
-    for (const UndoConflict& c : plan.conflicts) {
-      std::cerr << "  RECVABLE.DAT record " << c.recno << ": "
-                << (c.deleted ? "deleted since the run, which left it as " + ItemText(c.left)
-                              : Differences(c.now, c.left))
-                << "\n";
-    }
-    std::cerr << "tolva: nothing was changed\n";
-    return kExitFailed;
-  }
+  if (plan.Blocked()) return RefusePlan(plan);
   if (!o.dry_run && !CarryOutUndo(ctx, plan))
     return Refuse("cannot undo run " + std::to_string(last) +
                   ": the files changed while it was being undone; nothing was changed");

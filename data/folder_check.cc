@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/day_number.h"
+#include "data/amount_range.h"
 #include "data/folder_connection.h"
 #include "data/layout_check.h"
 #include "data/store_impl.h"
@@ -220,7 +221,7 @@ void Checker::Indexes(const FileLayout& l, int64_t rows) {
 }
 
 // Every field of every record: strings of their width, dates that are
-// days, amounts that are not zero.
+// days, amounts that are not zero and that the field can show.
 void Checker::Fields(const FileLayout& l, int64_t rows) {
   (void)rows;
   std::string cols = "\"RECNO\"";
@@ -269,6 +270,8 @@ void Checker::Fields(const FileLayout& l, int64_t rows) {
         const double amount = sqlite3_column_double(pass.get(), col);
         // Zero to the cent: what prints as 0.00.
         if (amount > -0.005 && amount < 0.005) Found(l, true, at + field.name + " is zero");
+        if (!AmountInFieldRange(amount))
+          Found(l, true, at + AmountBeyondRangeText(field.name, amount));
       }
     }
     if (++records % 65536 == 0) Passed(65536);

@@ -5,7 +5,7 @@
 // declared layout; the record count the file keeps against its rows; every
 // index passed in its order, against the table (as many records, each
 // after the one before); every string exactly its width and every date a
-// day number of 1801-2099 or 0; no amount of zero; and each charge's and
+// day number of 1801-2099 or 0; no amount of zero or beyond its field (data/amount_range.h); and each charge's and
 // payment's customer number in the customer file (an orphan is a warning:
 // the program shows it, nothing breaks). The posting history, where the
 // folder has one, gets SQLite's check and the layout's.

@@ -4,7 +4,9 @@
 #include "data/posting_history.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "data/error_codes.h"
 #include "data/store_impl.h"
@@ -24,6 +26,61 @@ PostingHistory::~PostingHistory() = default;
 namespace {
 
 const SideTable& AppliedTable() { return LayoutOf(FileId::PST).side_tables[0]; }
+
+// What is wrong with column `i` as a value of `f`; "" when nothing is.
+std::string ValueFault(sqlite3_stmt* s, int i, const FieldDef& f) {
+  const int type = sqlite3_column_type(s, i);
+  if (type == SQLITE_NULL) return "has no value";
+  switch (f.kind) {
+    case FieldKind::kString: {
+      const int n = sqlite3_column_bytes(s, i);
+      if (type != SQLITE_BLOB && type != SQLITE_TEXT) return "is not a string";
+      return n == f.width ? "" : "is " + std::to_string(n) + " bytes long, not " +
+                                     std::to_string(f.width);
+    }
+    case FieldKind::kInt32:
+    case FieldKind::kInt64: {
+      if (type != SQLITE_INTEGER) return "is not a whole number";
+      const int64_t v = sqlite3_column_int64(s, i);
+      const bool fits = f.kind == FieldKind::kInt64 || (v >= INT32_MIN && v <= INT32_MAX);
+      return fits ? "" : std::to_string(v) + " is beyond the field";
+    }
+    case FieldKind::kReal:
+      return type == SQLITE_FLOAT || type == SQLITE_INTEGER ? "" : "is not a number";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::string> PostingHistory::StepFaults(int32_t run) {
+  std::vector<std::string> out;
+  DataStore::Impl& store = *files_.impl_;
+  RecordFile::Impl& f = store.F(FileId::PST);
+  if (!f.open) return out;
+  const SideTable& t = AppliedTable();
+  std::string cols = "\"SEQ\"";
+  for (const FieldDef& field : t.fields) cols += ", " + QuotedName(field.name);
+  Statement s;
+  if (s.Prepare(store.db, "SELECT " + cols + " FROM " + QuotedName(f.schema) + "." +
+                              QuotedName(t.table) + " WHERE \"RUN\" = ? ORDER BY \"SEQ\"") !=
+      SQLITE_OK)
+    return {std::string("the steps cannot be read: ") + sqlite3_errmsg(store.db)};
+  sqlite3_bind_int(s.get(), 1, run);
+  while (sqlite3_step(s.get()) == SQLITE_ROW) {
+    const std::string step =
+        "step " + (sqlite3_column_type(s.get(), 0) == SQLITE_INTEGER
+                       ? std::to_string(sqlite3_column_int64(s.get(), 0))
+                       : std::string("without a number"));
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+      const std::string fault = ValueFault(s.get(), static_cast<int>(i) + 1, t.fields[i]);
+      if (!fault.empty()) out.push_back(step + ": " + t.fields[i].name + " " + fault);
+    }
+  }
+  return out;
+}
+
+namespace {
 
 }  // namespace
 

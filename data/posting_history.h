@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/record_file.h"
@@ -41,6 +42,13 @@ class PostingHistory {
   // The steps of run `run` in the order they were made; `run` 0: of every
   // run, oldest first.
   std::vector<PstAppliedRecord> Applied(int32_t run);
+  // What is wrong with the stored steps of run `run` as values of their
+  // fields, one text per fault, each naming the step: "step 2: PMTAMT has
+  // no value" (a column without a value, a string not of its width, a
+  // number not a number of its field's kind and range). Empty when every
+  // step reads as what was written; what the values mean is the reader's
+  // to judge.
+  std::vector<std::string> StepFaults(int32_t run);
 
   // For the benchmark that weighs what the history costs a posting run:
   // off, AddRun and AddApplied write nothing. The program never turns it

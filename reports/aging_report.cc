@@ -1,5 +1,14 @@
 // AGINGRPT: the receivables by age, a line per customer with a balance, the
 // column totals, and a note of the items dated after the as-of date.
+//
+// A line's figures stand in columns of ten, which hold up to 999,999.99
+// either way. A customer's sums and the totals can reach far more: up to
+// 2,147,483,647 items (the most record numbers a file has) of 9,999,999.99
+// each, 21,474,836,448,525,163.53, which no five columns fit across the
+// page. A line with a figure its columns cannot hold is printed in the
+// wide form instead: the customer (or the totals' title) and then each
+// figure on a line of its own beside its heading, in a field of 21 that
+// holds any sum the files can reach, worked out from the cents exactly.
 #include <cstdio>
 #include <string>
 
@@ -19,6 +28,8 @@ struct AgingLocals {
   Str<5> CUSNO;
   Str<25> NAME;
   std::array<double, kAgingColumns> AMOUNTS = {};
+  std::array<Str<10>, kAgingColumns> HEADINGS;  // for the wide form
+  std::array<Str<21>, kAgingColumns> WIDE;      // the figures as text, right-aligned
 };
 
 AgingLocals& L(Context& c) { return c.locals.Get<AgingLocals>(); }
@@ -84,7 +95,58 @@ inline constexpr ReportField kNoteFields[] = {
 };
 inline constexpr Section kNote{.text = "\n\r{79}\n\r\r", .fields = kNoteFields};
 
-inline constexpr const Section* kBody[] = {&kLine, &kTotals, &kNote};
+// The wide form: a line of the customer's number and name (or the totals'
+// title), then a line per figure. `first` is the section's line of the
+// first of them: 2 after the blank line the totals begin with.
+// The figures end where the TOTAL column ends.
+constexpr int kWideHeadingCol = 38;
+constexpr int kWideAmountWidth = 21;
+constexpr int kWideAmountCol = AmountCol(kAgingColumns - 1) + kAmountWidth - kWideAmountWidth;
+
+template <int I>
+Var Heading(Context& c) {
+  return L(c).HEADINGS[I];
+}
+template <int I>
+Var Wide(Context& c) {
+  return L(c).WIDE[I];
+}
+
+constexpr std::array<ReportField, 2 * kAgingColumns> WideFigures(int first) {
+  constexpr VarFn kHeadings[] = {Heading<0>, Heading<1>, Heading<2>, Heading<3>, Heading<4>};
+  constexpr VarFn kFigures[] = {Wide<0>, Wide<1>, Wide<2>, Wide<3>, Wide<4>};
+  std::array<ReportField, 2 * kAgingColumns> out{};
+  for (int i = 0; i < kAgingColumns; ++i) {
+    out[2 * i] = {.kind = kText, .line = first + i, .col = kWideHeadingCol, .width = 10,
+                  .var = kHeadings[i]};
+    out[2 * i + 1] = {.kind = kText, .line = first + i, .col = kWideAmountCol,
+                      .width = kWideAmountWidth, .var = kFigures[i]};
+  }
+  return out;
+}
+
+inline constexpr auto kWideLineFigures = WideFigures(2);
+inline constexpr ReportField kWideLineFields[] = {
+    kLineFields[0], kLineFields[1],
+    kWideLineFigures[0], kWideLineFigures[1], kWideLineFigures[2], kWideLineFigures[3],
+    kWideLineFigures[4], kWideLineFigures[5], kWideLineFigures[6], kWideLineFigures[7],
+    kWideLineFigures[8], kWideLineFigures[9],
+};
+inline constexpr Section kWideLine{
+    .text = "{80}\n\r{80}\n\r{80}\n\r{80}\n\r{80}\n\r{80}\n\r\r", .fields = kWideLineFields};
+
+inline constexpr auto kWideTotalFigures = WideFigures(3);
+inline constexpr ReportField kWideTotalFields[] = {
+    kTotalFields[0],
+    kWideTotalFigures[0], kWideTotalFigures[1], kWideTotalFigures[2], kWideTotalFigures[3],
+    kWideTotalFigures[4], kWideTotalFigures[5], kWideTotalFigures[6], kWideTotalFigures[7],
+    kWideTotalFigures[8], kWideTotalFigures[9],
+};
+inline constexpr Section kWideTotals{
+    .text = "\n\r{80}\n\r{80}\n\r{80}\n\r{80}\n\r{80}\n\r{80}\n\r\r",
+    .fields = kWideTotalFields};
+
+inline constexpr const Section* kBody[] = {&kLine, &kTotals, &kNote, &kWideLine, &kWideTotals};
 inline constexpr ReportDef kAgingReport{
     .page_length = 59, .header = &kHeader, .footer = &kListingFooter, .body = kBody};
 
@@ -92,8 +154,27 @@ std::string RightAligned(const std::string& text, size_t width) {
   return text.size() >= width ? text.substr(0, width) : std::string(width - text.size(), ' ') + text;
 }
 
-void ShowAmounts(Context& ctx, const std::array<int64_t, kAgingColumns>& cents) {
-  for (int i = 0; i < kAgingColumns; ++i) L(ctx).AMOUNTS[i] = static_cast<double>(cents[i]) / 100;
+// The most cents a column of ten shows: 999,999.99.
+constexpr int64_t kNarrowLimit = 99'999'999;
+
+// `cents` as the amount pictures show it: two decimals and a trailing sign.
+std::string CentsText(int64_t cents) {
+  const uint64_t units = cents < 0 ? 0 - static_cast<uint64_t>(cents) : cents;
+  std::string fraction = std::to_string(units % 100);
+  if (fraction.size() < 2) fraction.insert(0, "0");
+  return std::to_string(units / 100) + "." + fraction + (cents < 0 ? "-" : " ");
+}
+
+// Puts `cents` where the sections show them; true when a column of ten
+// holds every figure, false when the line needs the wide form.
+bool ShowAmounts(Context& ctx, const std::array<int64_t, kAgingColumns>& cents) {
+  bool narrow = true;
+  for (int i = 0; i < kAgingColumns; ++i) {
+    L(ctx).AMOUNTS[i] = static_cast<double>(cents[i]) / 100;
+    L(ctx).WIDE[i] = RightAligned(CentsText(cents[i]), kWideAmountWidth);
+    narrow = narrow && cents[i] >= -kNarrowLimit && cents[i] <= kNarrowLimit;
+  }
+  return narrow;
 }
 
 }  // namespace
@@ -106,17 +187,16 @@ void AGINGRPT(Context& ctx, const AgingRequest& request) {
   const auto headings = AgingHeadings(request);
   for (int i = 0; i < kAgingColumns; ++i) {
     report.Assign(kHeaderFields[kFirstHeading + i], RightAligned(headings[i], kAmountWidth));
+    l.HEADINGS[i] = headings[i];
   }
   report.SendInitialReturn();
   report.Open();
   const AgingSummary summary = AgeReceivables(ctx, request, [&](const AgingLine& line) {
     l.CUSNO = line.cusno;
     l.NAME = line.name;
-    ShowAmounts(ctx, line.cents);
-    report.Print(kLine);
+    report.Print(ShowAmounts(ctx, line.cents) ? kLine : kWideLine);
   });
-  ShowAmounts(ctx, summary.cents);
-  report.Print(kTotals);
+  report.Print(ShowAmounts(ctx, summary.cents) ? kTotals : kWideTotals);
   if (summary.later_items > 0) {
     std::string note = std::to_string(summary.later_items) +
                        (summary.later_items == 1 ? " ITEM" : " ITEMS") + " DATED AFTER " +

@@ -4,18 +4,17 @@
 #include <stdio.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <regex>
 
 #include "platform/cp437.h"
+#include "platform/pdf_font.h"
 
 namespace tolva::testing {
 namespace {
 
-constexpr double kLinePitch = 12;   // points: 6 lines to the inch
-constexpr double kCharPitch = 7.2;  // points: 10 characters to the inch
-constexpr double kMargin = 18;      // points: a quarter of an inch
 
 void TrimRight(std::string& s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -70,6 +69,17 @@ std::vector<std::string> Characters(std::string_view utf8) {
 }
 
 }  // namespace
+
+PdfGeometry GeometryOf(const std::string& pdf) {
+  static const std::unique_ptr<PdfFont> font = [] {
+    std::string reason;
+    return PdfFont::Load(kPdfFontFamily, &reason);
+  }();
+  const PdfInfo info = ReadPdfInfo(pdf);
+  if (font == nullptr || info.width <= 0) return {};
+  return PdfPages::Geometry(*font, static_cast<int>(std::lround(info.height / 12)),
+                            static_cast<int>(std::lround(info.width / 7.2)));
+}
 
 std::string Utf8Line(std::string_view line) {
   std::string out;
@@ -143,8 +153,12 @@ PdfInfo ReadPdfInfo(const std::string& pdf) {
 }
 
 std::vector<TextPage> LayoutText(const std::string& pdf) {
-  return SplitPages(RunCommand("pdftotext -q -layout -fixed 7.2 -x 18 -y 0 -W 5000 -H 5000 '" +
-                               pdf + "' -"));
+  const PdfGeometry g = GeometryOf(pdf);
+  char area[160];
+  std::snprintf(area, sizeof area, "-fixed %.6f -x %d -y 0", g.char_pitch,
+                static_cast<int>(std::lround(g.left)));
+  return SplitPages(RunCommand("pdftotext -q -layout " + std::string(area) +
+                               " -W 5000 -H 5000 '" + pdf + "' -"));
 }
 
 TextPage NonEmptyLines(const TextPage& page) {
@@ -155,13 +169,45 @@ TextPage NonEmptyLines(const TextPage& page) {
   return out;
 }
 
-std::vector<TextPage> WordGrid(const std::string& pdf, int lines) {
+std::vector<WordBox> WordBoxes(const std::string& pdf) {
   const std::string html = RunCommand("pdftotext -q -bbox '" + pdf + "' -");
   static const std::regex kWord(
-      R"re(<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="-?[\d.]+" yMax="(-?[\d.]+)">([^<]*)</word>)re");
-  std::vector<TextPage> pages;
-  std::vector<std::vector<std::string>> grid;  // the page in progress, a cell a character
-  auto flush = [&] {
+      R"re(<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)re");
+  std::vector<WordBox> words;
+  int page = 0;
+  size_t at = 0;
+  for (;;) {
+    const size_t start = html.find("<page ", at);
+    const size_t end = html.find("</page>", at);
+    if (start == std::string::npos || end == std::string::npos) break;
+    ++page;
+    const std::string body = html.substr(start, end - start);
+    for (std::sregex_iterator w(body.begin(), body.end(), kWord), stop; w != stop; ++w)
+      words.push_back({page, std::stod((*w)[1]), std::stod((*w)[2]), std::stod((*w)[3]),
+                       std::stod((*w)[4]), Unescape((*w)[5])});
+    at = end + 7;
+  }
+  return words;
+}
+
+std::vector<TextPage> WordGrid(const std::string& pdf, int lines) {
+  const PdfGeometry g = GeometryOf(pdf);
+  const int pages = ReadPdfInfo(pdf).pages;
+  std::vector<std::vector<std::vector<std::string>>> grids(
+      pages, std::vector<std::vector<std::string>>(lines));  // a cell a character
+  for (const WordBox& w : WordBoxes(pdf)) {
+    const double mid = (w.y_min + w.y_max) / 2;
+    const int row = static_cast<int>(std::floor((mid - g.top) / g.line_pitch));
+    int col = static_cast<int>(std::lround((w.x_min - g.left) / g.char_pitch));
+    if (w.page > pages || row < 0 || row >= lines || col < 0) continue;
+    for (const std::string& ch : Characters(w.text)) {
+      auto& cells = grids[w.page - 1][row];
+      if (static_cast<int>(cells.size()) <= col) cells.resize(col + 1);
+      cells[col++] = ch;
+    }
+  }
+  std::vector<TextPage> out;
+  for (const auto& grid : grids) {
     TextPage page;
     for (const auto& row : grid) {
       std::string line;
@@ -169,55 +215,45 @@ std::vector<TextPage> WordGrid(const std::string& pdf, int lines) {
       TrimRight(line);
       page.push_back(line);
     }
-    pages.push_back(page);
-  };
-  size_t at = 0;
-  for (;;) {
-    const size_t page = html.find("<page ", at);
-    const size_t end = html.find("</page>", at);
-    if (page == std::string::npos || end == std::string::npos) break;
-    grid.assign(lines, {});
-    const std::string body = html.substr(page, end - page);
-    for (std::sregex_iterator w(body.begin(), body.end(), kWord), stop; w != stop; ++w) {
-      const double x = std::stod((*w)[1]);
-      const double mid = (std::stod((*w)[2]) + std::stod((*w)[3])) / 2;
-      const int row = static_cast<int>(mid / kLinePitch);
-      int col = static_cast<int>(std::lround((x - kMargin) / kCharPitch));
-      if (row < 0 || row >= lines || col < 0) continue;
-      for (const std::string& ch : Characters(Unescape((*w)[4]))) {
-        auto& cells = grid[row];
-        if (static_cast<int>(cells.size()) <= col) cells.resize(col + 1);
-        cells[col++] = ch;
-      }
-    }
-    flush();
-    at = end + 7;
+    out.push_back(page);
   }
-  return pages;
+  return out;
 }
 
-std::string CheckFirstPageImage(const std::string& pdf, const std::string& png,
-                                const TextPage& expected, int dpi) {
-  std::string prefix = png.substr(0, png.size() - 4);  // pdftoppm adds ".png"
-  RunCommand("pdftoppm -q -png -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile '" + pdf +
-             "' '" + prefix + "'");
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    return "no image rendered";
+namespace {
+
+// A page of a PDF rendered by pdftoppm, read back to find ink in it.
+class RenderedPage {
+ public:
+  RenderedPage(const std::string& pdf, const std::string& png, int page, int dpi)
+      : scale_(dpi / 72.0) {
+    const std::string prefix = png.substr(0, png.size() - 4);  // pdftoppm adds ".png"
+    const std::string n = std::to_string(page);
+    RunCommand("pdftoppm -q -png -r " + std::to_string(dpi) + " -f " + n + " -l " + n +
+               " -singlefile '" + pdf + "' '" + prefix + "'");
+    image_ = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(image_) != CAIRO_STATUS_SUCCESS) return;
+    cairo_surface_flush(image_);
+    width_ = cairo_image_surface_get_width(image_);
+    height_ = cairo_image_surface_get_height(image_);
   }
-  cairo_surface_flush(image);
-  const int width = cairo_image_surface_get_width(image);
-  const int height = cairo_image_surface_get_height(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  const cairo_format_t format = cairo_image_surface_get_format(image);
-  const double scale = dpi / 72.0;
+  ~RenderedPage() { cairo_surface_destroy(image_); }
+  RenderedPage(const RenderedPage&) = delete;
+  RenderedPage& operator=(const RenderedPage&) = delete;
+
+  bool rendered() const { return width_ > 0; }
+  double width() const { return width_ / scale_; }    // points
+  double height() const { return height_ / scale_; }
+
   // Ink: a pixel darker than mid-grey, anywhere in the box (in points).
-  auto ink = [&](double x0, double y0, double x1, double y1) {
-    for (int y = static_cast<int>(y0 * scale); y < static_cast<int>(y1 * scale) && y < height; ++y) {
-      for (int x = static_cast<int>(x0 * scale); x < static_cast<int>(x1 * scale) && x < width;
-           ++x) {
+  bool Ink(double x0, double y0, double x1, double y1) const {
+    const int stride = cairo_image_surface_get_stride(image_);
+    const unsigned char* data = cairo_image_surface_get_data(image_);
+    const cairo_format_t format = cairo_image_surface_get_format(image_);
+    for (int y = std::max(0, static_cast<int>(y0 * scale_));
+         y < static_cast<int>(y1 * scale_) && y < height_; ++y) {
+      for (int x = std::max(0, static_cast<int>(x0 * scale_));
+           x < static_cast<int>(x1 * scale_) && x < width_; ++x) {
         const unsigned char* p = data + y * stride;
         int grey;
         if (format == CAIRO_FORMAT_A8) {
@@ -230,25 +266,64 @@ std::string CheckFirstPageImage(const std::string& pdf, const std::string& png,
       }
     }
     return false;
+  }
+
+ private:
+  double scale_;
+  cairo_surface_t* image_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace
+
+std::string InkInMargin(const std::string& pdf, const std::string& png, double margin, int dpi) {
+  const int pages = ReadPdfInfo(pdf).pages;
+  std::string faults;
+  for (int page = 1; page <= pages; ++page) {
+    const RenderedPage image(pdf, png, page, dpi);
+    if (!image.rendered()) return "page " + std::to_string(page) + ": no image rendered";
+    const double w = image.width(), h = image.height(), m = margin;
+    const struct {
+      const char* side;
+      double x0, y0, x1, y1;
+    } bands[] = {{"top", 0, 0, w, m},
+                 {"bottom", 0, h - m, w, h},
+                 {"left", 0, 0, m, h},
+                 {"right", w - m, 0, w, h}};
+    for (const auto& b : bands)
+      if (b.x1 > b.x0 && b.y1 > b.y0 && image.Ink(b.x0, b.y0, b.x1, b.y1))
+        faults += "page " + std::to_string(page) + ": ink in the " + b.side + " margin\n";
+  }
+  return faults;
+}
+
+std::string CheckFirstPageImage(const std::string& pdf, const std::string& png,
+                                const TextPage& expected, int dpi) {
+  const RenderedPage image(pdf, png, 1, dpi);
+  if (!image.rendered()) return "no image rendered";
+  auto ink = [&](double x0, double y0, double x1, double y1) {
+    return image.Ink(x0, y0, x1, y1);
   };
   std::string faults;
   int shown = 0;
-  const int columns = static_cast<int>((width / scale - kMargin) / kCharPitch);
+  const PdfGeometry g = GeometryOf(pdf);
+  const double s = g.scale;
+  const int columns = static_cast<int>((image.width() - g.left - g.margin) / g.char_pitch);
   for (size_t row = 0; row < expected.size(); ++row) {
     const std::vector<std::string> chars = Characters(expected[row]);
     for (int col = 0; col < columns; ++col) {
       const bool printed = col < static_cast<int>(chars.size()) && chars[col] != " ";
-      const double x = kMargin + col * kCharPitch;
-      const double y = row * kLinePitch;
-      const bool found = printed ? ink(x, y, x + kCharPitch, y + kLinePitch)
-                                 : ink(x + 1, y + 1.5, x + kCharPitch - 1, y + 9.5);
+      const double x = g.left + col * g.char_pitch;
+      const double y = g.top + row * g.line_pitch;
+      const bool found = printed ? ink(x, y, x + g.char_pitch, y + g.line_pitch)
+                                 : ink(x + s, y + 1.5 * s, x + g.char_pitch - s, y + 9.5 * s);
       if (printed != found && ++shown <= 20) {
         faults += "line " + std::to_string(row + 1) + " column " + std::to_string(col + 1) +
                   (printed ? ": no ink for '" + chars[col] + "'\n" : ": ink where blank\n");
       }
     }
   }
-  cairo_surface_destroy(image);
   return faults;
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pdf_pages.h"
+
 namespace tolva::testing {
 
 using TextPage = std::vector<std::string>;
@@ -31,6 +33,11 @@ std::string RunCommand(const std::string& command, int* status = nullptr);
 // "qpdf --check": true when it finds no fault; `*report` its output.
 bool QpdfCheck(const std::string& pdf, std::string* report);
 
+// Where the PDF printer put the lines and columns of the pages of `pdf`
+// (platform/pdf_pages.h), from its paper size; all zero when it cannot be
+// read.
+PdfGeometry GeometryOf(const std::string& pdf);
+
 struct PdfInfo {
   int pages = 0;
   double width = 0;   // of the first page, in points
@@ -38,19 +45,35 @@ struct PdfInfo {
 };
 PdfInfo ReadPdfInfo(const std::string& pdf);
 
-// "pdftotext -layout" at the printer's pitch of 10 characters to the inch,
-// the quarter inch of left margin left out: the pages (split at the form
+// "pdftotext -layout" at the pages' pitch of columns, what lies left of
+// column 1 left out: the pages (split at the form
 // feeds it puts between them), each the lines it gives, cut after their
 // last character.
 std::vector<TextPage> LayoutText(const std::string& pdf);
 
+// Each word pdftotext finds ("-bbox"), with its page (from 1) and its box
+// in points from the page's top left corner: pdftotext's box is the font's
+// ascent and descent high, its advance wide.
+struct WordBox {
+  int page = 0;
+  double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+  std::string text;
+};
+std::vector<WordBox> WordBoxes(const std::string& pdf);
+
 // Every page rebuilt from where pdftotext finds each word ("-bbox"): the
-// word's row from its height on the page at 6 lines to the inch, its column
-// from its left edge at 10 to the inch. `lines` rows to the page.
+// word's row from its height on the page, its column from its left edge,
+// by the pages' geometry. `lines` rows to the page.
 std::vector<TextPage> WordGrid(const std::string& pdf, int lines);
 
 // The lines of `page` that are not empty, in order.
 TextPage NonEmptyLines(const TextPage& page);
+
+// Renders every page with pdftoppm at `dpi` into `png` (one after the
+// other) and looks for ink within `margin` points of the paper's edges. Returns the pages and sides
+// with ink, "" when none. For a sheet: a label has no margin to look at.
+std::string InkInMargin(const std::string& pdf, const std::string& png, double margin,
+                        int dpi = 72);
 
 // Renders the first page with pdftoppm at `dpi` into `png` and checks it
 // against `expected`, the page's lines: every position holding a character

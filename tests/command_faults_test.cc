@@ -48,6 +48,14 @@ std::string BulkCharges() {
   return csv;
 }
 
+// A double as the bits it holds (hexadecimal floating point): two values
+// print alike only when they are the same number.
+std::string ExactText(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%a", value);
+  return text;
+}
+
 // Every row of every table of every file in `dir`, each value with its
 // type. Rows, not file bytes: after a rollback SQLite may leave a file
 // longer than it was, with free pages and counters of its own, while what
@@ -80,7 +88,7 @@ std::map<std::string, std::string> Dump(const std::string& dir) {
           const int type = sqlite3_column_type(s, c);
           const char* p = static_cast<const char*>(sqlite3_column_blob(s, c));
           row += "|" + std::to_string(type) + ":" +
-                 (type == SQLITE_FLOAT ? std::to_string(sqlite3_column_double(s, c))
+                 (type == SQLITE_FLOAT ? ExactText(sqlite3_column_double(s, c))
                                        : std::string(p ? p : "", sqlite3_column_bytes(s, c)));
         }
         got.push_back(row);

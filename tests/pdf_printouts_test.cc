@@ -3,6 +3,7 @@
 // on paper of the printout's form, and the file is sound.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -149,6 +150,40 @@ TEST_P(PdfPrintoutTest, EveryPageIsThePageOnPaper) {
   EXPECT_EQ(testing::CheckFirstPageImage(files[0], dir + "/first.png", pages[0]), "");
 }
 
+// Where a printer can print: every glyph's box (the font's ascent to its
+// descent, as pdftotext gives it) inside the paper's printable margin, a
+// quarter inch on a sheet, the edges on a label; no ink rendered in the
+// margin; every word on the one grid of evenly spaced lines and columns.
+TEST_P(PdfPrintoutTest, EveryGlyphLiesInsideThePrintableArea) {
+  const Printout& p = GetParam();
+  p.print(ctx);
+  const std::vector<fs::path> files = Files(p.name);
+  ASSERT_EQ(files.size(), 1u);
+  const std::string file = files[0].string();
+  const PdfGeometry g = testing::GeometryOf(file);
+  ASSERT_GT(g.line_pitch, 0);
+  EXPECT_EQ(g.margin, p.lines == 6 ? 0 : 18) << "a label keeps only its edges";
+  const std::vector<testing::WordBox> words = testing::WordBoxes(file);
+  ASSERT_FALSE(words.empty());
+  auto on_grid = [](double at, double pitch) {
+    const double steps = at / pitch;
+    return std::fabs(steps - std::round(steps)) < 0.01;
+  };
+  const double first_line = words[0].y_min - std::round((words[0].y_min - g.top) / g.line_pitch) *
+                                                 g.line_pitch;
+  for (const testing::WordBox& w : words) {
+    SCOPED_TRACE("page " + std::to_string(w.page) + ": " + w.text);
+    EXPECT_GE(w.x_min, g.margin - 1e-6);
+    EXPECT_GE(w.y_min, g.margin - 1e-6);
+    EXPECT_LE(w.x_max, g.width - g.margin + 1e-6);
+    EXPECT_LE(w.y_max, g.height - g.margin + 1e-6);
+    EXPECT_TRUE(on_grid(w.y_min - first_line, g.line_pitch)) << w.y_min;
+    EXPECT_TRUE(on_grid(w.x_min - g.left, g.char_pitch)) << w.x_min;
+  }
+  if (g.margin > 0) {
+    EXPECT_EQ(testing::InkInMargin(file, dir + "/page.png", g.margin), "");
+  }
+}
 class PdfStatementsTest : public PdfPrintoutTest {};
 
 TEST_P(PdfStatementsTest, EachStatementIsAFileOfItsOwnBesideTheRun) {

@@ -113,15 +113,12 @@ TEST_F(ForeignData, ShowsAsCodePageGlyphsAndPrintsUnchanged) {
   EXPECT_EQ(Stored(), stored_);
 }
 
-// Fault: a customer number stored shorter than its five characters, as a
-// tool that does not pad writes it ("5" instead of "5    "), shows in the
-// customers table, but when it is the only account Enter on it opens the
-// change form with every field blank, and completing the form stops with
-// 'RECORD NOT AVAILABLE' (nothing is written). The record cannot be
-// changed from the program. With other accounts around it the same record
-// opens correctly, so the table's positioning in the key order seems to
-// meet the unpadded key.
-TEST_F(ForeignData, DISABLED_ShortStringsAreTakenAsBlankPadded) {
+// A customer number stored shorter than its five characters, as a tool
+// that does not pad writes it ("5" instead of "5    "), is read as the
+// blank-padded number: as the only account, Enter on it opens the change
+// form with its fields (once this opened a blank form whose write stopped
+// with 'RECORD NOT AVAILABLE').
+TEST_F(ForeignData, ShortStringsAreTakenAsBlankPadded) {
   ASSERT_TRUE(SqlExec(app_.Path("CUSTMERS.DAT"),
                       "INSERT INTO CUSTMERS (NAME, CUSNO, ADDR1, ADDR2, PHONE, CONTACTS, LABELS, "
                       "INTEREST) VALUES (" +

@@ -3,6 +3,7 @@
 // they were before the run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/day_number.h"
 #include "commands/command_test_util.h"
 #include "testing/files_context.h"
+#include "testing/pdf_check.h"
 #include "testing/records.h"
 #include "tests/e2e/walk_fixture.h"
 
@@ -67,6 +69,11 @@ class UndoPostingEndToEnd : public WalkTest {
       ChgesRow(" 2/10/91", "100", "ACME HARDWARE", "INV001", "INVOICE", "89.95 "),
       ChgesRow(" 2/20/91", "100", "ACME HARDWARE", "INV002", "INVOICE", "33.33 "),
       ChgesRow(" 3/01/91", "200", "BAKER SUPPLY CO", "INV003", "INVOICE", "143.32 ")};
+  // A file's SQL text as the sqlite3 shell dumps it.
+  std::string SqlDump(const char* name) {
+    return testing::RunCommand("sqlite3 '" + dir_.Path(name) + "' .dump");
+  }
+
   const std::vector<std::string> kPayments = {
       PaymtsRow("100", " 3/05/91", "ACME HARDWARE", "PAYMENT", "100.00 "),
       PaymtsRow("200", " 3/10/91", "BAKER SUPPLY CO", "PAYMENT", "150.07 ")};
@@ -108,6 +115,50 @@ TEST_F(UndoPostingEndToEnd, PostedInTheConsoleUndoneFromTheCommandLineShownBackI
   ASSERT_TRUE(app_.AwaitGone("ACCOUNT PAYMENTS"));
   ASSERT_NO_FATAL_FAILURE(BackToMainMenu());
   QuitWithStatus0();
+}
+
+// The five files put back from `tolva backup` taken before a console
+// posting run, the history kept: undo names the charges and payments that
+// are on file already and writes nothing, where it once put them back a
+// second time and doubled the balances.
+TEST_F(UndoPostingEndToEnd, FilesRestoredFromBeforeTheRunAreRefusedNotDoubled) {
+  SeedFiles();
+  StartToMainMenu();
+  ASSERT_NO_FATAL_FAILURE(EnterPayments());
+  ASSERT_TRUE(app_.Quit());
+  const testing::ScratchDir copies;
+  const testing::CommandResult backup =
+      testing::RunTolva({"backup", copies.path().string()}, dir_.path());
+  ASSERT_EQ(backup.status, 0) << backup.err;
+  const std::string saved = std::filesystem::directory_iterator(copies.path())->path().string();
+  StartToMainMenu();
+  ASSERT_TRUE(app_.ApplyPayments());
+  ASSERT_TRUE(app_.Quit());
+  for (const char* name :
+       {"RECVABLE.DAT", "DESCRPTS.DAT", "CUSTMERS.DAT", "PAYMNTS.DAT", "CONAME.DAT"})
+    std::filesystem::copy_file(saved + "/" + name, dir_.Path(name),
+                               std::filesystem::copy_options::overwrite_existing);
+  const std::vector<std::string> before = {SqlDump("RECVABLE.DAT"), SqlDump("PAYMNTS.DAT"),
+                                           SqlDump("POSTINGS.DAT")};
+
+  const testing::CommandResult undo = testing::RunTolva({"undo-posting"}, dir_.path());
+  EXPECT_EQ(undo.status, 1);
+  EXPECT_EQ(undo.out, "");
+  EXPECT_EQ(undo.err,
+            "tolva: cannot undo run 1: records it left have been changed or deleted since:\n"
+            "  RECVABLE.DAT record 2: AMOUNT is \"33.33\", the run left \"23.28\"\n"
+            "  RECVABLE.DAT record 3: DATE is \"1991-03-01\", the run left \"1991-03-10\"; REF is "
+            "\"INV003\", the run left \"\"; DESC is \"INVOICE\", the run left \"PAYMENT\"; AMOUNT "
+            "is \"143.32\", the run left \"-6.75\"\n"
+            "tolva: cannot undo run 1: records it would put back are on file already (were the "
+            "data files restored from a copy made before the run?):\n"
+            "  RECVABLE.DAT record 1, 100 1991-02-10 INV001 INVOICE 89.95: on file as record 1\n"
+            "  PAYMNTS.DAT record 1, 100 1991-03-05 PAYMENT 100.00: on file as record 1\n"
+            "  PAYMNTS.DAT record 2, 200 1991-03-10 PAYMENT 150.07: on file as record 2\n"
+            "tolva: nothing was changed\n");
+  EXPECT_EQ((std::vector<std::string>{SqlDump("RECVABLE.DAT"), SqlDump("PAYMNTS.DAT"),
+                                      SqlDump("POSTINGS.DAT")}),
+            before);
 }
 
 }  // namespace
