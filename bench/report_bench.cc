@@ -25,7 +25,7 @@
 #include "accounts/accounts.h"
 #include "base/day_number.h"
 #include "context/context.h"
-#include "platform/printer_file.h"
+#include "printers/printer_file.h"
 #include "reports/reports.h"
 #include "testing/fake_platform.h"
 #include "testing/files_context.h"

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "accounts/posting_undo.h"
-#include "app/folder_claim.h"
 #include "commands/command.h"
 #include "commands/data_folder.h"
 #include "commands/field_text.h"
 #include "context/context.h"
 #include "data/posting_history.h"
+#include "platform/folder_claim.h"
 #include "platform/folder_lock_file.h"
 #include "screen/picture.h"
 
