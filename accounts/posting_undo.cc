@@ -21,9 +21,9 @@ struct Touched {
 };
 
 // Replays the run's steps on the record numbers they name.
-std::map<int32_t, Touched> TouchedItems(const std::vector<PstAppliedRecord>& steps) {
+std::map<int32_t, Touched> TouchedItems(const std::vector<HistoryStepRecord>& steps) {
   std::map<int32_t, Touched> items;
-  for (const PstAppliedRecord& a : steps) {
+  for (const HistoryStepRecord& a : steps) {
     const bool credit = a.ACTION == "CREDIT";
     const int32_t recno = credit ? a.CRRECNO : a.ITEMRECNO;
     auto [at, first] = items.try_emplace(recno);
@@ -52,7 +52,7 @@ bool Read(Context& ctx, RecordFile& file, int32_t recno) {
 }  // namespace
 
 int32_t LastRunNotUndone(Context& ctx) {
-  const std::vector<PstRunRecord> runs = ctx.files.History().Runs();
+  const std::vector<HistoryRunRecord> runs = ctx.files.History().Runs();
   for (auto r = runs.rbegin(); r != runs.rend(); ++r)
     if (r->UNDONE != "Y") return r->RUN;
   return 0;
@@ -62,7 +62,7 @@ UndoPlan PlanUndo(Context& ctx, int32_t run) {
   UndoPlan plan;
   PostingHistory& history = ctx.files.History();
   history.GetRun(run, &plan.run);
-  const std::vector<PstAppliedRecord> steps = history.Applied(run);
+  const std::vector<HistoryStepRecord> steps = history.Applied(run);
 
   RecordFile& rec = ctx.files.REC();
   for (const auto& [recno, t] : TouchedItems(steps)) {
@@ -105,7 +105,7 @@ UndoPlan PlanUndo(Context& ctx, int32_t run) {
 
   // Every payment with a step was posted, and so deleted.
   std::map<int32_t, PayRecord> payments;
-  for (const PstAppliedRecord& a : steps) payments.try_emplace(a.PAYRECNO, a.PAY);
+  for (const HistoryStepRecord& a : steps) payments.try_emplace(a.PAYRECNO, a.PAY);
   RecordFile& pay = ctx.files.PAY();
   for (const auto& [recno, p] : payments) {
     const bool taken = Read(ctx, pay, recno);

@@ -32,7 +32,7 @@ PrintProcedure Find(const std::string& name) {
       {"PMTLIST", PMTLIST},     {"LSTACCTS", LSTACCTS},     {"PRTLABELS", PRTLABELS},
       {"CONAMLIST", CONAMLIST}, {"PRSMSTMTS", PRSMSTMTS},   {"LTRSIZSTMT", LTRSIZSTMT},
       // The aging command's printout, as of the clock's day with the usual ages.
-      {"AGINGRPT", [](Context& c) { AGINGRPT(c, {.as_of = c.platform.clock->Today()}); }},
+      {"PrintAging", [](Context& c) { PrintAging(c, {.as_of = c.platform.clock->Today()}); }},
   };
   for (const auto& p : kAll)
     if (name == p.name) return p.proc;

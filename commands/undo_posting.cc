@@ -131,7 +131,7 @@ int Undo(const UndoOptions& o) {
   const int32_t last = LastRunNotUndone(ctx);
   if (last == 0) return Refuse("nothing to undo: no posting run in the history that is not undone");
   if (o.run != 0 && o.run != last) {
-    PstRunRecord named;
+    HistoryRunRecord named;
     const std::string n = std::to_string(o.run), m = std::to_string(last);
     const std::string why = !ctx.files.History().GetRun(o.run, &named) ? "there is no run " + n
                             : named.UNDONE == "Y"                      ? "it was undone already"

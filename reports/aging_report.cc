@@ -1,4 +1,4 @@
-// AGINGRPT: the receivables by age, a line per customer with a balance, the
+// The aging printout: the receivables by age, a line per customer with a balance, the
 // column totals, and a note of the items dated after the as-of date.
 #include <cstdio>
 #include <string>
@@ -99,7 +99,7 @@ void ShowAmounts(Context& ctx, const std::array<int64_t, kAgingColumns>& cents) 
 
 }  // namespace
 
-void AGINGRPT(Context& ctx, const AgingRequest& request) {
+void PrintAging(Context& ctx, const AgingRequest& request) {
   AgingLocals& l = L(ctx);
   l = AgingLocals{};
   l.AS_OF = request.as_of;
@@ -130,7 +130,7 @@ void AGINGRPT(Context& ctx, const AgingRequest& request) {
 
 std::span<const NamedReport> AgingPrintouts() {
   static constexpr NamedReport kReports[] = {
-      {.name = "AGINGRPT", .report = &kAgingReport, .form_lines = 66},
+      {.name = "PrintAging", .report = &kAgingReport, .form_lines = 66},
   };
   return kReports;
 }

@@ -1,4 +1,4 @@
-// HISTRPT: the posting history, a line per payment posted (run, date,
+// The posting history printout, a line per payment posted (run, date,
 // customer, account, description, amount) and under it a line per step:
 // the item it paid off or reduced, or the credit it left, with the amount
 // applied and what the item was left at.
@@ -14,7 +14,7 @@ namespace {
 using enum FieldKind;
 
 struct HistoryLocals {
-  PstAppliedRecord STEP;
+  HistoryStepRecord STEP;
   double PAYMENT = 0;
   double ITEM = 0;     // the item's amount before, or the credit's
   double APPLIED = 0;
@@ -79,14 +79,14 @@ inline constexpr ReportDef kHistoryReport{
 
 }  // namespace
 
-void HISTRPT(Context& ctx, const HistoryRequest& request) {
+void PrintPostingHistory(Context& ctx, const HistoryRequest& request) {
   HistoryLocals& l = L(ctx);
   l = HistoryLocals{};
   Report report(ctx, kHistoryReport);
   SendInitialReturn(ctx);
   report.Open();
   int32_t run = 0, payment = 0;
-  PostedSteps(ctx, request, [&](const PstAppliedRecord& a) {
+  PostedSteps(ctx, request, [&](const HistoryStepRecord& a) {
     l.STEP = a;
     if (a.RUN != run || a.PAYRECNO != payment) {
       run = a.RUN;
@@ -106,7 +106,7 @@ void HISTRPT(Context& ctx, const HistoryRequest& request) {
 
 std::span<const NamedReport> HistoryPrintouts() {
   static constexpr NamedReport kReports[] = {
-      {.name = "HISTRPT", .report = &kHistoryReport, .form_lines = 66},
+      {.name = "PrintPostingHistory", .report = &kHistoryReport, .form_lines = 66},
   };
   return kReports;
 }

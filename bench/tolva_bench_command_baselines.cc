@@ -1,4 +1,4 @@
-// The floors of the commands that write or walk whole files, written
+// The baselines of the commands that write or walk whole files, written
 // directly against SQLite:
 //
 // - check: SQLite's integrity check of every data file plus one ordered
@@ -53,7 +53,7 @@ void CheckFile(const std::string& path) {
 
 }  // namespace
 
-int CheckFloorJob(const JobArgs& a) {
+int CheckBaselineJob(const JobArgs& a) {
   const std::vector<std::string> files = DataFiles(a.dir);
   std::vector<double> seconds;
   for (int rep = 0; rep < a.reps; ++rep) {
@@ -68,13 +68,13 @@ int CheckFloorJob(const JobArgs& a) {
 }
 
 // Writes into a.dir, which the runner gives as a fresh copy of the files.
-int ImportFloorJob(const JobArgs& a) {
+int ImportBaselineJob(const JobArgs& a) {
   Db db(a.dir + "/RECVABLE.DAT", false);
   std::vector<std::vector<sqlite3_value*>> rows;
   int columns = 0;
   {
     // The values as the file holds them (text or blob, integer or real),
-    // so that the floor writes exactly what the import writes.
+    // so that the baseline writes exactly what the import writes.
     sqlite3_stmt* raw = nullptr;
     sqlite3_prepare_v2(db.get(), "SELECT * FROM RECVABLE ORDER BY CUSNO, DATE, RECNO LIMIT ?1",
                        -1, &raw, nullptr);

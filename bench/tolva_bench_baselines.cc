@@ -1,4 +1,4 @@
-// The floor of each report: a bare ordered read of the same records through
+// The baseline of each report: a bare ordered read of the same records through
 // SQLite (the same rows in the same order, read with the cheapest plan the
 // files' indexes allow) into fixed-width lines, written to a file. No page
 // headings or fill lines: what is left is the cost the data itself sets.
@@ -7,7 +7,7 @@
 // the report itself reads, a pass over the whole file in account order that
 // keeps the items of the day.
 //
-// Each floor selects only the fields its report reads: a floor that reads
+// Each baseline selects only the fields its report reads: a baseline that reads
 // more than the report needs is slower than the work requires and makes
 // the report look closer to it than it is.
 #include <array>
@@ -265,12 +265,12 @@ void Statements(sqlite3* db, Lines& out, bool letterhead) {
   if (!group.empty()) end_statement();
 }
 
-using Floor = void (*)(sqlite3*, Lines&);
+using Baseline = void (*)(sqlite3*, Lines&);
 
-Floor Find(const std::string& name) {
+Baseline Find(const std::string& name) {
   static constexpr struct {
     const char* name;
-    Floor floor;
+    Baseline baseline;
   } kAll[] = {
       {"DALYRPTPR", Daily},
       {"DALYRPTPR/scan", DailyByScan},
@@ -282,23 +282,23 @@ Floor Find(const std::string& name) {
       {"CONAMLIST", Formats},
       {"PRSMSTMTS", [](sqlite3* db, Lines& o) { Statements(db, o, false); }},
       {"LTRSIZSTMT", [](sqlite3* db, Lines& o) { Statements(db, o, true); }},
-      {"AGINGRPT", Aging},
+      {"PrintAging", Aging},
   };
   for (const auto& f : kAll)
-    if (name == f.name) return f.floor;
+    if (name == f.name) return f.baseline;
   return nullptr;
 }
 
-double TimeFloor(const JobArgs& a, Db& db, const std::string& name, uintmax_t* bytes) {
-  const Floor floor = Find(name);
-  const std::string out = a.work + "/" + name.substr(0, name.find('/')) + ".floor";
+double TimeBaseline(const JobArgs& a, Db& db, const std::string& name, uintmax_t* bytes) {
+  const Baseline baseline = Find(name);
+  const std::string out = a.work + "/" + name.substr(0, name.find('/')) + ".baseline";
   std::vector<double> seconds;
   for (int rep = 0; rep < a.reps; ++rep) {
     std::filesystem::remove(out);
     const Clock::time_point start = Clock::now();
     {
       Lines lines(out);
-      floor(db.get(), lines);
+      baseline(db.get(), lines);
     }
     seconds.push_back(SecondsSince(start));
     *bytes = std::filesystem::file_size(out);
@@ -308,9 +308,9 @@ double TimeFloor(const JobArgs& a, Db& db, const std::string& name, uintmax_t* b
 
 }  // namespace
 
-int ReportFloorJob(const JobArgs& a) {
+int ReportBaselineJob(const JobArgs& a) {
   if (Find(a.what) == nullptr) {
-    std::fprintf(stderr, "no floor for %s\n", a.what.c_str());
+    std::fprintf(stderr, "no baseline for %s\n", a.what.c_str());
     return 2;
   }
   Db db(a.dir + "/RECVABLE.DAT", true);
@@ -318,9 +318,9 @@ int ReportFloorJob(const JobArgs& a) {
   db.Attach(a.dir + "/PAYMNTS.DAT", "pay");
   db.Attach(a.dir + "/CONAME.DAT", "con");
   uintmax_t bytes = 0;
-  Emit("seconds", TimeFloor(a, db, a.what, &bytes));
+  Emit("seconds", TimeBaseline(a, db, a.what, &bytes));
   Emit("bytes", static_cast<double>(bytes));
-  if (a.what == "DALYRPTPR") Emit("scan_seconds", TimeFloor(a, db, "DALYRPTPR/scan", &bytes));
+  if (a.what == "DALYRPTPR") Emit("scan_seconds", TimeBaseline(a, db, "DALYRPTPR/scan", &bytes));
   EmitPeakMemory();
   return 0;
 }
