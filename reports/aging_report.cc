@@ -16,10 +16,10 @@ using enum FieldKind;
 
 // What the sections show, written before each is printed.
 struct AgingLocals {
-  int32_t AS_OF = 0;
-  Str<5> CUSNO;
-  Str<25> NAME;
-  std::array<double, kAgingColumns> AMOUNTS = {};
+  int32_t as_of = 0;
+  Str<5> cusno;
+  Str<25> name;
+  std::array<double, kAgingColumns> amounts = {};
 };
 
 AgingLocals& L(Context& c) { return c.locals.Get<AgingLocals>(); }
@@ -32,7 +32,7 @@ constexpr int AmountCol(int i) { return kFirstAmountCol + i * (kAmountWidth + 1)
 
 template <int I>
 Var Amount(Context& c) {
-  return L(c).AMOUNTS[I];
+  return L(c).amounts[I];
 }
 
 // Blanks of an amount's width: the headings are assigned, right-aligned.
@@ -42,7 +42,7 @@ static_assert(kHeadingBlanks.size() == kAmountWidth);
 inline constexpr ReportField kHeaderFields[] = {
     {.kind = kFixed, .line = 2, .col = 22, .text = "RECEIVABLES BY AGE AS OF"},
     {.kind = kPicture, .line = 2, .col = 47, .pic = kPicDate,
-     .var = [](Context& c) { return Var(L(c).AS_OF); }},
+     .var = [](Context& c) { return Var(L(c).as_of); }},
     {.kind = kFixed, .line = 2, .col = 71, .text = "PAGE"},
     {.kind = kPicture, .line = 2, .col = 76, .pic = Picture::Number("zz9"),
      .var = [](Context& c) { return Var(c.REPORT_PAGE); }},
@@ -58,8 +58,8 @@ constexpr int kFirstHeading = 5;
 inline constexpr Section kHeader{.text = "\n\r{80}\n\n\r{80}\n\r{80}\n\r\r", .fields = kHeaderFields};
 
 inline constexpr ReportField kLineFields[] = {
-    {.kind = kText, .col = 2, .width = 5, .var = [](Context& c) { return Var(L(c).CUSNO); }},
-    {.kind = kText, .col = 8, .width = 18, .var = [](Context& c) { return Var(L(c).NAME); }},
+    {.kind = kText, .col = 2, .width = 5, .var = [](Context& c) { return Var(L(c).cusno); }},
+    {.kind = kText, .col = 8, .width = 18, .var = [](Context& c) { return Var(L(c).name); }},
     {.kind = kPicture, .col = AmountCol(0), .pic = kPicAgingAmount, .var = Amount<0>},
     {.kind = kPicture, .col = AmountCol(1), .pic = kPicAgingAmount, .var = Amount<1>},
     {.kind = kPicture, .col = AmountCol(2), .pic = kPicAgingAmount, .var = Amount<2>},
@@ -94,7 +94,7 @@ std::string RightAligned(const std::string& text, size_t width) {
 }
 
 void ShowAmounts(Context& ctx, const std::array<int64_t, kAgingColumns>& cents) {
-  for (int i = 0; i < kAgingColumns; ++i) L(ctx).AMOUNTS[i] = static_cast<double>(cents[i]) / 100;
+  for (int i = 0; i < kAgingColumns; ++i) L(ctx).amounts[i] = static_cast<double>(cents[i]) / 100;
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void ShowAmounts(Context& ctx, const std::array<int64_t, kAgingColumns>& cents) 
 void PrintAging(Context& ctx, const AgingRequest& request) {
   AgingLocals& l = L(ctx);
   l = AgingLocals{};
-  l.AS_OF = request.as_of;
+  l.as_of = request.as_of;
   Report report(ctx, kAgingReport);
   const auto headings = AgingHeadings(request);
   for (int i = 0; i < kAgingColumns; ++i) {
@@ -111,8 +111,8 @@ void PrintAging(Context& ctx, const AgingRequest& request) {
   SendInitialReturn(ctx);
   report.Open();
   const AgingSummary summary = AgeReceivables(ctx, request, [&](const AgingLine& line) {
-    l.CUSNO = line.cusno;
-    l.NAME = line.name;
+    l.cusno = line.cusno;
+    l.name = line.name;
     ShowAmounts(ctx, line.cents);
     report.Print(kLine);
   });
