@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Prints the floors table of the README ("Layout of the source") from
-# cmake/floors.txt, where the floors are said once. After a change to the
-# floors, put its output into the README in place of the old table; the
-# test FloorsTable.ReadmeAgrees fails until the two are equal.
+# Prints the floors table of the README ("Layout of the source") and of
+# docs/architecture.md from cmake/floors.txt, where the floors are said
+# once. After a change to the floors, put its output into both in place of
+# the old table; the test FloorsTable.DocsAgree fails until they are equal.
 #
 #   scripts/floors_table.sh [FLOORS.TXT]
 set -euo pipefail
