@@ -16,8 +16,6 @@
 
 namespace tolva {
 
-inline constexpr const char* kPdfFontFamily = "DejaVu Sans Mono";
-
 class PdfFont {
  public:
   // The font, or nullptr with `*reason` ("font not found: ...") when the

@@ -11,8 +11,7 @@
 #include <utility>
 
 #include "printers/paper_feed.h"
-#include "printers/pdf_font.h"
-#include "printers/pdf_pages.h"
+#include "printers/pdf_drawing.h"
 #include "printers/printer_io.h"
 
 namespace tolva {
@@ -60,7 +59,7 @@ struct PdfPrinter::OutFile {
   bool failing = false;    // the last write of it failed
   bool finished = false;   // all of it is in `held` or written
   bool discarding = false;
-  std::unique_ptr<PdfPages> pages;
+  PdfPagesPtr pages;
 
   void Take(std::string_view bytes) {
     if (discarding) return;
@@ -199,7 +198,7 @@ bool PdfPrinter::Write(std::string_view bytes, std::string* reason) {
 bool PdfPrinter::StartRun(std::string* reason) {
   KeepFreedMemory();
   if (font_ == nullptr) {
-    font_ = PdfFont::Load(options_.font_family, reason);
+    font_ = LoadPdfFont(options_.font_family, reason);
     if (font_ == nullptr) return false;
   }
   name_ = next_name_.empty() ? "printout" : next_name_;
@@ -233,8 +232,8 @@ PdfPrinter::OutFile& PdfPrinter::Open(std::string final_path, int lines, int col
   auto file = std::make_unique<OutFile>();
   file->final_path = std::move(final_path);
   OutFile* f = file.get();
-  file->pages = std::make_unique<PdfPages>(*font_, lines, columns, title,
-                                           [f](std::string_view b) { f->Take(b); });
+  file->pages =
+      OpenPdfPages(*font_, lines, columns, title, [f](std::string_view b) { f->Take(b); });
   files_.push_back(std::move(file));
   return *f;
 }
@@ -253,8 +252,8 @@ void PdfPrinter::TakePage(const std::vector<std::string>& lines) {
     document_ = &Open(target_ + unique + ".pdf", lines_, columns_, next_document_);
     next_document_.clear();
   }
-  files_[0]->pages->Draw(lines);
-  if (document_ != nullptr) document_->pages->Draw(lines);
+  DrawPdfPage(*files_[0]->pages, lines);
+  if (document_ != nullptr) DrawPdfPage(*document_->pages, lines);
 }
 
 void PdfPrinter::CloseDocument() {
@@ -294,7 +293,7 @@ bool PdfPrinter::EndRun(std::string* reason) {
     }
     CloseDocument();
     OutFile& run = *files_[0];
-    const bool drawn = run.pages->Finish(reason);
+    const bool drawn = FinishPdfPages(*run.pages, reason);
     run.pages.reset();
     run.finished = true;
     if (!drawn) {

@@ -3,7 +3,8 @@
 // The bytes of a run are cut into pages as the line printer cuts them, by
 // the form the run announced (BeginRun: its lines and width, see
 // printers/paper_feed.h), and each page is drawn in an embedded monospace
-// font at 6 lines and 10 characters to the inch (printers/pdf_pages.h).
+// font at 6 lines and 10 characters to the inch (printers/pdf_pages.h,
+// loaded on the first run: printers/pdf_drawing.h).
 //
 // `target` is a file or a folder (ending in "/"):
 // - a file: each run replaces it;
@@ -21,8 +22,9 @@
 // not at all.
 //
 // Failures, each a false return with `*reason` a person understands:
-// - the font is not installed: "font not found: DejaVu Sans Mono"; nothing
-//   of the Write is taken;
+// - the font is not installed: "font not found: DejaVu Sans Mono", or the
+//   module that draws the pages cannot be loaded: "PDF printing is not
+//   installed: ..." (see pdf_drawing.h); nothing of the Write is taken;
 // - a file cannot be created or written (no such folder, no permission, a
 //   full disk): "cannot write the PDF: No space left on device". What
 //   was written is kept in memory (a page or so), and the retry of the same
@@ -41,12 +43,11 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "printers/pdf_drawing.h"
 
 namespace tolva {
 
 class PaperFeed;
-class PdfFont;
-class PdfPages;
 
 class PdfPrinter : public Printer {
  public:
@@ -88,7 +89,7 @@ class PdfPrinter : public Printer {
   std::string target_;
   bool folder_;
   Options options_;
-  std::unique_ptr<PdfFont> font_;
+  PdfFontPtr font_;
 
   // The form announced for the next run, and the run's.
   std::string next_name_;
