@@ -131,9 +131,9 @@ class Posting {
   // in the REC buffer as it is before the step (`action` "CREDIT": the
   // credit just added, and no item).
   void Remember(const char* action, int64_t applied, int64_t left) {
-    PstAppliedRecord& a = step_;
+    HistoryStepRecord& a = step_;
     if (seq_ == 0) run_.RUN = history_.LastRun() + 1;
-    a = PstAppliedRecord{};
+    a = HistoryStepRecord{};
     a.RUN = run_.RUN;
     a.SEQ = ++seq_;
     a.PAYRECNO = pay_recno_;
@@ -194,9 +194,9 @@ class Posting {
   PostingHistory& history_;
   int64_t R_ = 0;  // cents
   int32_t pay_recno_ = 0;  // the payment being applied
-  PstRunRecord run_;       // the run's record, filled as it goes
+  HistoryRunRecord run_;   // the run's record, filled as it goes
   int32_t seq_ = 0;        // steps remembered so far
-  PstAppliedRecord step_;
+  HistoryStepRecord step_;
 };
 
 }  // namespace

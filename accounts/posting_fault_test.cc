@@ -28,8 +28,8 @@ using testing::ScratchDir;
 struct Snapshot {
   std::vector<RecRecord> items;
   std::vector<PayRecord> payments;
-  std::vector<PstRunRecord> runs;
-  std::vector<PstAppliedRecord> steps;
+  std::vector<HistoryRunRecord> runs;
+  std::vector<HistoryStepRecord> steps;
   bool operator==(const Snapshot&) const = default;
 };
 

@@ -22,7 +22,7 @@ using testing::ScratchDir;
 
 // A step as one line: run, seq, action, payment number and cents, item
 // number and cents as it was, applied, left, credit number and cents.
-std::string Show(const PstAppliedRecord& a) {
+std::string Show(const HistoryStepRecord& a) {
   return std::to_string(a.RUN) + "." + std::to_string(a.SEQ) + " " + a.ACTION.str() + " pay " +
          std::to_string(a.PAYRECNO) + " " + a.PAY.CUSNO.str() + " " +
          std::to_string(AmountCents(a.PAY.PMTAMT)) + " item " + std::to_string(a.ITEMRECNO) +
@@ -62,7 +62,7 @@ TEST(PostingHistory, EveryStepWithTheRecordsAsTheyWere) {
 
   auto runs = f.ctx.files.History().Runs();
   ASSERT_EQ(runs.size(), 1u);
-  const PstRunRecord& r = runs[0];
+  const HistoryRunRecord& r = runs[0];
   EXPECT_EQ(r.RUN, 1);
   EXPECT_EQ(r.DATE, 82000);  // the platform's clock, not the system's
   EXPECT_EQ(r.TIME, 141503);

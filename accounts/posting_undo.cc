@@ -24,9 +24,9 @@ struct Touched {
 };
 
 // Replays the run's steps on the record numbers they name.
-std::map<int32_t, Touched> TouchedItems(const std::vector<PstAppliedRecord>& steps) {
+std::map<int32_t, Touched> TouchedItems(const std::vector<HistoryStepRecord>& steps) {
   std::map<int32_t, Touched> items;
-  for (const PstAppliedRecord& a : steps) {
+  for (const HistoryStepRecord& a : steps) {
     const bool credit = a.ACTION == "CREDIT";
     const int32_t recno = credit ? a.CRRECNO : a.ITEMRECNO;
     auto [at, first] = items.try_emplace(recno);
@@ -48,7 +48,7 @@ std::map<int32_t, Touched> TouchedItems(const std::vector<PstAppliedRecord>& ste
 
 // What is wrong with the meaning of a step's values, as texts naming the
 // step's fields.
-void MeaningFaults(const PstAppliedRecord& a, std::vector<std::string>& out) {
+void MeaningFaults(const HistoryStepRecord& a, std::vector<std::string>& out) {
   const std::string step = "step " + std::to_string(a.SEQ) + ": ";
   auto recno = [&](const char* name, int32_t n) {
     if (n <= 0) out.push_back(step + name + " " + std::to_string(n) + " is no record number");
@@ -84,12 +84,12 @@ void MeaningFaults(const PstAppliedRecord& a, std::vector<std::string>& out) {
 
 // Every fault of the run's steps in the history: the stored values, then
 // their meaning, then the counts the run's record keeps.
-std::vector<std::string> HistoryFaults(PostingHistory& history, const PstRunRecord& run,
-                                       const std::vector<PstAppliedRecord>& steps) {
+std::vector<std::string> HistoryFaults(PostingHistory& history, const HistoryRunRecord& run,
+                                       const std::vector<HistoryStepRecord>& steps) {
   std::vector<std::string> out = history.StepFaults(run.RUN);
   if (!out.empty()) return out;  // the values read are not what was stored
   int32_t items = 0, credits = 0;
-  for (const PstAppliedRecord& a : steps) {
+  for (const HistoryStepRecord& a : steps) {
     MeaningFaults(a, out);
     ++(a.ACTION == "CREDIT" ? credits : items);
   }
@@ -124,7 +124,7 @@ bool Read(Context& ctx, RecordFile& file, int32_t recno) {
 }  // namespace
 
 int32_t LastRunNotUndone(Context& ctx) {
-  const std::vector<PstRunRecord> runs = ctx.files.History().Runs();
+  const std::vector<HistoryRunRecord> runs = ctx.files.History().Runs();
   for (auto r = runs.rbegin(); r != runs.rend(); ++r)
     if (r->UNDONE != "Y") return r->RUN;
   return 0;
@@ -134,7 +134,7 @@ UndoPlan PlanUndo(Context& ctx, int32_t run) {
   UndoPlan plan;
   PostingHistory& history = ctx.files.History();
   history.GetRun(run, &plan.run);
-  const std::vector<PstAppliedRecord> steps = history.Applied(run);
+  const std::vector<HistoryStepRecord> steps = history.Applied(run);
   plan.damaged = HistoryFaults(history, plan.run, steps);
   if (!plan.damaged.empty()) return plan;
 
@@ -179,7 +179,7 @@ UndoPlan PlanUndo(Context& ctx, int32_t run) {
 
   // Every payment with a step was posted, and so deleted.
   std::map<int32_t, PayRecord> payments;
-  for (const PstAppliedRecord& a : steps) payments.try_emplace(a.PAYRECNO, a.PAY);
+  for (const HistoryStepRecord& a : steps) payments.try_emplace(a.PAYRECNO, a.PAY);
   RecordFile& pay = ctx.files.PAY();
   for (const auto& [recno, p] : payments) {
     const bool taken = Read(ctx, pay, recno);

@@ -70,7 +70,7 @@ struct UndoConflict {
 };
 
 struct UndoPlan {
-  PstRunRecord run;
+  HistoryRunRecord run;
   // RECVABLE.DAT's actions in record-number order, then PAYMNTS.DAT's.
   std::vector<UndoAction> actions;
   std::vector<UndoConflict> conflicts;  // any: the run cannot be undone

@@ -41,7 +41,7 @@ std::string StatementName(const Str<5>& cusno, int32_t last_date) {
 
 }  // namespace
 
-Var GroupCusno(Context& ctx) { return ctx.locals.Get<StatementLocals>().GROUP_CUSNO; }
+Var GroupCusno(Context& ctx) { return ctx.locals.Get<StatementLocals>().group_cusno; }
 
 void PrintStatements(Context& ctx, const StatementForm& form) {
   auto& l = ctx.locals.Get<StatementLocals>();
@@ -50,32 +50,32 @@ void PrintStatements(Context& ctx, const StatementForm& form) {
   const Section& footer = *form.report->footer;
   RecordFile& rec = ctx.files.REC();
 
-  l.END_OF_DATA = 0;
+  l.end_of_data = 0;
   report.SendInitialReturn();
   rec.SetOrder(KeyId::REC_TRANACTNDX);
-  l.END_OF_DATA = ReadStep(ctx, rec, DatedByLastDate);
+  l.end_of_data = ReadStep(ctx, rec, DatedByLastDate);
   report.Open();
-  while (!l.END_OF_DATA) {
-    l.GROUP_CUSNO = ctx.REC.CUSNO;
+  while (!l.end_of_data) {
+    l.group_cusno = ctx.REC.CUSNO;
     report.Set(*form.total_field, 0);
-    FindCustomer(ctx, l.GROUP_CUSNO);
-    report.BeginDocument(StatementName(l.GROUP_CUSNO, ctx.LAST_DATE));
+    FindCustomer(ctx, l.group_cusno);
+    report.BeginDocument(StatementName(l.group_cusno, ctx.LAST_DATE));
     report.Print(header);
     report.Print(*form.heading);
-    while (!l.END_OF_DATA) {
-      l.SAVED_LINE = ctx.REPORT_LINE;
+    while (!l.end_of_data) {
+      l.saved_line = ctx.REPORT_LINE;
       report.Print(*form.line);
-      if (l.SAVED_LINE > form.line_limit) {
+      if (l.saved_line > form.line_limit) {
         report.Print(footer);
         report.Print(header);
         report.Print(*form.heading);
       }
       report.Add(*form.total_field, ctx.REC.AMOUNT);
-      l.END_OF_DATA = ReadStep(ctx, rec, DatedByLastDate);
-      if (ctx.REC.CUSNO != l.GROUP_CUSNO) break;
+      l.end_of_data = ReadStep(ctx, rec, DatedByLastDate);
+      if (ctx.REC.CUSNO != l.group_cusno) break;
     }
     report.Print(*form.total);
-    if (!l.END_OF_DATA) report.Print(footer);
+    if (!l.end_of_data) report.Print(footer);
   }
   report.Close();
 }

@@ -34,9 +34,9 @@ struct StatementForm {
 
 // The run's state, a procedure's static locals.
 struct StatementLocals {
-  int END_OF_DATA = 0;
-  Str<5> GROUP_CUSNO;      // the customer number of the statement printing
-  int16_t SAVED_LINE = 0;  // REPORT_LINE before the last transaction line
+  int end_of_data = 0;
+  Str<5> group_cusno;      // the customer number of the statement printing
+  int16_t saved_line = 0;  // REPORT_LINE before the last transaction line
 };
 
 // The group customer number, for the heading blocks.

@@ -2,12 +2,12 @@
 // program (commands/command_line.h); otherwise it claims the data folder,
 // puts the real devices behind the platform interfaces, builds the context
 // on the current directory and runs TOLVA.
-#include "app/folder_claim.h"
 #include "commands/command_line.h"
 #include "context/context.h"
 #include "menus/menus.h"
+#include "platform/folder_claim.h"
 #include "platform/folder_lock_file.h"
-#include "platform/real_platform.h"
+#include "terminal/real_platform.h"
 
 int main(int argc, char** argv) {
   // A command that writes claims the folder itself; -C without a

@@ -1,5 +1,5 @@
 // The commands that walk or copy whole files, each run as the real binary
-// (as a person or cron runs it), and the floor of the backup: copying the
+// (as a person or cron runs it), and the baseline of the backup: copying the
 // files with cp and putting them on disk with sync.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The export command beside its floor: `tolva export receivables` and the
+// The export command beside its baseline: `tolva export receivables` and the
 // sqlite3 shell's CSV of the same rows (the same columns in the same order,
 // read by the same ordered select) from the same file, each a process of
 // its own writing a file, as a person would run them.

@@ -1,11 +1,11 @@
 // The cost of every report and statement run over large files, beside its
-// floor: a bare ordered read of the same records through SQLite into
+// baseline: a bare ordered read of the same records through SQLite into
 // fixed-width lines written to a file, measured in the same run.
 //
 // Fills the five files with N open items (about one customer per 50 items,
 // one payment entry per 10, three company formats) through the record
 // layer in one unit, then runs each print procedure to a printer file and
-// prints its time, the floor's time and their ratio.
+// prints its time, the baseline's time and their ratio.
 //
 //   tolva_report_bench            10 000 and 1 000 000 open items
 //   tolva_report_bench N ...      the sizes given
@@ -25,7 +25,7 @@
 #include "accounts/accounts.h"
 #include "base/day_number.h"
 #include "context/context.h"
-#include "platform/printer_file.h"
+#include "printers/printer_file.h"
 #include "reports/reports.h"
 #include "testing/fake_platform.h"
 #include "testing/files_context.h"
@@ -100,10 +100,10 @@ void Generate(Context& ctx, int items) {
   ctx.files.CommitUnit();
 }
 
-// The floor: every record of `table` in the order of `order`, each made into
+// The baseline: every record of `table` in the order of `order`, each made into
 // an 80-column line and written to `out` through the C library's buffer.
-double Floor(const std::string& dir, const char* file, const char* table, const char* columns,
-             const char* order, const std::string& out) {
+double Baseline(const std::string& dir, const char* file, const char* table, const char* columns,
+                const char* order, const std::string& out) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2((dir + "/" + file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
       SQLITE_OK) {
@@ -145,7 +145,7 @@ class NullPrinter : public Printer {
 struct Run {
   const char* name;
   void (*print)(Context&);
-  double floor;
+  double baseline;
 };
 
 void Measure(int items) {
@@ -161,28 +161,29 @@ void Measure(int items) {
     std::printf("\n%d open items (%d customers, %d payment entries), made in %.1f s\n", items,
                 std::max(1, items / 50), (items + 9) / 10, generated);
 
-    const std::string floor_out = dir + "/FLOOR.OUT";
-    const double rec_floor = Floor(dir, "RECVABLE.DAT", "RECVABLE",
-                                   "\"CUSNO\", \"DATE\", \"ACCT\", \"REF\", \"DESC\", \"AMOUNT\"",
-                                   "\"CUSNO\", \"DATE\", \"RECNO\"", floor_out);
-    const double pay_floor = Floor(dir, "PAYMNTS.DAT", "PAYMNTS",
-                                   "\"DATE\", \"CUSNO\", \"PMTACCT\", \"DESC\", \"PMTAMT\"",
-                                   "\"CUSNO\", \"DATE\", \"RECNO\"", floor_out);
-    const double cus_floor =
-        Floor(dir, "CUSTMERS.DAT", "CUSTMERS", "\"CUSNO\", \"NAME\", \"ADDR1\", \"ADDR2\"",
-              "\"CUSNO\"", floor_out);
+    const std::string baseline_out = dir + "/BASELINE.OUT";
+    const double rec_baseline =
+        Baseline(dir, "RECVABLE.DAT", "RECVABLE",
+                 "\"CUSNO\", \"DATE\", \"ACCT\", \"REF\", \"DESC\", \"AMOUNT\"",
+                 "\"CUSNO\", \"DATE\", \"RECNO\"", baseline_out);
+    const double pay_baseline = Baseline(dir, "PAYMNTS.DAT", "PAYMNTS",
+                                         "\"DATE\", \"CUSNO\", \"PMTACCT\", \"DESC\", \"PMTAMT\"",
+                                         "\"CUSNO\", \"DATE\", \"RECNO\"", baseline_out);
+    const double cus_baseline =
+        Baseline(dir, "CUSTMERS.DAT", "CUSTMERS", "\"CUSNO\", \"NAME\", \"ADDR1\", \"ADDR2\"",
+                 "\"CUSNO\"", baseline_out);
 
     const Run runs[] = {
-        {"DALYRPTPR  daily report (one day)", DALYRPTPR, rec_floor},
-        {"DETPRDPRNT detailed period report", DETPRDPRNT, rec_floor},
-        {"SUMPRDPRNT summary period report", SUMPRDPRNT, rec_floor},
-        {"PRSMSTMTS  small statements", PRSMSTMTS, rec_floor},
-        {"LTRSIZSTMT letter statements", LTRSIZSTMT, rec_floor},
-        {"PMTLIST    payment listing", PMTLIST, pay_floor},
-        {"LSTACCTS   account listing", LSTACCTS, cus_floor},
-        {"PRTLABELS  labels", PRTLABELS, cus_floor},
+        {"DALYRPTPR  daily report (one day)", DALYRPTPR, rec_baseline},
+        {"DETPRDPRNT detailed period report", DETPRDPRNT, rec_baseline},
+        {"SUMPRDPRNT summary period report", SUMPRDPRNT, rec_baseline},
+        {"PRSMSTMTS  small statements", PRSMSTMTS, rec_baseline},
+        {"LTRSIZSTMT letter statements", LTRSIZSTMT, rec_baseline},
+        {"PMTLIST    payment listing", PMTLIST, pay_baseline},
+        {"LSTACCTS   account listing", LSTACCTS, cus_baseline},
+        {"PRTLABELS  labels", PRTLABELS, cus_baseline},
     };
-    std::printf("%-36s %10s %10s %7s %12s %12s\n", "run", "time s", "floor s", "ratio",
+    std::printf("%-36s %10s %10s %7s %12s %12s\n", "run", "time s", "baseline s", "ratio",
                 "printed MB", "no printer s");
     for (const Run& r : runs) {
       ctx.LAST_DATE = kFirstDay + kDays - 1;
@@ -199,8 +200,8 @@ void Measure(int items) {
       fake.platform.printer = &null;
       const double bare = Seconds([&] { r.print(ctx); });
       fake.platform.printer = &printer;
-      std::printf("%-36s %10.3f %10.3f %7.2f %12.1f %12.3f\n", r.name, t, r.floor, t / r.floor, mb,
-                  bare);
+      std::printf("%-36s %10.3f %10.3f %7.2f %12.1f %12.3f\n", r.name, t, r.baseline,
+                  t / r.baseline, mb, bare);
     }
   }
 }

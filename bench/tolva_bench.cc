@@ -1,5 +1,5 @@
 // tolva_bench: figures for every job that grows with the data, beside the
-// floor a bare SQLite program sets for the same work and a peer tool.
+// baseline a bare SQLite program sets for the same work and a peer tool.
 //
 //   tolva_bench [--sizes 10000,100000,1000000] [--keys N] [--reps N]
 //               [--seed S] [--work DIR] [--keep] [--no-ledger]
@@ -10,12 +10,12 @@
 // CHGES and CHGACCT, start-up to the title screen, the single-account
 // inquiry, posting every payment entry (without the posting history too,
 // and the bare merge pass), every report and statement run printed to a
-// file (and its floor), the aging printout among them, `tolva export`
+// file (and its baseline), the aging printout among them, `tolva export`
 // beside the sqlite3 shell's CSV of the same rows, `tolva import`, `check`
-// and `backup` beside their floors, and `ledger bal` (tree
+// and `backup` beside their baselines, and `ledger bal` (tree
 // and --flat) over the same data as a journal; the detailed report and the letter
-// statements as PDF too, to a file and (the statements) to a folder. It prints a table per size and the
-// targets at the end. See docs/performance.md.
+// statements as PDF too, to a file and (the statements) to a folder. It prints a table per size and
+// the targets at the end. See docs/performance.md.
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,7 +41,7 @@ namespace {
 struct Options {
   std::vector<int64_t> sizes = {10000, 100000, 1000000};
   int keys = 2000;   // timed keystrokes of each kind, record operations
-  int reps = 3;      // runs of each report, posting and floor (the best)
+  int reps = 3;      // runs of each report, posting and baseline (the best)
   uint64_t seed = 1;
   std::string work;  // default: a fresh directory under $TMPDIR
   bool keep = false;
@@ -92,10 +92,10 @@ int RunJob(int argc, char** argv) {
     int (*fn)(const JobArgs&);
   } kJobs[] = {
       {"records", RecordOpsJob}, {"table", TableJob},     {"startup", StartupJob},
-      {"inquiry", InquiryJob},   {"posting", PostingJob}, {"merge", MergeFloorJob},
-      {"report", ReportJob},     {"floor", ReportFloorJob}, {"pdf", ReportJob},
-      {"pdf-folder", ReportJob}, {"check-floor", CheckFloorJob},
-      {"import-floor", ImportFloorJob},
+      {"inquiry", InquiryJob},   {"posting", PostingJob}, {"merge", MergeBaselineJob},
+      {"report", ReportJob},     {"baseline", ReportBaselineJob}, {"pdf", ReportJob},
+      {"pdf-folder", ReportJob}, {"check-baseline", CheckBaselineJob},
+      {"import-baseline", ImportBaselineJob},
   };
   for (const auto& j : kJobs)
     if (a.job == j.name) return j.fn(a);
@@ -135,13 +135,13 @@ class Runner {
     for (int i = 0; i < (o_.smoke ? 1 : 7); ++i) s.startups.push_back(Job("startup", "", 1));
     Progress("single-account inquiry");
     s.inquiry = Job("inquiry", "", o_.smoke ? 2 : 9);
-    // A job and its floor take turns, a few runs at a time, so that both
+    // A job and its baseline take turns, a few runs at a time, so that both
     // see the same spells of a busy or throttled machine.
-    auto in_turns = [&](const char* job, const char* floor, const std::string& what,
-                        ChildRun& job_run, ChildRun& floor_run) {
+    auto in_turns = [&](const char* job, const char* baseline, const std::string& what,
+                        ChildRun& job_run, ChildRun& baseline_run) {
       for (int round = 0; round < heavy; ++round) {
         job_run = Fastest(job_run, Job(job, what, kRunsPerRound), round);
-        floor_run = Fastest(floor_run, Job(floor, what, kRunsPerRound), round);
+        baseline_run = Fastest(baseline_run, Job(baseline, what, kRunsPerRound), round);
       }
     };
     Progress("posting");
@@ -160,7 +160,7 @@ class Runner {
     }
     for (const char* r : kReports) {
       Progress(std::string("report ") + r);
-      in_turns("report", "floor", r, s.reports[r], s.floors[r]);
+      in_turns("report", "baseline", r, s.reports[r], s.baselines[r]);
     }
     // PDF and text in turns as well; two rounds, since a PDF run takes
     // several times the text's.
@@ -174,7 +174,7 @@ class Runner {
     }
     Progress("export and the sqlite3 shell's CSV");
     Export(s, heavy);
-    Progress("import, check and backup beside their floors");
+    Progress("import, check and backup beside their baselines");
     Commands(s, heavy);
     Peer(s);
     if (!o_.keep) std::filesystem::remove_all(base);
@@ -222,7 +222,7 @@ class Runner {
     std::filesystem::remove(journal);
   }
 
-  // The export and its floor in turns, each a process; the faster of each.
+  // The export and its baseline in turns, each a process; the faster of each.
   void Export(SizeRun& s, int rounds) {
     if (!SqliteShellAvailable()) {
       s.export_note = "the sqlite3 shell is not installed";
@@ -234,16 +234,16 @@ class Runner {
     };
     for (int round = 0; round < rounds; ++round) {
       s.export_run = faster(s.export_run, ExportReceivables(Tolva(), data_, out), round);
-      s.export_floor = faster(s.export_floor, SqliteCsvReceivables(data_, out), round);
+      s.export_baseline = faster(s.export_baseline, SqliteCsvReceivables(data_, out), round);
     }
-    if (!s.export_run.ok || !s.export_floor.ok) {
+    if (!s.export_run.ok || !s.export_baseline.ok) {
       std::fprintf(stderr, "export or sqlite3 -csv failed\n");
       failed_ = true;
     }
   }
 
-  // Import, check and backup, each in turns with its floor; the faster of
-  // each. The import and its floor each write into a fresh copy of the
+  // Import, check and backup, each in turns with its baseline; the faster of
+  // each. The import and its baseline each write into a fresh copy of the
   // files, made before the clock starts.
   void Commands(SizeRun& s, int rounds) {
     auto faster = [](const ChildRun& best, const ChildRun& next, int round) {
@@ -271,26 +271,26 @@ class Runner {
       s.import_run = faster(s.import_run, ImportCharges(Tolva(), copy, csv), round);
       check(s.import_run, "tolva import");
       fresh_copy();
-      ChildRun fl = Spawn({self_, "--job", "import-floor", "--what", "", "--dir", copy, "--work",
+      ChildRun fl = Spawn({self_, "--job", "import-baseline", "--what", "", "--dir", copy, "--work",
                            out_, "--items", std::to_string(s.import_rows), "--reps", "1"});
-      check(fl, "the import's floor");
+      check(fl, "the import's baseline");
       fl.seconds = fl.Get("seconds");  // the insert alone, not reading the rows
-      s.import_floor = faster(s.import_floor, fl, round);
+      s.import_baseline = faster(s.import_baseline, fl, round);
     }
     fs::remove_all(copy);
     fs::remove(csv);
     for (int round = 0; round < rounds; ++round) {
       s.check_run = faster(s.check_run, CheckFolder(Tolva(), data_), round);
       check(s.check_run, "tolva check");
-      ChildRun fl = Job("check-floor", "", 1);
+      ChildRun fl = Job("check-baseline", "", 1);
       fl.seconds = fl.Get("seconds");
-      s.check_floor = faster(s.check_floor, fl, round);
+      s.check_baseline = faster(s.check_baseline, fl, round);
     }
     for (int round = 0; round < rounds; ++round) {
       s.backup_run = faster(s.backup_run, BackupFolder(Tolva(), data_, under), round);
       check(s.backup_run, "tolva backup");
-      s.backup_floor = faster(s.backup_floor, CopyFilesAndSync(data_, under), round);
-      check(s.backup_floor, "cp and sync");
+      s.backup_baseline = faster(s.backup_baseline, CopyFilesAndSync(data_, under), round);
+      check(s.backup_baseline, "cp and sync");
     }
     fs::remove_all(under);
   }

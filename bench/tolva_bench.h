@@ -49,9 +49,9 @@ double Best(const std::vector<double>& v);
 
 // --- Shared set-up -----------------------------------------------------
 
-// Opens the five files of the context as start-up does.
+// Opens the six files of the context as start-up does.
 void OpenFiles(Context& ctx);
-// Copies the five files of `from` into `to` (made if missing).
+// Copies the five files of the records of `from` into `to` (made if missing).
 void CopyFiles(const std::string& from, const std::string& to);
 // A simple, fixed random sequence for picking places in the files.
 class Picker {
@@ -80,21 +80,21 @@ int TableJob(const JobArgs& a);       // what = CHGES or CHGACCT
 int StartupJob(const JobArgs& a);     // start-up to the title screen
 int InquiryJob(const JobArgs& a);     // the single-account inquiry
 int PostingJob(const JobArgs& a);     // APLYPMT on a copy of the files
-int MergeFloorJob(const JobArgs& a);  // the bare SQLite merge pass, checked
+int MergeBaselineJob(const JobArgs& a);  // the bare SQLite merge pass, checked
 // what = a print procedure; job "report" prints it as text to a file,
 // "pdf" to a PDF file, "pdf-folder" to a folder (statements a file each).
 int ReportJob(const JobArgs& a);
-int ReportFloorJob(const JobArgs& a); // what = a print procedure
-// The floors of `tolva check` (over dir) and of `tolva import` (the first
+int ReportBaselineJob(const JobArgs& a);  // what = a print procedure
+// The baselines of `tolva check` (over dir) and of `tolva import` (the first
 // `items` charges added again to dir, a copy of the files).
-int CheckFloorJob(const JobArgs& a);
-int ImportFloorJob(const JobArgs& a);
+int CheckBaselineJob(const JobArgs& a);
+int ImportBaselineJob(const JobArgs& a);
 
 // The print procedures measured, in the order they are shown.
 inline constexpr const char* kReports[] = {"DALYRPTPR", "DETPRDPRNT", "SUMPRDPRNT",
                                            "PMTLIST",   "LSTACCTS",   "PRTLABELS",
                                            "CONAMLIST", "PRSMSTMTS",  "LTRSIZSTMT",
-                                           "AGINGRPT"};
+                                           "PrintAging"};
 
 // The printouts also printed as PDF: the longest listing and the
 // statements, which in a folder become a file per customer.

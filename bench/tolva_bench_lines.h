@@ -1,4 +1,4 @@
-// Fixed-width lines for the report floors: a line of blanks, fields put in
+// Fixed-width lines for the report baselines: a line of blanks, fields put in
 // at their columns (text cut or padded, amounts rounded to cents with a
 // trailing sign, dates as m/dd/yy), appended to a buffer that goes to the
 // output file 64 KiB at a time.

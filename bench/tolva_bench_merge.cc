@@ -1,4 +1,4 @@
-// The floor of the posting run: the same merge written against SQLite
+// The baseline of the posting run: the same merge written against SQLite
 // directly, doing the same deletes, rewrites and credit records in the same
 // order inside one transaction over both files, with the files' own
 // durability settings. It works customer by customer: a customer's open
@@ -196,7 +196,7 @@ uint64_t FilesDigest(const std::string& dir) {
 
 }  // namespace
 
-int MergeFloorJob(const JobArgs& a) {
+int MergeBaselineJob(const JobArgs& a) {
   const std::string dir = a.work + "/merged";
   std::vector<double> seconds;
   for (int rep = 0; rep < a.reps; ++rep) {

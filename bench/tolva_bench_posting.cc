@@ -1,7 +1,7 @@
 // The posting run: APLYPMT over a copy of the files, timed from the call to
 // its return (one merge pass inside one unit, committed at the end). With
 // --what no-history the same run writes no posting history, to weigh what
-// the history costs; that copy is kept apart from the one the merge floor
+// the history costs; that copy is kept apart from the one the merge baseline
 // compares with.
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +18,7 @@
 
 namespace tolva::bench {
 
-// The posted copy stays in <work>/posted for the merge floor to compare.
+// The posted copy stays in <work>/posted for the merge baseline to compare.
 std::string PostedDir(const JobArgs& a) { return a.work + "/posted"; }
 
 int PostingJob(const JobArgs& a) {

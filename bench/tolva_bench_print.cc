@@ -73,11 +73,11 @@ double StartupPeak(const SizeRun& s) {
   return m;
 }
 
-void JobLine(const std::string& label, double seconds, double floor, double peak_mib,
+void JobLine(const std::string& label, double seconds, double baseline, double peak_mib,
              const std::string& note) {
-  std::string ratio = floor > 0 ? Fixed(seconds / floor, 2, "x") : "";
+  std::string ratio = baseline > 0 ? Fixed(seconds / baseline, 2, "x") : "";
   std::printf("  %-40s %10s %10s %7s %8s  %s\n", label.c_str(), Time(seconds).c_str(),
-              floor > 0 ? Time(floor).c_str() : "", ratio.c_str(),
+              baseline > 0 ? Time(baseline).c_str() : "", ratio.c_str(),
               peak_mib > 0 ? Fixed(peak_mib, 1).c_str() : "", note.c_str());
 }
 
@@ -115,7 +115,7 @@ void PrintSize(const SizeRun& s) {
   std::printf("  %-40s %10.1f %10s %10.1f %10s   MiB peak\n", "", s.tables[0].PeakMiB(), "",
               s.tables[1].PeakMiB(), "");
 
-  std::printf("\n  %-40s %10s %10s %7s %8s\n", "job", "time", "floor", "ratio", "peak MiB");
+  std::printf("\n  %-40s %10s %10s %7s %8s\n", "job", "time", "baseline", "ratio", "peak MiB");
   JobLine("start-up to the title screen", StartupSeconds(s, false), 0, StartupPeak(s),
           "median of " + std::to_string(s.startups.size()) + " processes, slowest " +
               Time(StartupSeconds(s, true)));
@@ -131,43 +131,44 @@ void PrintSize(const SizeRun& s) {
           s.posting_without_history.PeakMiB(),
           "with the history " +
               Fixed(s.posting.Get("seconds") / s.posting_without_history.Get("seconds"), 2, "x"));
-  JobLine("  bare merge pass (floor)", s.merge.Get("seconds"), 0, s.merge.PeakMiB(), "");
+  JobLine("  bare merge pass (baseline)", s.merge.Get("seconds"), 0, s.merge.PeakMiB(), "");
   for (const char* r : kReports) {
     const ChildRun& rep = s.reports.at(r);
-    const ChildRun& fl = s.floors.at(r);
+    const ChildRun& fl = s.baselines.at(r);
     JobLine(r, rep.Get("seconds"), fl.Get("seconds"), rep.PeakMiB(),
-            Fixed(rep.Get("bytes") / 1048576, 2, " MiB printed (floor ") +
-                Fixed(fl.Get("bytes") / 1048576, 2, " MiB, peak ") + Fixed(fl.PeakMiB(), 1, " MiB)"));
+            Fixed(rep.Get("bytes") / 1048576, 2, " MiB printed (baseline ") +
+                Fixed(fl.Get("bytes") / 1048576, 2, " MiB, peak ") +
+                Fixed(fl.PeakMiB(), 1, " MiB)"));
     if (fl.values.count("scan_seconds"))
-      JobLine("  floor by the report's own plan (a scan)", fl.Get("scan_seconds"), 0, 0, "");
+      JobLine("  baseline by its own plan (a scan)", fl.Get("scan_seconds"), 0, 0, "");
   }
   if (s.export_note.empty()) {
-    JobLine("tolva export receivables", s.export_run.seconds, s.export_floor.seconds,
+    JobLine("tolva export receivables", s.export_run.seconds, s.export_baseline.seconds,
             s.export_run.PeakMiB(),
-            Fixed(s.export_run.Get("bytes") / 1048576, 2, " MiB of CSV (floor ") +
-                Fixed(s.export_floor.Get("bytes") / 1048576, 2, " MiB, peak ") +
-                Fixed(s.export_floor.PeakMiB(), 1, " MiB)"));
-    JobLine("  sqlite3 -csv, the same select (floor)", s.export_floor.seconds, 0,
-            s.export_floor.PeakMiB(), "");
+            Fixed(s.export_run.Get("bytes") / 1048576, 2, " MiB of CSV (baseline ") +
+                Fixed(s.export_baseline.Get("bytes") / 1048576, 2, " MiB, peak ") +
+                Fixed(s.export_baseline.PeakMiB(), 1, " MiB)"));
+    JobLine("  sqlite3 -csv, the same select (baseline)", s.export_baseline.seconds, 0,
+            s.export_baseline.PeakMiB(), "");
   } else {
     std::printf("  export: %s\n", s.export_note.c_str());
   }
   JobLine("tolva import of " + std::to_string(s.import_rows) + " charges", s.import_run.seconds,
-          s.import_floor.seconds, s.import_run.PeakMiB(), "into a copy of the files");
-  JobLine("  bare insert of the same rows (floor)", s.import_floor.seconds, 0,
-          s.import_floor.PeakMiB(), "one transaction");
-  JobLine("tolva check", s.check_run.seconds, s.check_floor.seconds, s.check_run.PeakMiB(),
-          Fixed(s.check_floor.Get("files"), 0, " files"));
-  JobLine("  integrity check + a pass per index (floor)", s.check_floor.seconds, 0,
-          s.check_floor.PeakMiB(), "");
+          s.import_baseline.seconds, s.import_run.PeakMiB(), "into a copy of the files");
+  JobLine("  bare insert of the same rows (baseline)", s.import_baseline.seconds, 0,
+          s.import_baseline.PeakMiB(), "one transaction");
+  JobLine("tolva check", s.check_run.seconds, s.check_baseline.seconds, s.check_run.PeakMiB(),
+          Fixed(s.check_baseline.Get("files"), 0, " files"));
+  JobLine("  integrity check + a pass per index (baseline)", s.check_baseline.seconds, 0,
+          s.check_baseline.PeakMiB(), "");
   const double copy_check = s.backup_run.Get("check_seconds");
-  JobLine("tolva backup", s.backup_run.seconds, s.backup_floor.seconds, s.backup_run.PeakMiB(),
+  JobLine("tolva backup", s.backup_run.seconds, s.backup_baseline.seconds, s.backup_run.PeakMiB(),
           "the copy and its check");
   JobLine("  the copy alone (backup less its check)", s.backup_run.seconds - copy_check,
-          s.backup_floor.seconds, 0, "");
+          s.backup_baseline.seconds, 0, "");
   JobLine("  the check of the copy", copy_check, 0, 0, "");
-  JobLine("  cp of the files and sync (floor)", s.backup_floor.seconds, 0, 0,
-          Fixed(s.backup_floor.Get("files"), 0, " files"));
+  JobLine("  cp of the files and sync (baseline)", s.backup_baseline.seconds, 0, 0,
+          Fixed(s.backup_baseline.Get("files"), 0, " files"));
   if (!s.pdfs.empty()) {
     std::printf("\n  %-40s %10s %10s %7s %8s\n", "as PDF", "time", "as text", "ratio", "peak MiB");
     for (const auto& [r, pdf] : s.pdfs) {
@@ -245,10 +246,10 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
     *ok = w < 500;
     return Fixed(w, 1, " us");
   });
-  line("every report within 2x its floor (worst)", large, [&](const SizeRun& s, bool* ok) {
+  line("every report within 2x its baseline (worst)", large, [&](const SizeRun& s, bool* ok) {
     double worst = 0;
     for (const char* r : kReports)
-      worst = std::max(worst, s.reports.at(r).Get("seconds") / s.floors.at(r).Get("seconds"));
+      worst = std::max(worst, s.reports.at(r).Get("seconds") / s.baselines.at(r).Get("seconds"));
     *ok = worst <= 2;
     return Fixed(worst, 1, "x");
   });
@@ -256,7 +257,7 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
     double worst = 0;
     for (const char* r : kReports)
       if (std::string(r) != "DALYRPTPR")
-        worst = std::max(worst, s.reports.at(r).Get("seconds") / s.floors.at(r).Get("seconds"));
+        worst = std::max(worst, s.reports.at(r).Get("seconds") / s.baselines.at(r).Get("seconds"));
     *ok = worst <= 2;
     return Fixed(worst, 2, "x");
   });
@@ -284,31 +285,31 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
   });
   line("export within 2x sqlite3 -csv", large, [&](const SizeRun& s, bool* ok) {
     if (!s.export_note.empty()) return std::string("-");
-    const double ratio = s.export_run.seconds / s.export_floor.seconds;
+    const double ratio = s.export_run.seconds / s.export_baseline.seconds;
     *ok = ratio <= 2;
     return Fixed(ratio, 2, "x");
   });
-  // A command against its floor, both whole runs of a process.
-  auto within2x = [&](const char* label, ChildRun SizeRun::*job, ChildRun SizeRun::*floor) {
-    line(label, large, [job, floor](const SizeRun& s, bool* ok) {
-      const double ratio = (s.*job).seconds / (s.*floor).seconds;
+  // A command against its baseline, both whole runs of a process.
+  auto within2x = [&](const char* label, ChildRun SizeRun::*job, ChildRun SizeRun::*baseline) {
+    line(label, large, [job, baseline](const SizeRun& s, bool* ok) {
+      const double ratio = (s.*job).seconds / (s.*baseline).seconds;
       *ok = ratio <= 2;
       return Fixed(ratio, 2, "x");
     });
   };
-  within2x("import within 2x a bare insert", &SizeRun::import_run, &SizeRun::import_floor);
+  within2x("import within 2x a bare insert", &SizeRun::import_run, &SizeRun::import_baseline);
   within2x("check within 2x integrity check + index passes", &SizeRun::check_run,
-           &SizeRun::check_floor);
-  within2x("backup within 2x cp and sync", &SizeRun::backup_run, &SizeRun::backup_floor);
+           &SizeRun::check_baseline);
+  within2x("backup within 2x cp and sync", &SizeRun::backup_run, &SizeRun::backup_baseline);
   line("  the copy alone, less the check of the copy", large, [](const SizeRun& s, bool* ok) {
     const double ratio =
-        (s.backup_run.seconds - s.backup_run.Get("check_seconds")) / s.backup_floor.seconds;
+        (s.backup_run.seconds - s.backup_run.Get("check_seconds")) / s.backup_baseline.seconds;
     *ok = ratio <= 2;
     return Fixed(ratio, 2, "x");
   });
-  line("aging within 2x its floor", large, [&](const SizeRun& s, bool* ok) {
+  line("aging within 2x its baseline", large, [&](const SizeRun& s, bool* ok) {
     const double ratio =
-        s.reports.at("AGINGRPT").Get("seconds") / s.floors.at("AGINGRPT").Get("seconds");
+        s.reports.at("PrintAging").Get("seconds") / s.baselines.at("PrintAging").Get("seconds");
     *ok = ratio <= 2;
     return Fixed(ratio, 2, "x");
   });

@@ -11,8 +11,8 @@
 #include "accounts/accounts.h"
 #include "bench/tolva_bench.h"
 #include "context/context.h"
-#include "platform/printer_file.h"
-#include "platform/printer_pdf.h"
+#include "printers/printer_file.h"
+#include "printers/printer_pdf.h"
 #include "reports/aging.h"
 #include "reports/reports.h"
 #include "testing/fake_platform.h"
@@ -32,7 +32,7 @@ PrintProcedure Find(const std::string& name) {
       {"PMTLIST", PMTLIST},     {"LSTACCTS", LSTACCTS},     {"PRTLABELS", PRTLABELS},
       {"CONAMLIST", CONAMLIST}, {"PRSMSTMTS", PRSMSTMTS},   {"LTRSIZSTMT", LTRSIZSTMT},
       // The aging command's printout, as of the clock's day with the usual ages.
-      {"AGINGRPT", [](Context& c) { AGINGRPT(c, {.as_of = c.platform.clock->Today()}); }},
+      {"PrintAging", [](Context& c) { PrintAging(c, {.as_of = c.platform.clock->Today()}); }},
   };
   for (const auto& p : kAll)
     if (name == p.name) return p.proc;

@@ -20,7 +20,7 @@ struct SizeRun {
   ChildRun inquiry;
   ChildRun posting, merge;
   ChildRun posting_without_history;  // the same run writing no history
-  std::map<std::string, ChildRun> reports, floors;
+  std::map<std::string, ChildRun> reports, baselines;
   // The printouts of kPdfReports as PDF: to one file (pdf:FILE), beside the
   // same printout as text in turns with it, and to a folder (pdf:FOLDER/).
   std::map<std::string, ChildRun> pdfs, pdf_texts, pdf_folders;
@@ -28,15 +28,15 @@ struct SizeRun {
   std::string ledger_note;  // why it did not run
   ChildRun journal, ledger;
   ChildRun ledger_flat;  // `ledger --flat bal`, beside the tree of `ledger bal`
-  // `tolva export receivables` and its floor, the sqlite3 shell's CSV of
+  // `tolva export receivables` and its baseline, the sqlite3 shell's CSV of
   // the same rows; export_note says why they did not run.
-  ChildRun export_run, export_floor;
+  ChildRun export_run, export_baseline;
   std::string export_note;
   // `tolva import` of kImportRows charges (fewer in a small run) into a
   // copy of the files, beside the bare insert of the same rows; `tolva
   // check` beside the integrity check and a pass per index; `tolva backup`
   // (its "check_seconds" the check of the copy alone) beside cp and sync.
-  ChildRun import_run, import_floor, check_run, check_floor, backup_run, backup_floor;
+  ChildRun import_run, import_baseline, check_run, check_baseline, backup_run, backup_baseline;
   int64_t import_rows = 0;
 };
 

@@ -1,5 +1,5 @@
-// Bare SQLite for the floors: the files opened directly, statements stepped
-// by hand, every failure fatal (a floor that cannot run has no figure).
+// Bare SQLite for the baselines: the files opened directly, statements stepped
+// by hand, every failure fatal (a baseline that cannot run has no figure).
 #pragma once
 
 #include <sqlite3.h>
@@ -12,7 +12,7 @@
 namespace tolva::bench {
 
 [[noreturn]] inline void SqlFail(sqlite3* db, const std::string& what) {
-  std::fprintf(stderr, "floor: %s: %s\n", what.c_str(), db ? sqlite3_errmsg(db) : "no database");
+  std::fprintf(stderr, "baseline: %s: %s\n", what.c_str(), db ? sqlite3_errmsg(db) : "no database");
   std::exit(1);
 }
 

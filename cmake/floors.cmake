@@ -1,16 +1,7 @@
 # The floors of the program: one library per folder, each linking only the
-# floors below it.
-#
-#   0 base        plain value types
-#   1 platform    the device interfaces and the code behind them that needs
-#                 no terminal (key decoding, code page, printers, clock)
-#   2 data        the record files          2 screen   the screen services
-#   2 testing     the platform's test doubles
-#   3 context     the program context and the record-field references
-#   4 maintenance 5 reports 6 accounts 7 menus
-#   8 terminal    the real terminal, plugged in only at the top
-#   9 app, commands  the program, its command entry and its command line:
-#                    one floor, whose libraries may link each other
+# floors below it. The floors themselves are said once, in cmake/floors.txt
+# beside this file; the include check (tests/check_floors.sh) and the
+# README's table take them from there too.
 #
 # Two guards keep the order. At configure time a floor that links a floor at
 # its own level or above stops the build. At build time each floor is linked
@@ -18,8 +9,23 @@
 # call that reaches up (through a declaration of its own, past the include
 # check) leaves an undefined symbol and the link fails.
 
-# Marks `target` as a library of floor `level`.
-function(tolva_floor target level)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/floors.txt tolva_floor_lines REGEX "^[a-z]")
+foreach(line IN LISTS tolva_floor_lines)
+  string(REGEX MATCH "^([a-z]+) *\\| *([0-9-]+) *\\|" row "${line}")
+  if(NOT row)
+    message(FATAL_ERROR "cmake/floors.txt: cannot read \"${line}\"")
+  endif()
+  set_property(GLOBAL PROPERTY TOLVA_FLOOR_OF_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
+
+# Marks `target` as the library of the folder it is declared in, at that
+# folder's floor.
+function(tolva_floor target)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  get_property(level GLOBAL PROPERTY TOLVA_FLOOR_OF_${folder})
+  if(NOT level MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "${target}: ${folder}/ has no floor in cmake/floors.txt")
+  endif()
   set_property(TARGET ${target} PROPERTY TOLVA_FLOOR ${level})
   set_property(GLOBAL APPEND PROPERTY TOLVA_FLOORS ${target})
 endfunction()
@@ -32,6 +38,7 @@ function(tolva_check_floors)
     get_target_property(links ${target} LINK_LIBRARIES)
     get_target_property(interface_links ${target} INTERFACE_LINK_LIBRARIES)
     foreach(dep IN LISTS links interface_links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
       if(NOT TARGET "${dep}")
         continue()
       endif()
@@ -39,7 +46,7 @@ function(tolva_check_floors)
       if(dep_level STREQUAL "dep_level-NOTFOUND")
         continue()
       endif()
-      if(NOT dep_level LESS level AND NOT (level EQUAL 9 AND dep_level EQUAL 9))
+      if(NOT dep_level LESS level)
         message(FATAL_ERROR
           "${target} (floor ${level}) links ${dep} (floor ${dep_level}): "
           "a floor links only the floors below it")

@@ -1,4 +1,4 @@
-// tolva aging: the receivables by age at a date, as a printout (AGINGRPT,
+// tolva aging: the receivables by age at a date, as a printout (PrintAging,
 // through the report service) or as CSV with the same figures.
 #include "reports/aging.h"
 
@@ -74,7 +74,7 @@ int WriteCsv(const AgingOptions& o) {
 
 int PrintAging(const AgingOptions& o) {
   return RunPrintout(o.output, "aging", [&o](Context& ctx) {
-    AsOf(ctx, o, [&] { AGINGRPT(ctx, RequestOf(o, ctx)); });
+    AsOf(ctx, o, [&] { PrintAging(ctx, RequestOf(o, ctx)); });
     return true;
   });
 }

@@ -127,7 +127,7 @@ TEST(Aging, TheCommandsCsvAndPrintoutShowTheSameFigures) {
   // Today (TOLVA_TODAY) is the default as-of day.
   const CommandResult printed = RunTolva({"aging", "-o", "-"}, world.dir);
   ASSERT_EQ(printed.status, 0) << printed.err;
-  AGINGRPT(world.ctx, {.as_of = kTestToday});
+  PrintAging(world.ctx, {.as_of = kTestToday});
   EXPECT_TRUE(SameStream(world.printed(), printed.out));
 }
 
@@ -136,7 +136,7 @@ TEST(Aging, ThePrintoutHasHeadingsLinesTotalsAndTheNote) {
   AddSampleRecords(world);
   world.ctx.files.BeginUnit();
   for (int i = 0; i < 70; ++i) world.AddCharge(Numbered('E', i), "FILLER", kTestToday - 40, 1.01);
-  AGINGRPT(world.ctx, {.as_of = kTestToday, .limits = {10, 20, 30}});
+  PrintAging(world.ctx, {.as_of = kTestToday, .limits = {10, 20, 30}});
   const std::string& out = world.printed();
   // C0001's 12.27- over 30 days is a credit of 12.34 and a charge of 0.07.
   const std::string expected_lines[] = {

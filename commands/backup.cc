@@ -1,4 +1,4 @@
-// tolva backup DIR: the five files copied at one instant into a new folder
+// tolva backup DIR: the data files copied at one instant into a new folder
 // under DIR named by the date and time, then checked as `tolva check`
 // checks (data/folder_backup.h). Reads only, so it runs beside a console
 // program working in the folder.

@@ -1,4 +1,4 @@
-// The backup command: a copy of the five files taken while another process
+// The backup command: a copy of the data files taken while another process
 // adds a charge and a payment in one unit, over and over, holds as many of
 // the one as of the other (one instant across the files), is checked, and
 // opens as a data folder; a folder that is no data folder or a place the

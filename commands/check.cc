@@ -1,4 +1,4 @@
-// tolva check [--repair]: the soundness of the five files (data/folder_check.h),
+// tolva check [--repair]: the soundness of the data files (data/folder_check.h),
 // one line per problem and a summary line on standard output; exit 1 when
 // an error remains.
 #include <CLI/CLI.hpp>

@@ -79,12 +79,12 @@ std::unique_ptr<DataFolder> DataFolder::OpenFiles(Printer* printer, bool create)
   }
   // The posting history: a folder made before it has none yet (the
   // console adds it on its next start); it then reads as empty.
-  ctx.files.PST().Open();
-  if (create && ctx.files.ErrorCode() == kErrFileNotFound) ctx.files.PST().Create();
+  ctx.files.HistoryFile().Open();
+  if (create && ctx.files.ErrorCode() == kErrFileNotFound) ctx.files.HistoryFile().Create();
   const int code = ctx.files.ErrorCode();
   if (code != 0 && code != kErrFileNotFound) {
-    std::cerr << "tolva: cannot open " << ctx.files.PST().name() << ": " << ctx.files.ErrorText()
-              << "\n";
+    std::cerr << "tolva: cannot open " << ctx.files.HistoryFile().name() << ": "
+              << ctx.files.ErrorText() << "\n";
     return nullptr;
   }
   return folder;

@@ -1,5 +1,5 @@
 // tolva history: what each posted payment paid, item by item, and the
-// credit it left, from the posting history; as a printout (HISTRPT,
+// credit it left, from the posting history; as a printout (PrintPostingHistory,
 // through the report service) or as CSV, a row per step.
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -39,7 +39,7 @@ int WriteCsv(const HistoryOptions& o) {
     out.Write(CsvRecord(std::vector<std::string>{
         "RUN", "SEQ", "PAYMENT DATE", "CUSNO", "ACCOUNT", "PAYMENT", "PAYMENT AMOUNT", "ACTION",
         "ITEM DATE", "ITEM REF", "ITEM DESC", "ITEM AMOUNT", "APPLIED", "LEFT", "CREDIT"}));
-    PostedSteps(ctx, RequestOf(o), [&](const PstAppliedRecord& a) {
+    PostedSteps(ctx, RequestOf(o), [&](const HistoryStepRecord& a) {
       const bool credit = a.ACTION == "CREDIT";
       const RecRecord& item = credit ? a.CREDIT : a.ITEM;
       out.Write(CsvRecord(std::vector<std::string>{
@@ -70,7 +70,7 @@ CommandRun DeclareHistory(CLI::App& command) {
   return [o] {
     if (o->csv) return WriteCsv(*o);
     return RunPrintout(o->output, "history", [&o](Context& ctx) {
-      HISTRPT(ctx, RequestOf(*o));
+      PrintPostingHistory(ctx, RequestOf(*o));
       return true;
     });
   };

@@ -44,7 +44,7 @@ void* RecordBuffer(Context& ctx, FileId id) {
       return &ctx.PAY;
     case FileId::CON:
       return &ctx.CON;
-    case FileId::PST:  // the history is none of the files a command names
+    case FileId::kHistory:  // the history is none of the files a command names
       break;
   }
   return nullptr;

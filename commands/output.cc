@@ -13,7 +13,7 @@
 
 #include "commands/command.h"
 #include "commands/data_folder.h"
-#include "platform/printer_factory.h"
+#include "printers/printer_factory.h"
 
 namespace tolva {
 namespace {

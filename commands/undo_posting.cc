@@ -12,12 +12,12 @@
 #include <string>
 
 #include "accounts/posting_undo.h"
-#include "app/folder_claim.h"
 #include "commands/command.h"
 #include "commands/data_folder.h"
 #include "commands/field_text.h"
 #include "context/context.h"
 #include "data/posting_history.h"
+#include "platform/folder_claim.h"
 #include "platform/folder_lock_file.h"
 #include "screen/picture.h"
 
@@ -163,7 +163,7 @@ int Undo(const UndoOptions& o) {
   const int32_t last = LastRunNotUndone(ctx);
   if (last == 0) return Refuse("nothing to undo: no posting run in the history that is not undone");
   if (o.run != 0 && o.run != last) {
-    PstRunRecord named;
+    HistoryRunRecord named;
     const std::string n = std::to_string(o.run), m = std::to_string(last);
     const std::string why = !ctx.files.History().GetRun(o.run, &named) ? "there is no run " + n
                             : named.UNDONE == "Y"                      ? "it was undone already"

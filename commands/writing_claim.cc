@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/folder_claim.h"
+#include "platform/folder_claim.h"
 #include "platform/folder_lock_file.h"
 
 namespace tolva {

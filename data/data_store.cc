@@ -307,7 +307,7 @@ RecordFile& DataStore::DES() { return *impl_->files[1]; }
 RecordFile& DataStore::CUS() { return *impl_->files[2]; }
 RecordFile& DataStore::PAY() { return *impl_->files[3]; }
 RecordFile& DataStore::CON() { return *impl_->files[4]; }
-RecordFile& DataStore::PST() { return *impl_->files[5]; }
+RecordFile& DataStore::HistoryFile() { return *impl_->files[5]; }
 PostingHistory& DataStore::History() { return *impl_->history; }
 RecordFile& DataStore::file(FileId id) { return *impl_->files[static_cast<int>(id)]; }
 

@@ -35,17 +35,17 @@ void AddItemFields(std::vector<FieldDef>& out, const char* const (&n)[6], size_t
 }
 
 FileLayout HistoryLayout() {
-  using R = PstRunRecord;
-  using A = PstAppliedRecord;
-  FileLayout l{FileId::PST, "POSTINGS.DAT", "RUNS", "pst", sizeof(R),
+  using R = HistoryRunRecord;
+  using A = HistoryStepRecord;
+  FileLayout l{FileId::kHistory, "POSTINGS.DAT", "RUNS", "pst", sizeof(R),
                {Decimal("RUN", 9, offsetof(R, RUN)), Decimal("DATE", 9, offsetof(R, DATE)),
                 Decimal("TIME", 6, offsetof(R, TIME)), Decimal("PAYMENTS", 9, offsetof(R, PAYMENTS)),
                 Decimal("ITEMS", 9, offsetof(R, ITEMS)), Decimal("CREDITS", 9, offsetof(R, CREDITS)),
                 Decimal("POSTED", 15, offsetof(R, POSTED)),
                 Decimal("CREDITED", 15, offsetof(R, CREDITED)), TEXT_FIELD(R, UNDONE)},
-               {{KeyId::PST_RUNNDX, "RUNNDX", {0}, true}},
+               {{KeyId::kHistoryRuns, "RUNNDX", {0}, true}},
                {}};
-  SideTable applied{"APPLIED", {}, {{KeyId::PST_APPNDX, "APPNDX", {0, 1}, true}}};
+  SideTable applied{"APPLIED", {}, {{KeyId::kHistorySteps, "APPNDX", {0, 1}, true}}};
   auto& f = applied.fields;
   const size_t pay = offsetof(A, PAY);
   f = {Decimal("RUN", 9, offsetof(A, RUN)), Decimal("SEQ", 9, offsetof(A, SEQ)),

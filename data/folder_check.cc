@@ -295,7 +295,7 @@ void Checker::File(FileId id, bool readable, const std::string& reason) {
   // The history's fields are counts, run numbers and copies of records,
   // written only by the posting run: SQLite's check and the layout are
   // what another tool can spoil there.
-  if (id == FileId::PST) return;
+  if (id == FileId::kHistory) return;
   bool ok = false;
   const int64_t rows = Single("SELECT count(*) FROM " + FolderConnection::Table(id) +
                                   " NOT INDEXED", &ok);

@@ -24,7 +24,7 @@
 
 namespace tolva {
 
-// The files every data folder has; the history (FileId::PST) may be absent.
+// The files every data folder has; the history (FileId::kHistory) may be absent.
 inline constexpr FileId kFolderFiles[] = {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY,
                                           FileId::CON};
 inline constexpr int kFileSlots = 6;  // indexed by FileId, the history too

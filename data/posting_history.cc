@@ -25,7 +25,7 @@ PostingHistory::~PostingHistory() = default;
 
 namespace {
 
-const SideTable& AppliedTable() { return LayoutOf(FileId::PST).side_tables[0]; }
+const SideTable& AppliedTable() { return LayoutOf(FileId::kHistory).side_tables[0]; }
 
 // What is wrong with column `i` as a value of `f`; "" when nothing is.
 std::string ValueFault(sqlite3_stmt* s, int i, const FieldDef& f) {
@@ -56,7 +56,7 @@ std::string ValueFault(sqlite3_stmt* s, int i, const FieldDef& f) {
 std::vector<std::string> PostingHistory::StepFaults(int32_t run) {
   std::vector<std::string> out;
   DataStore::Impl& store = *files_.impl_;
-  RecordFile::Impl& f = store.F(FileId::PST);
+  RecordFile::Impl& f = store.F(FileId::kHistory);
   if (!f.open) return out;
   const SideTable& t = AppliedTable();
   std::string cols = "\"SEQ\"";
@@ -85,47 +85,47 @@ namespace {
 }  // namespace
 
 int32_t PostingHistory::LastRun() {
-  RecordFile& pst = files_.PST();
-  pst.SetOrder(KeyId::PST_RUNNDX);
+  RecordFile& pst = files_.HistoryFile();
+  pst.SetOrder(KeyId::kHistoryRuns);
   pst.Previous();
   return files_.ErrorCode() == 0 ? run_.RUN : 0;
 }
 
-std::vector<PstRunRecord> PostingHistory::Runs() {
-  std::vector<PstRunRecord> out;
-  RecordFile& pst = files_.PST();
-  pst.SetOrder(KeyId::PST_RUNNDX);
+std::vector<HistoryRunRecord> PostingHistory::Runs() {
+  std::vector<HistoryRunRecord> out;
+  RecordFile& pst = files_.HistoryFile();
+  pst.SetOrder(KeyId::kHistoryRuns);
   for (pst.Next(); files_.ErrorCode() == 0; pst.Next()) out.push_back(run_);
   return out;
 }
 
-bool PostingHistory::GetRun(int32_t run, PstRunRecord* out) {
-  run_ = PstRunRecord{};
+bool PostingHistory::GetRun(int32_t run, HistoryRunRecord* out) {
+  run_ = HistoryRunRecord{};
   run_.RUN = run;
-  files_.PST().GetByKey(KeyId::PST_RUNNDX);
+  files_.HistoryFile().GetByKey(KeyId::kHistoryRuns);
   if (files_.ErrorCode() != 0) return false;
   *out = run_;
   return true;
 }
 
-void PostingHistory::AddRun(const PstRunRecord& run) {
+void PostingHistory::AddRun(const HistoryRunRecord& run) {
   if (!recording_) return;
   run_ = run;
-  files_.PST().Add();
+  files_.HistoryFile().Add();
 }
 
-void PostingHistory::PutRun(const PstRunRecord& run) {
+void PostingHistory::PutRun(const HistoryRunRecord& run) {
   run_ = run;
-  files_.PST().GetByKey(KeyId::PST_RUNNDX);
+  files_.HistoryFile().GetByKey(KeyId::kHistoryRuns);
   if (files_.ErrorCode() != 0) return;
   run_ = run;
-  files_.PST().Put();
+  files_.HistoryFile().Put();
 }
 
-void PostingHistory::AddApplied(const PstAppliedRecord& step) {
+void PostingHistory::AddApplied(const HistoryStepRecord& step) {
   if (!recording_) return;
   DataStore::Impl& store = *files_.impl_;
-  RecordFile::Impl& f = store.F(FileId::PST);
+  RecordFile::Impl& f = store.F(FileId::kHistory);
   f.Start("ERROR IN ADD");
   if (!f.open) {
     store.OpenFile(f, "ERROR IN ADD");
@@ -153,10 +153,10 @@ void PostingHistory::AddApplied(const PstAppliedRecord& step) {
   f.StepWrite(steps_->insert);
 }
 
-std::vector<PstAppliedRecord> PostingHistory::Applied(int32_t run) {
-  std::vector<PstAppliedRecord> out;
+std::vector<HistoryStepRecord> PostingHistory::Applied(int32_t run) {
+  std::vector<HistoryStepRecord> out;
   DataStore::Impl& store = *files_.impl_;
-  RecordFile::Impl& f = store.F(FileId::PST);
+  RecordFile::Impl& f = store.F(FileId::kHistory);
   f.Start("ERROR IN NEXT");
   if (!f.open) return out;
   const SideTable& t = AppliedTable();
@@ -176,7 +176,7 @@ std::vector<PstAppliedRecord> PostingHistory::Applied(int32_t run) {
   if (run > 0) sqlite3_bind_int(s.get(), 1, run);
   int rc;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    PstAppliedRecord r;
+    HistoryStepRecord r;
     auto* bytes = reinterpret_cast<unsigned char*>(&r);
     for (size_t i = 0; i < t.fields.size(); ++i)
       ReadField(s.get(), static_cast<int>(i), t.fields[i], bytes + t.fields[i].offset);

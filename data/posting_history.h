@@ -4,7 +4,7 @@
 // exactly what the other files went through; taking a run back marks it
 // undone and leaves its records in place.
 //
-// The file is opened and created like the other five (DataStore::PST()).
+// The file is opened and created like the other five (DataStore::HistoryFile()).
 // While it is closed (a command in a folder made before the history
 // existed) it reads as empty; writing to it then opens it first, and a
 // missing or refused file is fatal, as an add to any closed file is.
@@ -26,22 +26,22 @@ class PostingHistory {
   PostingHistory(const PostingHistory&) = delete;
   PostingHistory& operator=(const PostingHistory&) = delete;
 
-  // The buffer PST() reads into and writes from.
-  PstRunRecord& run_buffer() { return run_; }
+  // The buffer HistoryFile() reads into and writes from.
+  HistoryRunRecord& run_buffer() { return run_; }
 
   // The highest run number on file; 0 when there is none.
   int32_t LastRun();
   // Every run, oldest first.
-  std::vector<PstRunRecord> Runs();
+  std::vector<HistoryRunRecord> Runs();
   // The run numbered `run` into *out; false when there is none.
-  bool GetRun(int32_t run, PstRunRecord* out);
-  void AddRun(const PstRunRecord& run);
+  bool GetRun(int32_t run, HistoryRunRecord* out);
+  void AddRun(const HistoryRunRecord& run);
   // Rewrites the run of the same number (to mark it undone).
-  void PutRun(const PstRunRecord& run);
-  void AddApplied(const PstAppliedRecord& step);
+  void PutRun(const HistoryRunRecord& run);
+  void AddApplied(const HistoryStepRecord& step);
   // The steps of run `run` in the order they were made; `run` 0: of every
   // run, oldest first.
-  std::vector<PstAppliedRecord> Applied(int32_t run);
+  std::vector<HistoryStepRecord> Applied(int32_t run);
   // What is wrong with the stored steps of run `run` as values of their
   // fields, one text per fault, each naming the step: "step 2: PMTAMT has
   // no value" (a column without a value, a string not of its width, a
@@ -58,7 +58,7 @@ class PostingHistory {
  private:
   struct Steps;
   DataStore& files_;
-  PstRunRecord run_;
+  HistoryRunRecord run_;
   std::unique_ptr<Steps> steps_;
   bool recording_ = true;
 };

@@ -1,4 +1,5 @@
-// The record files: five indexed files in the current directory, each bound
+// The record files: six indexed files in the current directory (the five of
+// the records and POSTINGS.DAT, the posting history), each bound
 // to its record buffer in the program context, with the record operations
 // every procedure uses.
 //
@@ -30,10 +31,10 @@ namespace tolva {
 
 // The five files of the records, and POSTINGS.DAT, the posting history
 // (data/posting_history.h), which the posting run alone writes.
-enum class FileId { REC, DES, CUS, PAY, CON, PST };
+enum class FileId { REC, DES, CUS, PAY, CON, kHistory };
 // Every file, in the order start-up opens them.
 inline constexpr FileId kAllFiles[] = {FileId::REC, FileId::DES, FileId::CUS,
-                                       FileId::PAY, FileId::CON, FileId::PST};
+                                       FileId::PAY, FileId::CON, FileId::kHistory};
 inline constexpr int kFileCount = 6;
 
 // The seven keys of the five files and the history's two. Text components compare as blank-padded characters in code
@@ -46,13 +47,13 @@ enum class KeyId {
   CUS_NAMNDX,      // CUS:NAME; unique
   PAY_PYACCTNDX,   // PAY:CUSNO, PAY:DATE; duplicates allowed
   CON_CONAM,       // CON:CONO; unique
-  PST_RUNNDX,      // PST:RUN; unique (the history's runs)
-  PST_APPNDX,      // PST:RUN, PST:SEQ; unique (the history's applications)
+  kHistoryRuns,    // the run's number; unique (the history's runs)
+  kHistorySteps,   // the run's number, the step's; unique (the history's applications)
 };
 
 class DataStore;
 
-// One of the five files. The buffer it reads into and writes from is the
+// One of the six files. The buffer it reads into and writes from is the
 // context's buffer of that file (bound at construction). A failed operation
 // leaves the buffer as it was unless the operation says otherwise.
 class RecordFile {
@@ -147,7 +148,7 @@ class RecordFile {
   std::unique_ptr<Impl> impl_;
 };
 
-// The five files, the last error and the all-or-nothing units.
+// The six files, the last error and the all-or-nothing units.
 class DataStore {
  public:
   // Binds the files to the buffers; opens nothing. `directory` is where the
@@ -165,7 +166,7 @@ class DataStore {
   RecordFile& CON();
   // POSTINGS.DAT: opened and created like the others; read and written
   // through History().
-  RecordFile& PST();
+  RecordFile& HistoryFile();
   class PostingHistory& History();
   RecordFile& file(FileId id);
 

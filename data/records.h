@@ -1,6 +1,7 @@
-// The record buffers of the five files: one struct per file, named by the
-// file's fields. The program context holds one of each (REC, DES, CUS, PAY,
-// CON), shared by all procedures. A cleared buffer has blank strings and
+// The record buffers of the six files: one struct per file (the posting
+// history's two tables one each), named by the file's fields. The program
+// context holds one of each of the five (REC, DES, CUS, PAY, CON), shared by
+// all procedures; the history keeps its own. A cleared buffer has blank strings and
 // zero numbers, which is what a value-initialised struct holds.
 #pragma once
 
@@ -69,7 +70,7 @@ struct ConRecord {
 // written by the posting run only, in the same unit as the run itself.
 //
 // RUNS: one record per run that posted anything.
-struct PstRunRecord {
+struct HistoryRunRecord {
   int32_t RUN = 0;       // run number: 1, 2, ... in the order of the runs
   int32_t DATE = 0;      // day number the run was made
   int32_t TIME = 0;      // time of day it was made, HHMMSS
@@ -79,12 +80,12 @@ struct PstRunRecord {
   int64_t POSTED = 0;    // cents of the payments posted
   int64_t CREDITED = 0;  // cents of the credits added (negative, as on file)
   Str<1> UNDONE;         // "Y" once taken back, "N" before
-  bool operator==(const PstRunRecord&) const = default;
+  bool operator==(const HistoryRunRecord&) const = default;
 };
 
 // APPLIED: one record per step of a run, in the order they were made: a
 // payment paying off an item, reducing one, or leaving a credit.
-struct PstAppliedRecord {
+struct HistoryStepRecord {
   int32_t RUN = 0;
   int32_t SEQ = 0;       // 1, 2, ... within the run
   int32_t PAYRECNO = 0;  // the payment's record number in PAYMNTS.DAT
@@ -96,7 +97,7 @@ struct PstAppliedRecord {
   int64_t LEFT = 0;      // cents the item was reduced to (REDUCED), else 0
   int32_t CRRECNO = 0;   // the credit's record number in RECVABLE.DAT (CREDIT)
   RecRecord CREDIT;      // the credit as added (CREDIT), else blank
-  bool operator==(const PstAppliedRecord&) const = default;
+  bool operator==(const HistoryStepRecord&) const = default;
 };
 
 }  // namespace tolva

@@ -15,7 +15,7 @@ using namespace record_vars;
 
 struct MmactsLocals : TableLocals {};
 struct UpdacctsLocals : FormLocals {
-  Str<1> STORED_INTEREST;  // the flag as the form found it on opening
+  Str<1> stored_interest;  // the flag as the form found it on opening
 };
 
 TableLocals& MmactsState(Context& c) { return c.locals.Get<MmactsLocals>(); }
@@ -127,7 +127,7 @@ Flow AccountKeyCheck(Context& ctx, FormLocals& L, KeyId key, int field, bool bla
   KeyValue found;
   Flow flow = UniqueCheck(ctx, L, ctx.files.CUS(), key, field, blank, &found);
   if (found != KeyValue::kBlank && ctx.REQUEST_MODE == kRequestChange) {
-    ctx.CUS.INTEREST = static_cast<UpdacctsLocals&>(L).STORED_INTEREST;
+    ctx.CUS.INTEREST = static_cast<UpdacctsLocals&>(L).stored_interest;
   } else if (found == KeyValue::kTaken && ctx.REQUEST_MODE == kRequestAdd) {
     ctx.CUS.INTEREST.Clear();
   }
@@ -158,7 +158,7 @@ inline constexpr FormDef kUpdaccts{
     // AccountKeyCheck).
     .defaults =
         [](Context& c) {
-          c.locals.Get<UpdacctsLocals>().STORED_INTEREST = c.CUS.INTEREST;
+          c.locals.Get<UpdacctsLocals>().stored_interest = c.CUS.INTEREST;
           c.CUS.INTEREST = "N";
         },
     .handler = UpdacctsHandler,

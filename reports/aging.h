@@ -1,5 +1,5 @@
 // The receivables by age: each customer's open items summed in whole cents
-// into age columns at an as-of date. The aging printout (AGINGRPT) and the
+// into age columns at an as-of date. The aging printout (PrintAging) and the
 // aging command's CSV both take their figures from here.
 //
 // An item's age is the number of days from its date to the as-of date.
@@ -54,8 +54,8 @@ AgingSummary AgeReceivables(Context& ctx, const AgingRequest& request,
 // "61-90", "OVER 90", "TOTAL".
 std::array<std::string, kAgingColumns> AgingHeadings(const AgingRequest& request);
 
-// AGINGRPT: the aging printout for `request`, through the report service
+// The aging printout for `request`, through the report service
 // (80 columns, 66-line pages).
-void AGINGRPT(Context& ctx, const AgingRequest& request);
+void PrintAging(Context& ctx, const AgingRequest& request);
 
 }  // namespace tolva

@@ -1,4 +1,4 @@
-// AGINGRPT: the receivables by age, a line per customer with a balance, the
+// The aging printout: the receivables by age, a line per customer with a balance, the
 // column totals, and a note of the items dated after the as-of date.
 //
 // A line's figures stand in columns of ten, which hold up to 999,999.99
@@ -24,12 +24,12 @@ using enum FieldKind;
 
 // What the sections show, written before each is printed.
 struct AgingLocals {
-  int32_t AS_OF = 0;
-  Str<5> CUSNO;
-  Str<25> NAME;
-  std::array<double, kAgingColumns> AMOUNTS = {};
-  std::array<Str<10>, kAgingColumns> HEADINGS;  // for the wide form
-  std::array<Str<21>, kAgingColumns> WIDE;      // the figures as text, right-aligned
+  int32_t as_of = 0;
+  Str<5> cusno;
+  Str<25> name;
+  std::array<double, kAgingColumns> amounts = {};
+  std::array<Str<10>, kAgingColumns> headings;  // for the wide form
+  std::array<Str<21>, kAgingColumns> wide;      // the figures as text, right-aligned
 };
 
 AgingLocals& L(Context& c) { return c.locals.Get<AgingLocals>(); }
@@ -42,7 +42,7 @@ constexpr int AmountCol(int i) { return kFirstAmountCol + i * (kAmountWidth + 1)
 
 template <int I>
 Var Amount(Context& c) {
-  return L(c).AMOUNTS[I];
+  return L(c).amounts[I];
 }
 
 // Blanks of an amount's width: the headings are assigned, right-aligned.
@@ -52,7 +52,7 @@ static_assert(kHeadingBlanks.size() == kAmountWidth);
 inline constexpr ReportField kHeaderFields[] = {
     {.kind = kFixed, .line = 2, .col = 22, .text = "RECEIVABLES BY AGE AS OF"},
     {.kind = kPicture, .line = 2, .col = 47, .pic = kPicDate,
-     .var = [](Context& c) { return Var(L(c).AS_OF); }},
+     .var = [](Context& c) { return Var(L(c).as_of); }},
     {.kind = kFixed, .line = 2, .col = 71, .text = "PAGE"},
     {.kind = kPicture, .line = 2, .col = 76, .pic = Picture::Number("zz9"),
      .var = [](Context& c) { return Var(c.REPORT_PAGE); }},
@@ -68,8 +68,8 @@ constexpr int kFirstHeading = 5;
 inline constexpr Section kHeader{.text = "\n\r{80}\n\n\r{80}\n\r{80}\n\r\r", .fields = kHeaderFields};
 
 inline constexpr ReportField kLineFields[] = {
-    {.kind = kText, .col = 2, .width = 5, .var = [](Context& c) { return Var(L(c).CUSNO); }},
-    {.kind = kText, .col = 8, .width = 18, .var = [](Context& c) { return Var(L(c).NAME); }},
+    {.kind = kText, .col = 2, .width = 5, .var = [](Context& c) { return Var(L(c).cusno); }},
+    {.kind = kText, .col = 8, .width = 18, .var = [](Context& c) { return Var(L(c).name); }},
     {.kind = kPicture, .col = AmountCol(0), .pic = kPicAgingAmount, .var = Amount<0>},
     {.kind = kPicture, .col = AmountCol(1), .pic = kPicAgingAmount, .var = Amount<1>},
     {.kind = kPicture, .col = AmountCol(2), .pic = kPicAgingAmount, .var = Amount<2>},
@@ -105,11 +105,11 @@ constexpr int kWideAmountCol = AmountCol(kAgingColumns - 1) + kAmountWidth - kWi
 
 template <int I>
 Var Heading(Context& c) {
-  return L(c).HEADINGS[I];
+  return L(c).headings[I];
 }
 template <int I>
 Var Wide(Context& c) {
-  return L(c).WIDE[I];
+  return L(c).wide[I];
 }
 
 constexpr std::array<ReportField, 2 * kAgingColumns> WideFigures(int first) {
@@ -170,8 +170,8 @@ std::string CentsText(int64_t cents) {
 bool ShowAmounts(Context& ctx, const std::array<int64_t, kAgingColumns>& cents) {
   bool narrow = true;
   for (int i = 0; i < kAgingColumns; ++i) {
-    L(ctx).AMOUNTS[i] = static_cast<double>(cents[i]) / 100;
-    L(ctx).WIDE[i] = RightAligned(CentsText(cents[i]), kWideAmountWidth);
+    L(ctx).amounts[i] = static_cast<double>(cents[i]) / 100;
+    L(ctx).wide[i] = RightAligned(CentsText(cents[i]), kWideAmountWidth);
     narrow = narrow && cents[i] >= -kNarrowLimit && cents[i] <= kNarrowLimit;
   }
   return narrow;
@@ -179,21 +179,21 @@ bool ShowAmounts(Context& ctx, const std::array<int64_t, kAgingColumns>& cents) 
 
 }  // namespace
 
-void AGINGRPT(Context& ctx, const AgingRequest& request) {
+void PrintAging(Context& ctx, const AgingRequest& request) {
   AgingLocals& l = L(ctx);
   l = AgingLocals{};
-  l.AS_OF = request.as_of;
+  l.as_of = request.as_of;
   Report report(ctx, kAgingReport);
   const auto headings = AgingHeadings(request);
   for (int i = 0; i < kAgingColumns; ++i) {
     report.Assign(kHeaderFields[kFirstHeading + i], RightAligned(headings[i], kAmountWidth));
-    l.HEADINGS[i] = headings[i];
+    l.headings[i] = headings[i];
   }
   report.SendInitialReturn();
   report.Open();
   const AgingSummary summary = AgeReceivables(ctx, request, [&](const AgingLine& line) {
-    l.CUSNO = line.cusno;
-    l.NAME = line.name;
+    l.cusno = line.cusno;
+    l.name = line.name;
     report.Print(ShowAmounts(ctx, line.cents) ? kLine : kWideLine);
   });
   report.Print(ShowAmounts(ctx, summary.cents) ? kTotals : kWideTotals);
@@ -209,7 +209,7 @@ void AGINGRPT(Context& ctx, const AgingRequest& request) {
 
 std::span<const NamedReport> AgingPrintouts() {
   static constexpr NamedReport kReports[] = {
-      {.name = "AGINGRPT", .report = &kAgingReport, .form_lines = 66},
+      {.name = "PrintAging", .report = &kAgingReport, .form_lines = 66},
   };
   return kReports;
 }

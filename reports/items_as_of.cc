@@ -11,7 +11,7 @@ namespace tolva {
 namespace {
 
 // Undoes one step of a run on RECVABLE.DAT.
-void Rewind(Context& ctx, const PstAppliedRecord& step) {
+void Rewind(Context& ctx, const HistoryStepRecord& step) {
   RecordFile& rec = ctx.files.REC();
   if (step.ACTION == "CREDIT") {
     // Removed only while it is still the credit the run added.
@@ -51,13 +51,13 @@ void WithItemsAsOf(Context& ctx, int32_t as_of, LaterItems later,
                    const std::function<void()>& print) {
   PostingHistory& history = ctx.files.History();
   std::vector<int32_t> runs;  // the runs to rewind, newest first
-  for (const PstRunRecord& run : history.Runs())
+  for (const HistoryRunRecord& run : history.Runs())
     if (run.UNDONE != "Y" && run.DATE > as_of) runs.insert(runs.begin(), run.RUN);
   const RecRecord buffer = ctx.REC;
   {
     WriteUnit unit(ctx.files);
     for (int32_t run : runs) {
-      const std::vector<PstAppliedRecord> steps = history.Applied(run);
+      const std::vector<HistoryStepRecord> steps = history.Applied(run);
       for (auto step = steps.rbegin(); step != steps.rend(); ++step) Rewind(ctx, *step);
     }
     if (later == LaterItems::kDrop) DropLater(ctx, as_of);

@@ -1,6 +1,6 @@
 // The posting history as a listing: for each payment posted, what it paid
 // item by item and the credit it left, from POSTINGS.DAT. The history
-// printout (HISTRPT) and the history command's CSV take their steps from
+// printout (PrintPostingHistory) and the history command's CSV take their steps from
 // here. Runs that were taken back are left out: what they did is undone.
 #pragma once
 
@@ -24,10 +24,10 @@ struct HistoryRequest {
 // the order of the runs and, within a run, as they were made (a payment's
 // steps one after another).
 void PostedSteps(Context& ctx, const HistoryRequest& request,
-                 const std::function<void(const PstAppliedRecord&)>& step);
+                 const std::function<void(const HistoryStepRecord&)>& step);
 
-// HISTRPT: the history printout for `request`, through the report service
+// The history printout for `request`, through the report service
 // (80 columns, 66-line pages): a line per payment, then a line per step.
-void HISTRPT(Context& ctx, const HistoryRequest& request);
+void PrintPostingHistory(Context& ctx, const HistoryRequest& request);
 
 }  // namespace tolva

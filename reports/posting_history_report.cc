@@ -1,4 +1,4 @@
-// HISTRPT: the posting history, a line per payment posted (run, date,
+// The posting history printout, a line per payment posted (run, date,
 // customer, account, description, amount) and under it a line per step:
 // the item it paid off or reduced, or the credit it left, with the amount
 // applied and what the item was left at.
@@ -13,11 +13,11 @@ namespace {
 using enum FieldKind;
 
 struct HistoryLocals {
-  PstAppliedRecord STEP;
-  double PAYMENT = 0;
-  double ITEM = 0;     // the item's amount before, or the credit's
-  double APPLIED = 0;
-  double LEFT = 0;     // what the item was left at; the credit's amount
+  HistoryStepRecord step;
+  double payment = 0;
+  double item = 0;     // the item's amount before, or the credit's
+  double applied = 0;
+  double left = 0;     // what the item was left at; the credit's amount
 };
 
 HistoryLocals& L(Context& c) { return c.locals.Get<HistoryLocals>(); }
@@ -40,34 +40,34 @@ inline constexpr Section kHeader{.text = "\n\r{80}\n\n\r{80}\n\r{80}\n\r{80}\n\r
 
 inline constexpr ReportField kPaymentFields[] = {
     {.kind = kPicture, .line = 2, .col = 2, .pic = Picture::Number("zzz9"),
-     .var = [](Context& c) { return Var(L(c).STEP.RUN); }},
+     .var = [](Context& c) { return Var(L(c).step.RUN); }},
     {.kind = kPicture, .line = 2, .col = 7, .pic = kPicDate,
-     .var = [](Context& c) { return Var(L(c).STEP.PAY.DATE); }},
+     .var = [](Context& c) { return Var(L(c).step.PAY.DATE); }},
     {.kind = kText, .line = 2, .col = 16, .width = 5,
-     .var = [](Context& c) { return Var(L(c).STEP.PAY.CUSNO); }},
+     .var = [](Context& c) { return Var(L(c).step.PAY.CUSNO); }},
     {.kind = kText, .line = 2, .col = 22, .width = 25,
-     .var = [](Context& c) { return Var(L(c).STEP.PAY.PMTACCT); }},
+     .var = [](Context& c) { return Var(L(c).step.PAY.PMTACCT); }},
     {.kind = kText, .line = 2, .col = 48, .width = 14,
-     .var = [](Context& c) { return Var(L(c).STEP.PAY.DESC); }},
+     .var = [](Context& c) { return Var(L(c).step.PAY.DESC); }},
     {.kind = kPicture, .line = 2, .col = 66, .pic = kPicHistoryAmount,
-     .var = [](Context& c) { return Var(L(c).PAYMENT); }},
+     .var = [](Context& c) { return Var(L(c).payment); }},
 };
 inline constexpr Section kPayment{.text = "\n\r{80}\n\r\r", .fields = kPaymentFields};
 
 inline constexpr ReportField kStepFields[] = {
     {.kind = kText, .col = 10, .width = 7,
-     .var = [](Context& c) { return Var(L(c).STEP.ACTION); }},
+     .var = [](Context& c) { return Var(L(c).step.ACTION); }},
     {.kind = kPicture, .col = 18, .pic = kPicDate,
-     .var = [](Context& c) { return Var(L(c).STEP.ITEM.DATE); }},
-    {.kind = kText, .col = 27, .width = 8, .var = [](Context& c) { return Var(L(c).STEP.ITEM.REF); }},
+     .var = [](Context& c) { return Var(L(c).step.ITEM.DATE); }},
+    {.kind = kText, .col = 27, .width = 8, .var = [](Context& c) { return Var(L(c).step.ITEM.REF); }},
     {.kind = kText, .col = 36, .width = 10,
-     .var = [](Context& c) { return Var(L(c).STEP.ITEM.DESC); }},
+     .var = [](Context& c) { return Var(L(c).step.ITEM.DESC); }},
     {.kind = kPicture, .col = 47, .pic = kPicHistoryAmount,
-     .var = [](Context& c) { return Var(L(c).ITEM); }},
+     .var = [](Context& c) { return Var(L(c).item); }},
     {.kind = kPicture, .col = 58, .pic = kPicHistoryAmount,
-     .var = [](Context& c) { return Var(L(c).APPLIED); }},
+     .var = [](Context& c) { return Var(L(c).applied); }},
     {.kind = kPicture, .col = 69, .pic = kPicHistoryAmount,
-     .var = [](Context& c) { return Var(L(c).LEFT); }},
+     .var = [](Context& c) { return Var(L(c).left); }},
 };
 inline constexpr Section kStep{.text = "{80}\n\r\r", .fields = kStepFields};
 
@@ -78,26 +78,26 @@ inline constexpr ReportDef kHistoryReport{
 
 }  // namespace
 
-void HISTRPT(Context& ctx, const HistoryRequest& request) {
+void PrintPostingHistory(Context& ctx, const HistoryRequest& request) {
   HistoryLocals& l = L(ctx);
   l = HistoryLocals{};
   Report report(ctx, kHistoryReport);
   report.SendInitialReturn();
   report.Open();
   int32_t run = 0, payment = 0;
-  PostedSteps(ctx, request, [&](const PstAppliedRecord& a) {
-    l.STEP = a;
+  PostedSteps(ctx, request, [&](const HistoryStepRecord& a) {
+    l.step = a;
     if (a.RUN != run || a.PAYRECNO != payment) {
       run = a.RUN;
       payment = a.PAYRECNO;
-      l.PAYMENT = a.PAY.PMTAMT;
+      l.payment = a.PAY.PMTAMT;
       report.Print(kPayment);
     }
     const bool credit = a.ACTION == "CREDIT";
-    if (credit) l.STEP.ITEM = a.CREDIT;  // the credit in the item's columns
-    l.ITEM = credit ? a.CREDIT.AMOUNT : a.ITEM.AMOUNT;
-    l.APPLIED = static_cast<double>(a.APPLIED) / 100;
-    l.LEFT = credit ? a.CREDIT.AMOUNT : static_cast<double>(a.LEFT) / 100;
+    if (credit) l.step.ITEM = a.CREDIT;  // the credit in the item's columns
+    l.item = credit ? a.CREDIT.AMOUNT : a.ITEM.AMOUNT;
+    l.applied = static_cast<double>(a.APPLIED) / 100;
+    l.left = credit ? a.CREDIT.AMOUNT : static_cast<double>(a.LEFT) / 100;
     report.Print(kStep);
   });
   report.Close();
@@ -105,7 +105,7 @@ void HISTRPT(Context& ctx, const HistoryRequest& request) {
 
 std::span<const NamedReport> HistoryPrintouts() {
   static constexpr NamedReport kReports[] = {
-      {.name = "HISTRPT", .report = &kHistoryReport, .form_lines = 66},
+      {.name = "PrintPostingHistory", .report = &kHistoryReport, .form_lines = 66},
   };
   return kReports;
 }

@@ -13,7 +13,7 @@ std::span<const NamedReport> PaymentListingPrintouts(); // PMTLIST
 std::span<const NamedReport> AccountListingPrintouts(); // LSTACCTS
 std::span<const NamedReport> LabelsPrintouts();         // PRTLABELS
 std::span<const NamedReport> FormatListingPrintouts();  // CONAMLIST
-std::span<const NamedReport> AgingPrintouts();          // AGINGRPT
-std::span<const NamedReport> HistoryPrintouts();        // HISTRPT
+std::span<const NamedReport> AgingPrintouts();          // PrintAging
+std::span<const NamedReport> HistoryPrintouts();        // PrintPostingHistory
 
 }  // namespace tolva

@@ -10,7 +10,8 @@
 #include <regex>
 
 #include "platform/cp437.h"
-#include "platform/pdf_font.h"
+#include "printers/pdf_drawing.h"
+#include "printers/pdf_font.h"
 
 namespace tolva::testing {
 namespace {

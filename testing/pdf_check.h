@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pdf_pages.h"
+#include "printers/pdf_pages.h"
 
 namespace tolva::testing {
 
@@ -34,7 +34,7 @@ std::string RunCommand(const std::string& command, int* status = nullptr);
 bool QpdfCheck(const std::string& pdf, std::string* report);
 
 // Where the PDF printer put the lines and columns of the pages of `pdf`
-// (platform/pdf_pages.h), from its paper size; all zero when it cannot be
+// (printers/pdf_pages.h), from its paper size; all zero when it cannot be
 // read.
 PdfGeometry GeometryOf(const std::string& pdf);
 

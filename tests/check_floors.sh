@@ -4,65 +4,50 @@
 #
 #   tests/check_floors.sh [ROOT]     ROOT defaults to the tree holding tests/
 #
-# The floors, lowest first; a floor may include its own folder and every
-# floor below it, never one at its own level or above:
-#
-#   0 base/         plain value types
-#   1 platform/     device interfaces and the code behind them
-#   2 data/ screen/ the record files; the screen services (not each other)
-#   3 context/      the program context and the record-field references
-#   4 maintenance/  5 reports/  6 accounts/  7 menus/
-#   9 app/ commands/  the program, its command entry and its command line:
-#                     one floor, whose two folders may include each other
-#
-# The real terminal (platform/terminal*.h, terminfo*.h, real_platform.h) is
-# plugged in only at the top: app/ and commands/ include it, no floor below.
-#
-# Test sources inside a floor (a name holding "test" or "fixture") may also
-# include testing/ and context/: they build the program context to drive
-# their floor, as the program does.
-#
-# Folders outside the floors:
-#   testing/  test doubles and fixtures: base, platform, data, screen, context
-#   tools/    the data generator: base, platform, data (its tests also
-#             testing/, for a scratch folder)
-#   tests/, bench/  everything
-#   cmake/    nothing of the program
-# A folder that is in none of these has no place yet and fails: give it one
-# here.
+# The floors are those of cmake/floors.txt beside this script (whatever ROOT
+# is): a floor may include its own folder and every floor with a smaller
+# number; a folder that is no floor (its "may use" a list) only the folders
+# it lists, and no floor includes it; "all" includes everything, "none"
+# nothing. Test sources (a name holding "test" or "fixture") may also include
+# testing/ and context/: they build the program context to drive their
+# floor, as the program does. A folder missing from the table has no place
+# yet and fails: give it one there.
 set -euo pipefail
-root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+table="$here/cmake/floors.txt"
+root="${1:-$here}"
 cd "$root"
 
 find . -mindepth 1 -type d \( -name 'build*' -o -name '.*' \) -prune -o \
        -type f \( -name '*.cc' -o -name '*.h' \) -print | sed 's|^\./||' | sort |
-  xargs -r awk '
+  xargs -r awk -v table="$table" '
+function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
 BEGIN {
-  split("base:0 platform:1 data:2 screen:2 context:3 maintenance:4 reports:5 " \
-        "accounts:6 menus:7 app:9 commands:9", pairs, " ")
-  for (i in pairs) { split(pairs[i], p, ":"); level[p[1]] = p[2] }
-  outside["testing"] = "base platform data screen context testing"
-  outside["tools"] = "base platform data tools"
-  outside["cmake"] = "cmake"
+  while ((getline line < table) > 0) {
+    if (line ~ /^[ \t]*(#|$)/) continue
+    split(line, f, "|")
+    name = trim(f[1]); level[name] = trim(f[2]); uses[name] = trim(f[3])
+  }
+  close(table)
   bad = 0
 }
-function allowed(file, folder, target, inc,    is_test, words, i) {
-  if (folder == "tests" || folder == "bench") return ""
+function listed(folder, target,    words, i) {
+  split(uses[folder], words, " ")
+  for (i in words) if (words[i] == target) return 1
+  return 0
+}
+function allowed(file, folder, target,    is_test) {
+  if (!(folder in uses)) return folder "/ has no place in the floors"
+  if (target == folder || uses[folder] == "all") return ""
   is_test = file ~ /[^\/]*(test|fixture)[^\/]*$/
-  if (folder == "tools" && is_test && target == "testing") return ""
-  if (folder in outside) {
-    split(outside[folder], words, " ")
-    for (i in words) if (words[i] == target) return ""
-    return folder "/ includes only " outside[folder]
-  }
-  if (!(folder in level)) return folder "/ has no place in the floors"
-  if (target == folder) return ""
-  if (inc ~ /^platform\/(terminal|terminfo|real_platform)/ && level[folder] < 9)
-    return "the real terminal is plugged in only by app/ and commands/"
   if (is_test && (target == "testing" || target == "context")) return ""
-  if ((target in level) && level[folder] == 9 && level[target] == 9) return ""
-  if (!(target in level)) return target "/ is not a floor below " folder "/"
-  if (level[target] < level[folder]) return ""
+  if (uses[folder] == "none") return folder "/ includes nothing of the program"
+  if (uses[folder] != "below") {
+    if (listed(folder, target)) return ""
+    return folder "/ includes only " uses[folder]
+  }
+  if (!(target in uses) || uses[target] != "below") return target "/ is not a floor below " folder "/"
+  if (level[target] + 0 < level[folder] + 0) return ""
   return folder "/ (floor " level[folder] ") may not include " target "/ (floor " level[target] ")"
 }
 /^[ \t]*#[ \t]*include[ \t]*"/ {
@@ -72,7 +57,7 @@ function allowed(file, folder, target, inc,    is_test, words, i) {
   folder = FILENAME; sub(/\/.*$/, "", folder)
   if (FILENAME !~ /\//) folder = "."
   target = inc; sub(/\/.*$/, "", target)
-  why = allowed(FILENAME, folder, target, inc)
+  why = allowed(FILENAME, folder, target)
   if (why != "") { printf "%s:%d: #include \"%s\": %s\n", FILENAME, FNR, inc, why; bad = 1 }
 }
 END { exit bad }

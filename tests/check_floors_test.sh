@@ -15,6 +15,8 @@ expected=(
   "maintenance/forms.cc:3:"   # upward, written loosely
   "menus/menu.cc:2:"          # the real terminal below the top
   "commands/run.cc:2:"        # tests/ is no floor to build on
+  "commands/run.cc:3:"        # main is above the command line, not beside it
+  "commands/run.cc:4:"        # the commands need no terminal: they share its floor
   "tools/gen.cc:2:"           # tools/ keeps to base, platform, data
   "testing/builders.h:2:"     # test support never reaches the procedures
   "stray/x.h:1:"              # a folder with no place

@@ -11,7 +11,7 @@
 
 #include "accounts/accounts.h"
 #include "platform/key_codes.h"
-#include "platform/printer_pdf.h"
+#include "printers/printer_pdf.h"
 #include "reports/print_test_fixture.h"
 #include "reports/reports.h"
 #include "testing/pdf_check.h"

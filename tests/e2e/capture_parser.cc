@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/colour_choice.h"
+#include "terminal/colour_choice.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace tolva::e2e {

@@ -8,7 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace tolva {
@@ -17,7 +17,7 @@ namespace {
 using e2e::TmuxCell;
 using e2e::TmuxSession;
 
-std::string Demo() { return e2e::BinaryDir() + "/platform/tolva_term_demo"; }
+std::string Demo() { return e2e::BinaryDir() + "/terminal/tolva_term_demo"; }
 
 constexpr const char* kTitle = "TOL-VA terminal test";
 

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
 #include "tests/e2e/data_check.h"
 #include "tests/e2e/fault_fixture.h"
 #include "tests/e2e/key_order_check.h"

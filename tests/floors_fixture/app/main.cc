@@ -1,2 +1,2 @@
 #include "commands/commands.h"
-#include "platform/real_platform.h"
+#include "terminal/real_platform.h"

@@ -1,2 +1,2 @@
 #include "reports/reports.h"
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
