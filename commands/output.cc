@@ -18,18 +18,6 @@
 namespace tolva {
 namespace {
 
-// The mode the finished file gets: an existing file's own, else what a
-// newly created file normally gets (0666 less the umask). mkstemp makes its
-// file 0600, which would hide an export from the rest of the group.
-mode_t ModeFor(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-
 // An option naming a file, made whole while the command line is read (a
 // relative path is taken from where the command was started, not from -C's
 // folder) and stored with `prefix` before it; "-" stays "-" where allowed.
@@ -67,10 +55,7 @@ std::unique_ptr<Printer> PrinterFor(const std::string& destination) {
 }
 
 TextOutput::~TextOutput() {
-  if (out_ != nullptr && out_ != stdout) {
-    std::fclose(out_);
-    ::unlink(temp_.c_str());
-  }
+  if (out_ != nullptr && out_ != stdout) std::fclose(out_);
 }
 
 bool TextOutput::Open(const std::string& destination, std::string* error) {
@@ -79,18 +64,14 @@ bool TextOutput::Open(const std::string& destination, std::string* error) {
     return true;
   }
   path_ = destination;
-  const std::filesystem::path target(destination);
-  temp_ = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp_.data());
-  if (fd < 0 || ::fchmod(fd, ModeFor(destination)) != 0 ||
-      (out_ = fdopen(fd, "w")) == nullptr) {
-    *error = "cannot write " + destination + ": " + std::strerror(errno);
-    if (fd >= 0) {
-      ::close(fd);
-      ::unlink(temp_.c_str());
-    }
+  std::string reason;
+  if (!file_.Open(destination, &reason) || (out_ = fdopen(file_.fd(), "w")) == nullptr) {
+    if (reason.empty()) reason = std::strerror(errno);
+    *error = "cannot write " + destination + ": " + reason + "; nothing written";
+    file_.Abandon();
     return false;
   }
+  file_.Release();
   return true;
 }
 
@@ -102,10 +83,16 @@ bool TextOutput::Finish(std::string* error) {
     return flushed;
   }
   const bool closed = std::fclose(out_) == 0;
+  const int close_err = errno;
   out_ = nullptr;
-  if (!flushed || !closed || ::rename(temp_.c_str(), path_.c_str()) != 0) {
-    *error = "cannot write " + path_ + ": " + std::strerror(flushed && closed ? errno : err);
-    ::unlink(temp_.c_str());
+  std::string reason;
+  if (!flushed || !closed) {
+    *error = "cannot write " + path_ + ": " + std::strerror(flushed ? close_err : err);
+    file_.Abandon();
+    return false;
+  }
+  if (!file_.Commit(&reason)) {
+    *error = "cannot write " + path_ + ": " + reason;
     return false;
   }
   return true;

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/output_target.h"
+
 namespace CLI {
 class App;
 class Option;
@@ -35,9 +37,11 @@ CLI::Option* AddPdfOption(CLI::App& command, std::string* destination,
 // stored, else the destination -o named.
 std::unique_ptr<Printer> PrinterFor(const std::string& destination);
 
-// A text output (CSV, JSON lines, a journal) to a file or standard output.
-// A file is written under a temporary name beside it and takes its name
-// only when Finish succeeds, so a run that fails leaves no half a file.
+// A text output (CSV, JSON lines, a journal) to a file or standard output,
+// written as platform/output_target.h says: a file under a temporary name
+// beside it that takes its name only when Finish succeeds, so a run that
+// fails leaves no half a file; a device or pipe written through; never one
+// of the data folder's files.
 class TextOutput {
  public:
   ~TextOutput();
@@ -49,7 +53,7 @@ class TextOutput {
  private:
   std::FILE* out_ = nullptr;
   std::string path_;  // "" for standard output
-  std::string temp_;
+  WholeFile file_;
 };
 
 struct Context;
