@@ -89,10 +89,17 @@ CommandRun DeclareAging(CLI::App& command) {
       ->type_name("D1,D2,D3")
       ->expected(1, 3);
   command.add_flag("--csv", o->csv, "write the figures as CSV with a header row");
-  AddOutputOption(command, &o->output,
-                  "write to FILE (- for standard output); without it the printout goes to "
-                  "the printer and the CSV to standard output");
-  command.parse_complete_callback([o] { CheckBuckets(o->buckets); });
+  CLI::Option* output = AddOutputOption(
+      command, &o->output,
+      "write to FILE (- for standard output); without it the printout goes to "
+      "the printer and the CSV to standard output");
+  AddPdfOption(command, &o->output, "print the printout as pages of paper in the PDF file FILE")
+      ->excludes(output);
+  command.parse_complete_callback([&command, o] {
+    CheckBuckets(o->buckets);
+    if (o->csv && command.count("--pdf") > 0)
+      throw CLI::ValidationError("--pdf", "a PDF is made of the printout, not of --csv");
+  });
   return [o] {
     // A date of its own takes the runs since back in the files for a while
     // (never committed), which no console may meet; today's needs no claim.

@@ -23,6 +23,10 @@ namespace tolva {
 
 class Printer;
 
+// -o FILE: "-" for standard output; a printout also takes the forms
+// $TOLVA_PRINTER takes, "utf8:FILE" (and "utf8:-") for its text in UTF-8
+// and "pdf:FILE" as --pdf; a text output (CSV) is UTF-8 already and takes
+// "utf8:" as it is.
 CLI::Option* AddOutputOption(CLI::App& command, std::string* destination,
                              const std::string& description);
 
@@ -36,6 +40,11 @@ CLI::Option* AddPdfOption(CLI::App& command, std::string* destination,
 // prints) when `destination` is empty, the PDF printer for what --pdf
 // stored, else the destination -o named.
 std::unique_ptr<Printer> PrinterFor(const std::string& destination);
+
+// The folder a destination -o or --pdf stored would be written in, when it
+// does not exist (a PDF FOLDER/ itself, else the file's folder); "" when it
+// does, or for standard output.
+std::string MissingFolder(const std::string& destination);
 
 // A text output (CSV, JSON lines, a journal) to a file or standard output,
 // written as platform/output_target.h says: a file under a temporary name
