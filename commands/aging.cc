@@ -89,12 +89,10 @@ CommandRun DeclareAging(CLI::App& command) {
       ->type_name("D1,D2,D3")
       ->expected(1, 3);
   command.add_flag("--csv", o->csv, "write the figures as CSV with a header row");
-  CLI::Option* output = AddOutputOption(
-      command, &o->output,
-      "write to FILE (- for standard output); without it the printout goes to "
-      "the printer and the CSV to standard output");
-  AddPdfOption(command, &o->output, "print the printout as pages of paper in the PDF file FILE")
-      ->excludes(output);
+  AddPrintoutOptions(command, &o->output,
+                     "write to FILE (- for standard output); without it the printout goes to "
+                     "the printer and the CSV to standard output",
+                     "print the printout as pages of paper in the PDF file FILE");
   command.parse_complete_callback([&command, o] {
     CheckBuckets(o->buckets);
     if (o->csv && command.count("--pdf") > 0)

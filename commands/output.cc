@@ -81,6 +81,13 @@ CLI::Option* AddPdfOption(CLI::App& command, std::string* destination,
   return AddPathOption(command, "--pdf", destination, description, std::string(kPdf), false);
 }
 
+void AddPrintoutOptions(CLI::App& command, std::string* destination,
+                        const std::string& output_description,
+                        const std::string& pdf_description) {
+  CLI::Option* output = AddOutputOption(command, destination, output_description);
+  AddPdfOption(command, destination, pdf_description)->excludes(output);
+}
+
 std::unique_ptr<Printer> PrinterFor(const std::string& destination) {
   if (destination.empty()) return MakePrinter(std::getenv("TOLVA_PRINTER"));
   if (destination.starts_with(kUtf8)) {

@@ -36,6 +36,12 @@ CLI::Option* AddOutputOption(CLI::App& command, std::string* destination,
 CLI::Option* AddPdfOption(CLI::App& command, std::string* destination,
                           const std::string& description);
 
+// -o and --pdf of a printout, the one excluding the other, both into
+// `*destination`.
+void AddPrintoutOptions(CLI::App& command, std::string* destination,
+                        const std::string& output_description,
+                        const std::string& pdf_description);
+
 // The printer for a printout: the one $TOLVA_PRINTER names (as the console
 // prints) when `destination` is empty, the PDF printer for what --pdf
 // stored, else the destination -o named.

@@ -153,13 +153,10 @@ CommandRun DeclarePrint(CLI::App& command) {
       ->type_name("TEXT");
   command.add_option("--format", o->format, "the company format of the letter statements")
       ->type_name("NO");
-  CLI::Option* output = AddOutputOption(
-      command, &o->output,
-      "write the printout to FILE (- for standard output) instead of the printer");
-  AddPdfOption(command, &o->output,
-               "print the printout as pages of paper in the PDF file FILE (a FOLDER/ "
-               "ending in / takes a file per run and, for statements, one per customer)")
-      ->excludes(output);
+  AddPrintoutOptions(command, &o->output,
+                     "write the printout to FILE (- for standard output) instead of the printer",
+                     "print the printout as pages of paper in the PDF file FILE (a FOLDER/ "
+                     "ending in / takes a file per run and, for statements, one per customer)");
   command.parse_complete_callback([&command, o] { CheckOptions(command, *o); });
   command.footer(
       "Printouts: daily (--date), detailed, summary (--as-of), payments, accounts, labels, formats,\n"
