@@ -174,8 +174,9 @@ bool TextOutput::Finish(std::string* error) {
 namespace tolva {
 
 int WriteFromFolder(const std::string& destination,
-                    const std::function<void(Context&, TextOutput&)>& write) {
-  std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
+                    const std::function<void(Context&, TextOutput&)>& write,
+                    const std::string& dir) {
+  std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr, dir);
   if (!folder) return kExitFailed;
   TextOutput out;
   std::string error;

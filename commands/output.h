@@ -76,7 +76,9 @@ struct Context;
 // A command that writes text from the data folder: the folder opened, the
 // output opened, `write` run, the output finished; every failure said on
 // stderr. The exit status.
+// `dir` is the folder whose files it reads.
 int WriteFromFolder(const std::string& destination,
-                    const std::function<void(Context&, TextOutput&)>& write);
+                    const std::function<void(Context&, TextOutput&)>& write,
+                    const std::string& dir = ".");
 
 }  // namespace tolva

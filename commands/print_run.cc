@@ -12,7 +12,7 @@
 namespace tolva {
 
 int RunPrintout(const std::string& output, const std::string& what,
-                const std::function<bool(Context&)>& print) {
+                const std::function<bool(Context&)>& print, const std::string& dir) {
   if (const std::string folder = MissingFolder(output); !folder.empty()) {
     std::cerr << "tolva: no such folder: " << folder << "\n";
     return kExitFailed;
@@ -24,7 +24,7 @@ int RunPrintout(const std::string& output, const std::string& what,
     Progress progress(what, "pages");
     shown = progress.shown();
     WatchedPrinter printer(*destination, &progress);
-    std::unique_ptr<DataFolder> folder = DataFolder::Open(&printer);
+    std::unique_ptr<DataFolder> folder = DataFolder::Open(&printer, dir);
     if (!folder || !print(folder->ctx())) return kExitFailed;
     if (printer.failed()) {
       std::cerr << "tolva: cannot print on " << destination->Name() << ": " << printer.reason()
