@@ -118,6 +118,9 @@ TEST(CommandLine, AFolderWithoutTheFilesIsRefusedAndLeftEmpty) {
       {"export", "--ledger", "-o", "out.journal"},
       {"check"},
       {"check", "--repair"},
+      {"undo-posting"},
+      {"aging", "--as-of", "1989-12-31", "-o", "-"},
+      {"print", "summary", "--as-of", "1989-12-31", "-o", "-"},
   };
   for (const auto& args : commands) {
     const CommandResult r = RunTolva(args, dir);
