@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "commands/command_test_util.h"
+#include "data/file_layout.h"
+#include "platform/folder_lock.h"
 #include "platform/output_target.h"
 
 namespace tolva::testing {
@@ -76,6 +79,20 @@ CommandResult RunWith(const Command& c, const std::string& destination, const st
   std::vector<std::string> env;
   if (c.printer_setting) env.push_back("TOLVA_PRINTER=" + destination);
   return RunTolva(c.args(destination), cwd, env);
+}
+
+// The list the refusals go by holds every file the program keeps in the
+// folder, with SQLite's files beside each.
+TEST(OutputDestinations, TheDataFilesAreEveryFileTheProgramKeeps) {
+  const std::span<const std::string> names = DataFolderFileNames();
+  auto listed = [&](const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  for (FileId id : kAllFiles)
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+      EXPECT_TRUE(listed(LayoutOf(id).file_name + std::string(suffix)))
+          << LayoutOf(id).file_name << suffix;
+  EXPECT_TRUE(listed(kFolderLockName));
 }
 
 TEST(OutputDestinations, NoneLandsOnADataFileHoweverItIsSpelt) {
