@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -90,13 +91,15 @@ std::string DataFileAt(const std::string& path, const std::string& folder) {
     }
     return "";
   }
-  // A new name: where it would be made, links followed.
+  // A new name: where it would be made, links followed; its folder is
+  // looked at only for one of the names.
   const fs::path final_path = FollowLinks(path);
+  const std::span<const std::string> names = DataFolderFileNames();
+  const auto name = std::find(names.begin(), names.end(), final_path.filename().string());
+  if (name == names.end()) return "";
   struct stat parent;
   if (::stat(final_path.parent_path().c_str(), &parent) != 0 || !SameFile(parent, here)) return "";
-  for (const std::string& name : DataFolderFileNames())
-    if (final_path.filename() == name) return name;
-  return "";
+  return *name;
 }
 
 std::string DataFileRefusal(const std::string& name) {
