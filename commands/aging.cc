@@ -14,7 +14,7 @@
 #include "commands/output.h"
 #include "commands/print_run.h"
 #include "commands/progress.h"
-#include "commands/writing_claim.h"
+#include "commands/folder_snapshot.h"
 #include "context/context.h"
 #include "reports/items_as_of.h"
 
@@ -52,7 +52,7 @@ void AsOf(Context& ctx, const AgingOptions& o, const std::function<void()>& age)
     age();
 }
 
-int WriteCsv(const AgingOptions& o) {
+int WriteCsv(const AgingOptions& o, const std::string& dir) {
   return WriteFromFolder(o.output, [&o](Context& ctx, TextOutput& out) {
     const AgingRequest request = RequestOf(o, ctx);
     std::vector<std::string> row = {"CUSNO", "NAME"};
@@ -69,14 +69,14 @@ int WriteCsv(const AgingOptions& o) {
           },
           [&](int64_t read, int64_t total) { progress.Update(read, total); });
     });
-  });
+  }, dir);
 }
 
-int PrintAging(const AgingOptions& o) {
+int PrintAging(const AgingOptions& o, const std::string& dir) {
   return RunPrintout(o.output, "aging", [&o](Context& ctx) {
     AsOf(ctx, o, [&] { PrintAging(ctx, RequestOf(o, ctx)); });
     return true;
-  });
+  }, dir);
 }
 
 }  // namespace
@@ -89,16 +89,22 @@ CommandRun DeclareAging(CLI::App& command) {
       ->type_name("D1,D2,D3")
       ->expected(1, 3);
   command.add_flag("--csv", o->csv, "write the figures as CSV with a header row");
-  AddOutputOption(command, &o->output,
-                  "write to FILE (- for standard output); without it the printout goes to "
-                  "the printer and the CSV to standard output");
-  command.parse_complete_callback([o] { CheckBuckets(o->buckets); });
+  AddPrintoutOptions(command, &o->output,
+                     "write to FILE (- for standard output); without it the printout goes to "
+                     "the printer and the CSV to standard output",
+                     "print the printout as pages of paper in the PDF file FILE");
+  command.parse_complete_callback([&command, o] {
+    CheckBuckets(o->buckets);
+    if (o->csv && command.count("--pdf") > 0)
+      throw CLI::ValidationError("--pdf", "a PDF is made of the printout, not of --csv");
+  });
   return [o] {
-    // A date of its own takes the runs since back in the files for a while
-    // (never committed), which no console may meet; today's needs no claim.
-    if (o->as_of != 0)
-      if (int refused = ClaimFolderForWriting()) return refused;
-    return o->csv ? WriteCsv(*o) : PrintAging(*o);
+    // A date of its own takes the runs since back in the files for a
+    // while: in a copy of them, so that it is a read like any other.
+    std::unique_ptr<FolderSnapshot> copy;
+    if (o->as_of != 0 && !(copy = FolderSnapshot::Take())) return kExitFailed;
+    const std::string dir = copy ? copy->dir() : ".";
+    return o->csv ? WriteCsv(*o, dir) : PrintAging(*o, dir);
   };
 }
 

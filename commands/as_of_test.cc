@@ -118,27 +118,30 @@ TEST(AsOf, ARunTakenBackIsLeftOut) {
             folder.aging_csv_before);
 }
 
-// A date of its own writes in the files for a while (rolled back), so it is
-// refused while the console runs there; today's printouts are not.
-TEST(AsOf, RefusedWhileTheConsoleHoldsTheFolder) {
+// A date of its own rewinds the items in a copy of the files, so it is a
+// read like any other: it runs while the console holds the folder, prints
+// what it printed before the run, and leaves no copy behind.
+TEST(AsOf, RunsBesideTheConsoleAsARead) {
   Folder folder;
   FileFolderLock console;  // as the console program holds it
   ASSERT_EQ(console.Acquire(folder.dir.path()).state, FolderLockResult::State::kHeld);
   const std::vector<std::string> files = DataFiles(folder.dir);
-  const std::string refusal = "TOL-VA is already running in this folder (process " +
-                              std::to_string(getpid()) + "): " +
-                              std::filesystem::canonical(folder.dir.path()).string() + "\n";
-  const std::vector<std::vector<std::string>> dated = {
-      {"print", "summary", "--as-of", Folder::kBefore, "-o", "-"},
-      {"aging", "--as-of", Folder::kBefore, "-o", "-"},
-      {"aging", "--csv", "--as-of", Folder::kBefore}};
-  for (const auto& args : dated) {
-    const CommandResult r = RunTolva(args, folder.dir.path());
-    EXPECT_EQ(r.status, 3) << args[0];
-    EXPECT_EQ(r.out, "") << args[0];
-    EXPECT_EQ(r.err, refusal) << args[0];
+  const ScratchDir tmp;
+  struct Case {
+    std::vector<std::string> args;
+    std::string expect;
+  };
+  const Case dated[] = {
+      {{"print", "summary", "--as-of", Folder::kBefore, "-o", "-"}, folder.summary_before},
+      {{"aging", "--as-of", Folder::kBefore, "-o", "-"}, folder.aging_before},
+      {{"aging", "--csv", "--as-of", Folder::kBefore}, folder.aging_csv_before}};
+  for (const Case& c : dated) {
+    const CommandResult r = RunTolva(c.args, folder.dir.path(), {"TMPDIR=" + tmp.path().string()});
+    EXPECT_EQ(r.status, 0) << c.args[0];
+    EXPECT_EQ(r.err, "") << c.args[0];
+    EXPECT_EQ(r.out, c.expect) << c.args[0];
   }
-  EXPECT_EQ(RunTolva({"print", "summary", "-o", "-"}, folder.dir.path()).status, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
   EXPECT_EQ(DataFiles(folder.dir), files);
 }
 

@@ -15,6 +15,7 @@
 #include "commands/data_folder.h"
 #include "commands/progress.h"
 #include "data/folder_backup.h"
+#include "platform/output_target.h"
 
 namespace tolva {
 namespace {
@@ -30,6 +31,20 @@ std::string NameForNow() {
 }
 
 int RunBackup(const std::string& into) {
+  // The copy's folder is made inside `into`, which must be a folder and
+  // none of the data files.
+  if (const std::string data = DataFileAt(into); !data.empty()) {
+    std::cerr << "tolva: cannot back up into " << into << ": " << DataFileRefusal(data)
+              << "; nothing written\n";
+    return kExitFailed;
+  }
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(into, ignored)) {
+    std::cerr << "tolva: " << (std::filesystem::exists(into, ignored) ? "not a folder: "
+                                                                       : "no such folder: ")
+              << into << "\n";
+    return kExitFailed;
+  }
   BackupOutcome o;
   {
     Progress progress("backup", "pages");

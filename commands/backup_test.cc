@@ -150,8 +150,8 @@ TEST(BackupCommand, NothingIsLeftWhereTheCopyCannotBeMade) {
   FillSampleFolder(dir);
   r = RunTolva({"backup", into + "/no/such"}, dir);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot make " + into + "/no/such/"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "tolva: no such folder: " + into + "/no/such\n");
+  EXPECT_TRUE(fs::is_empty(into));
 
   r = RunTolva({"backup"}, dir);
   EXPECT_EQ(r.status, 2);

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstdio>
+#include <filesystem>
 
 #include "accounts/accounts.h"
 #include "testing/files_context.h"
@@ -182,6 +184,68 @@ void RunSql(const std::string& dir, const std::string& file, const std::string& 
   sqlite3_free(error);
   sqlite3_close(db);
   ASSERT_EQ(rc, SQLITE_OK) << file << ": " << sql << ": " << message;
+}
+
+// A double as the bits it holds (hexadecimal floating point): two values
+// print alike only when they are the same number.
+static std::string ExactText(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%a", value);
+  return text;
+}
+
+// Every row of every table of every file in `dir`, each value with its
+// type (an amount as its exact bits). Rows, not file bytes: after a rollback SQLite may leave a file
+// longer than it was, with free pages and counters of its own, while what
+// the program reads (records, counts, layout, indexes' definitions) is
+// the same. Each file is opened read-write as the program opens it, so a
+// hot journal left by a kill is rolled back first, as on the program's
+// next start.
+std::map<std::string, std::string> DumpFolder(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".DAT")) continue;
+    sqlite3* db = nullptr;
+    std::string& text = out[name];
+    if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      text = std::string("cannot open: ") + sqlite3_errmsg(db);
+      sqlite3_close(db);
+      continue;
+    }
+    auto rows = [&](const std::string& sql) {
+      sqlite3_stmt* s = nullptr;
+      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+        text += sql + ": " + sqlite3_errmsg(db) + "\n";
+        return std::vector<std::string>{};
+      }
+      std::vector<std::string> got;
+      while (sqlite3_step(s) == SQLITE_ROW) {
+        std::string row;
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+          const int type = sqlite3_column_type(s, c);
+          const char* p = static_cast<const char*>(sqlite3_column_blob(s, c));
+          row += "|" + std::to_string(type) + ":" +
+                 (type == SQLITE_FLOAT ? ExactText(sqlite3_column_double(s, c))
+                                       : std::string(p ? p : "", sqlite3_column_bytes(s, c)));
+        }
+        got.push_back(row);
+      }
+      sqlite3_finalize(s);
+      return got;
+    };
+    std::vector<std::string> tables;
+    for (const std::string& row :
+         rows("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name")) {
+      text += row + "\n";
+      if (row.starts_with("|3:table|3:")) tables.push_back(row.substr(11, row.find('|', 11) - 11));
+    }
+    for (const std::string& table : tables)
+      for (const std::string& row : rows("SELECT * FROM \"" + table + "\" ORDER BY rowid"))
+        text += table + row + "\n";
+    sqlite3_close(db);
+  }
+  return out;
 }
 
 }  // namespace tolva::testing

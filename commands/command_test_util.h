@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,5 +85,11 @@ void FillSampleFolder(const std::string& dir);
 // Runs `sql` on the data file `file` of `dir` with SQLite directly, as
 // another tool would; fails the test when SQLite refuses it.
 void RunSql(const std::string& dir, const std::string& file, const std::string& sql);
+
+// Every row of every table of every .DAT file in `dir`, each value with
+// its type, by file name: what the program reads of the files, for
+// comparing them before and after. Each file is opened read-write as the
+// program opens it, so a hot journal left by a kill is rolled back first.
+std::map<std::string, std::string> DumpFolder(const std::string& dir);
 
 }  // namespace tolva::testing

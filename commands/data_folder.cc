@@ -29,9 +29,9 @@ void Refused(const FatalInfo& info, const std::string& undone) {
 
 }  // namespace
 
-DataFolder::DataFolder(Printer* printer)
+DataFolder::DataFolder(Printer* printer, const std::string& dir)
     : platform_(printer),
-      ctx_(platform_.platform(), ".", [this](const FatalInfo& info) { Refused(info, undone_); }) {}
+      ctx_(platform_.platform(), dir, [this](const FatalInfo& info) { Refused(info, undone_); }) {}
 
 void DataFolder::SayNotADataFolder(const std::string& missing) {
   std::cerr << "tolva: " << FolderName() << " is not a data folder: " << missing
@@ -53,15 +53,16 @@ bool DataFolder::SayUnlessDone(FolderStatus status, const std::string& what) {
 }
 
 std::unique_ptr<DataFolder> DataFolder::OpenOrCreate(Printer* printer) {
-  return OpenFiles(printer, true);
+  return OpenFiles(printer, true, ".");
 }
 
-std::unique_ptr<DataFolder> DataFolder::Open(Printer* printer) {
-  return OpenFiles(printer, false);
+std::unique_ptr<DataFolder> DataFolder::Open(Printer* printer, const std::string& dir) {
+  return OpenFiles(printer, false, dir);
 }
 
-std::unique_ptr<DataFolder> DataFolder::OpenFiles(Printer* printer, bool create) {
-  std::unique_ptr<DataFolder> folder(new DataFolder(printer));
+std::unique_ptr<DataFolder> DataFolder::OpenFiles(Printer* printer, bool create,
+                                                  const std::string& dir) {
+  std::unique_ptr<DataFolder> folder(new DataFolder(printer, dir));
   Context& ctx = folder->ctx_;
   for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
     RecordFile& file = ctx.files.file(id);

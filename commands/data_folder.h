@@ -15,12 +15,13 @@ namespace tolva {
 
 class DataFolder {
  public:
-  // Opens the files, printing through `printer`. When the folder is not a
+  // Opens the files of `dir` (the current folder, or a copy of it),
+  // printing through `printer`. When the folder is not a
   // data folder (a file missing) or a file cannot be opened, says why on
   // stderr and returns nullptr; nothing is created. A damaged or foreign
   // file, here or later, is reported the same way and ends the program
   // with status 1, the files as they were.
-  static std::unique_ptr<DataFolder> Open(Printer* printer);
+  static std::unique_ptr<DataFolder> Open(Printer* printer, const std::string& dir = ".");
   // Opens the files as the console program does at its start: a missing
   // one (the posting history too) is created empty. Failures as for Open.
   static std::unique_ptr<DataFolder> OpenOrCreate(Printer* printer);
@@ -40,8 +41,9 @@ class DataFolder {
   static bool SayUnlessDone(FolderStatus status, const std::string& what);
 
  private:
-  explicit DataFolder(Printer* printer);
-  static std::unique_ptr<DataFolder> OpenFiles(Printer* printer, bool create);
+  DataFolder(Printer* printer, const std::string& dir);
+  static std::unique_ptr<DataFolder> OpenFiles(Printer* printer, bool create,
+                                               const std::string& dir);
   HeadlessPlatform platform_;
   std::string undone_;
   Context ctx_;

@@ -64,9 +64,14 @@ CommandRun DeclareHistory(CLI::App& command) {
   AddDateOption(command, "--from", &o->from, "payments dated DATE or later");
   AddDateOption(command, "--to", &o->to, "payments dated DATE or earlier");
   command.add_flag("--csv", o->csv, "write a row per step as CSV with a header row");
-  AddOutputOption(command, &o->output,
-                  "write to FILE (- for standard output); without it the printout goes to "
-                  "the printer and the CSV to standard output");
+  AddPrintoutOptions(command, &o->output,
+                     "write to FILE (- for standard output); without it the printout goes to "
+                     "the printer and the CSV to standard output",
+                     "print the printout as pages of paper in the PDF file FILE");
+  command.parse_complete_callback([&command, o] {
+    if (o->csv && command.count("--pdf") > 0)
+      throw CLI::ValidationError("--pdf", "a PDF is made of the printout, not of --csv");
+  });
   return [o] {
     if (o->csv) return WriteCsv(*o);
     return RunPrintout(o->output, "history", [&o](Context& ctx) {

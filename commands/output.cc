@@ -14,36 +14,59 @@
 #include "commands/command.h"
 #include "commands/data_folder.h"
 #include "printers/printer_factory.h"
+#include "printers/printer_utf8.h"
 
 namespace tolva {
 namespace {
 
-// The mode the finished file gets: an existing file's own, else what a
-// newly created file normally gets (0666 less the umask). mkstemp makes its
-// file 0600, which would hide an export from the rest of the group.
-mode_t ModeFor(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
+constexpr std::string_view kUtf8 = "utf8:";
+constexpr std::string_view kPdf = "pdf:";
 
+// A path made whole: taken from where the command was started, not from
+// -C's folder. A trailing "/" (a folder) stays.
+std::string Whole(const std::string& path) { return std::filesystem::absolute(path).string(); }
 
-// An option naming a file, made whole while the command line is read (a
-// relative path is taken from where the command was started, not from -C's
-// folder) and stored with `prefix` before it; "-" stays "-" where allowed.
+// An option naming a file, made whole while the command line is read and
+// stored with `prefix` before it. With `printer_forms`, the value may say
+// what $TOLVA_PRINTER says before a path: "utf8:" (also before "-") and
+// "pdf:"; "-" alone stays "-".
 CLI::Option* AddPathOption(CLI::App& command, const std::string& names, std::string* destination,
-                           const std::string& description, std::string prefix, bool dash) {
+                           const std::string& description, std::string prefix,
+                           bool printer_forms) {
   return command.add_option(names, *destination, description)
       ->type_name("FILE")
       ->transform(CLI::Validator(
-          [prefix, dash](std::string& path) {
+          [prefix, printer_forms](std::string& path) {
+            std::string lead = prefix;
+            if (printer_forms) {
+              if (path == "-") return std::string();
+              for (std::string_view form : {kUtf8, kPdf})
+                if (path.starts_with(form) && !lead.ends_with(kPdf)) {
+                  lead += form;
+                  path.erase(0, form.size());
+                }
+              if (lead == kUtf8 && path == "-") {
+                path = lead + path;
+                return std::string();
+              }
+            }
             if (path.empty()) return std::string("an empty file name");
-            if (!(dash && path == "-")) path = prefix + std::filesystem::absolute(path).string();
+            path = lead + Whole(path);
             return std::string();
           },
           "", names));
+}
+
+// The file a text output goes to: what a printer's form before it says
+// changes nothing, or cannot be (`*error`).
+std::string TextPath(const std::string& destination, std::string* error) {
+  if (destination.starts_with(kPdf) || destination.starts_with("utf8:pdf:")) {
+    *error = "a PDF is made of a printout; this writes text";
+    return "";
+  }
+  // The text is UTF-8 already.
+  if (destination.starts_with(kUtf8)) return destination.substr(kUtf8.size());
+  return destination;
 }
 
 }  // namespace
@@ -55,42 +78,71 @@ CLI::Option* AddOutputOption(CLI::App& command, std::string* destination,
 
 CLI::Option* AddPdfOption(CLI::App& command, std::string* destination,
                           const std::string& description) {
-  // A trailing "/" (a folder) stays on the whole path.
-  return AddPathOption(command, "--pdf", destination, description, "pdf:", false);
+  return AddPathOption(command, "--pdf", destination, description, std::string(kPdf), false);
+}
+
+void AddPrintoutOptions(CLI::App& command, std::string* destination,
+                        const std::string& output_description,
+                        const std::string& pdf_description) {
+  CLI::Option* output = AddOutputOption(command, destination, output_description);
+  AddPdfOption(command, destination, pdf_description)->excludes(output);
 }
 
 std::unique_ptr<Printer> PrinterFor(const std::string& destination) {
   if (destination.empty()) return MakePrinter(std::getenv("TOLVA_PRINTER"));
-  // Only --pdf gives a destination that does not start with "/" or be "-".
-  if (destination.starts_with("pdf:")) return MakePrinter(destination.c_str());
+  if (destination.starts_with(kUtf8)) {
+    const std::string rest = destination.substr(kUtf8.size());
+    // A PDF holds its text as characters already.
+    if (rest.starts_with(kPdf)) return PrinterFor(rest);
+    return std::make_unique<Utf8Printer>(PrinterFor(rest));
+  }
+  if (destination.starts_with(kPdf)) return MakePrinter(destination.c_str());
   return MakeNamedPrinter(destination);
 }
 
-TextOutput::~TextOutput() {
-  if (out_ != nullptr && out_ != stdout) {
-    std::fclose(out_);
-    ::unlink(temp_.c_str());
-  }
+std::string MissingFolder(const std::string& destination) {
+  std::string path = destination;
+  for (std::string_view form : {kUtf8, kPdf})
+    if (path.starts_with(form)) path.erase(0, form.size());
+  if (path.empty() || path == "-") return "";
+  std::filesystem::path folder(path);
+  // "pdf:FOLDER/" is the folder itself; a file is made in its parent.
+  if (path.back() != '/') folder = folder.parent_path();
+  std::error_code ignored;
+  if (std::filesystem::is_directory(folder, ignored)) return "";
+  std::string name = folder.string();
+  if (name.size() > 1 && name.back() == '/') name.pop_back();
+  return name;
 }
 
-bool TextOutput::Open(const std::string& destination, std::string* error) {
+TextOutput::~TextOutput() {
+  if (out_ != nullptr && out_ != stdout) std::fclose(out_);
+}
+
+bool TextOutput::Open(const std::string& destination_given, std::string* error) {
+  std::string refused;
+  const std::string destination = TextPath(destination_given, &refused);
+  if (!refused.empty()) {
+    *error = refused;
+    return false;
+  }
   if (destination.empty() || destination == "-") {
     out_ = stdout;
     return true;
   }
-  path_ = destination;
-  const std::filesystem::path target(destination);
-  temp_ = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp_.data());
-  if (fd < 0 || ::fchmod(fd, ModeFor(destination)) != 0 ||
-      (out_ = fdopen(fd, "w")) == nullptr) {
-    *error = "cannot write " + destination + ": " + std::strerror(errno);
-    if (fd >= 0) {
-      ::close(fd);
-      ::unlink(temp_.c_str());
-    }
+  if (const std::string folder = MissingFolder(destination); !folder.empty()) {
+    *error = "no such folder: " + folder;
     return false;
   }
+  path_ = destination;
+  std::string reason;
+  if (!file_.Open(destination, &reason) || (out_ = fdopen(file_.fd(), "w")) == nullptr) {
+    if (reason.empty()) reason = std::strerror(errno);
+    *error = "cannot write " + destination + ": " + reason + "; nothing written";
+    file_.Abandon();
+    return false;
+  }
+  file_.Release();
   return true;
 }
 
@@ -102,10 +154,16 @@ bool TextOutput::Finish(std::string* error) {
     return flushed;
   }
   const bool closed = std::fclose(out_) == 0;
+  const int close_err = errno;
   out_ = nullptr;
-  if (!flushed || !closed || ::rename(temp_.c_str(), path_.c_str()) != 0) {
-    *error = "cannot write " + path_ + ": " + std::strerror(flushed && closed ? errno : err);
-    ::unlink(temp_.c_str());
+  std::string reason;
+  if (!flushed || !closed) {
+    *error = "cannot write " + path_ + ": " + std::strerror(flushed ? close_err : err);
+    file_.Abandon();
+    return false;
+  }
+  if (!file_.Commit(&reason)) {
+    *error = "cannot write " + path_ + ": " + reason;
     return false;
   }
   return true;
@@ -116,8 +174,9 @@ bool TextOutput::Finish(std::string* error) {
 namespace tolva {
 
 int WriteFromFolder(const std::string& destination,
-                    const std::function<void(Context&, TextOutput&)>& write) {
-  std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
+                    const std::function<void(Context&, TextOutput&)>& write,
+                    const std::string& dir) {
+  std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr, dir);
   if (!folder) return kExitFailed;
   TextOutput out;
   std::string error;

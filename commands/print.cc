@@ -2,17 +2,21 @@
 // procedure the menus run, with the working storage set as its parameter
 // screen sets it, so the bytes are the same.
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "accounts/accounts.h"
 #include "commands/command.h"
 #include "commands/dates.h"
 #include "commands/output.h"
 #include "commands/print_run.h"
-#include "commands/writing_claim.h"
+#include "commands/folder_snapshot.h"
 #include "context/context.h"
+#include "platform/cp437.h"
 #include "reports/items_as_of.h"
 #include "reports/reports.h"
 
@@ -68,13 +72,26 @@ constexpr NeedOption kNeedOptions[] = {
     {kFormat, "--format"},
 };
 
-// A text for a working-storage string: plain characters, at most `width`.
-void CheckText(const char* option, const std::string& text, size_t width) {
-  for (unsigned char c : text)
-    if (c < 32 || c > 126)
-      throw CLI::ValidationError(option, "only plain ASCII characters can be printed");
-  if (text.size() > width)
+// A text for a working-storage string, as its field takes one typed: the
+// characters a person can type there, at most `width` of them. The
+// code-page bytes.
+std::string CheckText(const char* option, const std::string& text, size_t width) {
+  std::string bytes, bad;
+  if (!TypedText(text, &bytes, &bad)) {
+    // A control byte or a byte that is not UTF-8 is shown by its value.
+    if (bad.size() == 1 && (static_cast<unsigned char>(bad[0]) < 32 || bad[0] == 127 ||
+                            static_cast<unsigned char>(bad[0]) >= 128)) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(bad[0]));
+      bad = hex;
+    }
+    throw CLI::ValidationError(option, "the character \"" + bad +
+                                           "\" cannot be printed (letters, digits, "
+                                           "punctuation and the code page's characters can)");
+  }
+  if (bytes.size() > width)
     throw CLI::ValidationError(option, "at most " + std::to_string(width) + " characters");
+  return bytes;
 }
 
 void CheckOptions(CLI::App& command, PrintOptions& o) {
@@ -88,7 +105,7 @@ void CheckOptions(CLI::App& command, PrintOptions& o) {
       throw CLI::ValidationError(std::string(n.option) + " does not apply to " + o.printout);
   }
   if (o.chosen->needs & kStatementDate) {
-    CheckText("--statement-date", o.statement_date, Str<15>{}.size());
+    o.statement_date = CheckText("--statement-date", o.statement_date, Str<15>{}.size());
     if (o.statement_date.find_first_not_of(' ') == std::string::npos)
       throw CLI::ValidationError("--statement-date", "must not be blank");
   }
@@ -108,10 +125,25 @@ bool SetParameters(Context& ctx, const PrintOptions& o) {
   if (needs & kFormat) {
     // The screen has the format chosen in its table, which leaves the
     // record in the buffer; here it is read by its number.
-    ctx.CON.CONO = o.format;
-    ctx.files.CON().GetByKey(KeyId::CON_CONAM);
-    if (ctx.files.ErrorCode() != 0) {
-      std::cerr << "tolva: there is no company format \"" << o.format << "\"\n";
+    // The number field is upper case; a number of one digit is also
+    // looked for with the leading zero it is often given ("1" and "01"),
+    // and the other way round.
+    std::string number = o.format;
+    for (char& c : number) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::vector<std::string> tried = {number};
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (number.size() == 1 && digit(number[0])) tried.push_back("0" + number);
+    if (number.size() == 2 && number[0] == '0' && digit(number[1])) tried.push_back(number.substr(1));
+    bool found = false;
+    for (const std::string& n : tried) {
+      ctx.CON.CONO = n;
+      ctx.files.CON().GetByKey(KeyId::CON_CONAM);
+      if ((found = ctx.files.ErrorCode() == 0)) break;
+    }
+    if (!found) {
+      std::cerr << "tolva: there is no company format \"" << tried[0] << "\"";
+      if (tried.size() > 1) std::cerr << " nor \"" << tried[1] << "\"";
+      std::cerr << "\n";
       return false;
     }
     ctx.FORMAT_NUMBER = ctx.CON.CONO;
@@ -121,10 +153,11 @@ bool SetParameters(Context& ctx, const PrintOptions& o) {
 }
 
 int RunPrint(const PrintOptions& o) {
-  // As of a date the runs since are taken back in the files for a while
-  // (never committed), which no console may meet.
-  if (o.as_of != 0)
-    if (int refused = ClaimFolderForWriting()) return refused;
+  // As of a date the runs since are taken back in the files for a while:
+  // in a copy of them, so that the printout is a read like any other.
+  std::unique_ptr<FolderSnapshot> copy;
+  if (o.as_of != 0 && !(copy = FolderSnapshot::Take())) return kExitFailed;
+  const std::string dir = copy ? copy->dir() : ".";
   return RunPrintout(o.output, "print " + o.printout, [&o](Context& ctx) {
     if (!SetParameters(ctx, o)) return false;
     if (o.as_of != 0)
@@ -132,7 +165,7 @@ int RunPrint(const PrintOptions& o) {
     else
       o.chosen->print(ctx);
     return true;
-  });
+  }, dir);
 }
 
 }  // namespace
@@ -153,13 +186,10 @@ CommandRun DeclarePrint(CLI::App& command) {
       ->type_name("TEXT");
   command.add_option("--format", o->format, "the company format of the letter statements")
       ->type_name("NO");
-  CLI::Option* output = AddOutputOption(
-      command, &o->output,
-      "write the printout to FILE (- for standard output) instead of the printer");
-  AddPdfOption(command, &o->output,
-               "print the printout as pages of paper in the PDF file FILE (a FOLDER/ "
-               "ending in / takes a file per run and, for statements, one per customer)")
-      ->excludes(output);
+  AddPrintoutOptions(command, &o->output,
+                     "write the printout to FILE (- for standard output) instead of the printer",
+                     "print the printout as pages of paper in the PDF file FILE (a FOLDER/ "
+                     "ending in / takes a file per run and, for statements, one per customer)");
   command.parse_complete_callback([&command, o] { CheckOptions(command, *o); });
   command.footer(
       "Printouts: daily (--date), detailed, summary (--as-of), payments, accounts, labels, formats,\n"

@@ -11,8 +11,11 @@ namespace tolva {
 struct Context;
 
 // `print` makes the printout; it returns false after saying on stderr why
-// it could not. `what` names the printout on the progress line.
+// it could not. `what` names the printout on the progress line. A printout
+// sent to the configured printer says where it went and how many pages on
+// stderr when that is a terminal ("printed to PRINTER.TXT: 12 pages").
+// `dir` is the folder whose files it reads.
 int RunPrintout(const std::string& output, const std::string& what,
-                const std::function<bool(Context&)>& print);
+                const std::function<bool(Context&)>& print, const std::string& dir = ".");
 
 }  // namespace tolva

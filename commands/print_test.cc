@@ -100,6 +100,52 @@ INSTANTIATE_TEST_SUITE_P(EveryPrintout, PrintCommandTest, ::testing::ValuesIn(Ca
                            return name;
                          });
 
+// The statements' options take what their screen takes: a date text in
+// the code page's characters as a person types them (Ä, 0x8E, in
+// "JÄNNER"), a format number without its leading zero; what the screen
+// could not take is refused as a usage error, naming it.
+TEST(PrintCommand, TheStatementsOptionsTakeWhatTheirScreenTakes) {
+  PrintWorld world;
+  AddSampleRecords(world);
+  world.fake.keyboard.Type("J\x8ENNER 1990");
+  world.fake.keyboard.Push(kKeyEnter);
+  world.fake.keyboard.Push({kKeyDown, kKeyEnter});  // the second format, 02
+  world.fake.keyboard.Type("12/31/89");
+  world.fake.keyboard.Push(kKeyEnter);
+  LTRSTMT(world.ctx);
+  ASSERT_NE(world.printed().find("J\x8ENNER 1990"), std::string::npos);
+  const CommandResult r =
+      RunTolva({"print", "letter-statements", "--statement-date", "JÄNNER 1990", "--format", "2",
+                "--last-date", "12/31/89", "-o", "-"},
+               world.dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(SameStream(world.printed(), r.out));
+
+  struct Refused {
+    std::string date, format, message;
+  };
+  const Refused refused[] = {
+      {"5 \xE2\x82\xAC", "01", "--statement-date: the character \"\xE2\x82\xAC\" cannot be printed"},
+      {"A\tB", "01", "--statement-date: the character \"\\x09\" cannot be printed"},
+      {"J\xC4NNER", "01", "--statement-date: the character \"\\xC4\" cannot be printed"},
+      {"ÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄ", "01", "--statement-date: at most 15 characters"},
+  };
+  for (const Refused& c : refused) {
+    const CommandResult bad =
+        RunTolva({"print", "letter-statements", "--statement-date", c.date, "--format", c.format,
+                  "--last-date", "12/31/89", "-o", "-"},
+                 world.dir);
+    EXPECT_EQ(bad.status, 2) << c.date;
+    EXPECT_EQ(bad.err.rfind("tolva: " + c.message, 0), 0u) << bad.err;
+  }
+  const CommandResult none =
+      RunTolva({"print", "letter-statements", "--statement-date", "X", "--format", "7",
+                "--last-date", "12/31/89", "-o", "-"},
+               world.dir);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "tolva: there is no company format \"7\" nor \"07\"\n");
+}
+
 // Without -o the printout goes where the console prints: the printer of
 // $TOLVA_PRINTER, appended to as a printer is; -o - is standard output.
 TEST(PrintCommand, GoesToTheConfiguredPrinterOrToStandardOutput) {

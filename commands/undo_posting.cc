@@ -15,10 +15,9 @@
 #include "commands/command.h"
 #include "commands/data_folder.h"
 #include "commands/field_text.h"
+#include "commands/writing_claim.h"
 #include "context/context.h"
 #include "data/posting_history.h"
-#include "platform/folder_claim.h"
-#include "platform/folder_lock_file.h"
 #include "screen/picture.h"
 
 namespace tolva {
@@ -152,10 +151,8 @@ int RefusePlan(const UndoPlan& plan) {
 }
 
 int Undo(const UndoOptions& o) {
-  // Held until the process ends, as the console holds it.
-  static FileFolderLock lock;
   if (!o.dry_run)
-    if (int refused = ClaimFolder(lock, ".", stderr)) return refused;
+    if (int refused = ClaimFolderForWriting(EmptyFolder::kRefuse)) return refused;
   std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
   if (!folder) return kExitFailed;
   Context& ctx = folder->ctx();

@@ -25,6 +25,8 @@ class WatchedPrinter : public Printer {
   void BeginDocument(std::string_view name) override { destination_.BeginDocument(name); }
 
   bool failed() const { return failed_; }
+  // The pages written (the report service writes a page at a time).
+  long long pages() const { return writes_; }
   const std::string& reason() const { return reason_; }
 
  private:

@@ -59,6 +59,37 @@ int UnicodeToCp437High(char32_t ch) {
   return -1;
 }
 
+int TypedCode(char32_t ch) {
+  if (ch >= 32 && ch < 127) return static_cast<int>(ch);
+  const int code = UnicodeToCp437High(ch);
+  return code >= 128 && code <= 254 ? code : -1;
+}
+
+bool TypedText(std::string_view utf8, std::string* code_page, std::string* bad) {
+  code_page->clear();
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char lead = utf8[i];
+    const size_t more = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
+                                        : (lead & 0xF8) == 0xF0 ? 3 : 4;
+    char32_t ch = more == 0 ? lead : lead & (0x3F >> more);
+    bool valid = more < 4;
+    for (size_t k = 1; valid && k <= more; ++k) {
+      if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80)
+        valid = false;
+      else
+        ch = ch << 6 | (utf8[i + k] & 0x3F);
+    }
+    const int code = valid ? TypedCode(ch) : -1;
+    if (code < 0) {
+      *bad = std::string(utf8.substr(i, valid ? more + 1 : 1));
+      return false;
+    }
+    code_page->push_back(static_cast<char>(code));
+    i += more + 1;
+  }
+  return true;
+}
+
 std::string Utf8(char32_t ch) {
   std::string out;
   if (ch < 0x80) {

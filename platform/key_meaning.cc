@@ -253,9 +253,8 @@ int AltCharKey(unsigned char c) {
 }
 
 int TextKey(char32_t ch) {
-  if (ch >= 32 && ch < 127) return static_cast<int>(ch);
-  int code = UnicodeToCp437High(ch);
-  return code >= 128 && code <= 254 ? code : 0;
+  const int code = TypedCode(ch);
+  return code < 0 ? 0 : code;
 }
 
 int CsiKey(std::string_view params, char final) {

@@ -24,7 +24,9 @@ std::string ProgramFolder() {
 
 Module Load() {
   Module m;
-  std::string places[] = {ProgramFolder() + "/" + kPdfModuleName, TOLVA_PDF_MODULE_PATH};
+  const std::string folder = ProgramFolder();
+  std::string places[] = {folder + "/" + kPdfModuleName,
+                          folder + "/../lib/tolva/" + kPdfModuleName, TOLVA_PDF_MODULE_PATH};
   for (const std::string& place : places) {
     void* handle = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {

@@ -8,8 +8,9 @@
 // program's start-up. PdfPrinter reaches the pages only through the
 // functions here.
 //
-// The module is looked for beside the running program, then where the
-// build put it. It is loaded once per process and stays loaded.
+// The module is looked for beside the running program, then in
+// ../lib/tolva/ from it (where an install puts it), then where the build
+// put it. It is loaded once per process and stays loaded.
 #pragma once
 
 #include <functional>

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "platform/output_target.h"
+
 namespace tolva {
 
 FilePrinter::FilePrinter(std::string path, int timeout_ms, Mode mode)
@@ -66,6 +68,10 @@ bool FilePrinter::EndRun(std::string* reason) {
 }
 
 bool FilePrinter::Open(std::string* reason) {
+  if (const std::string data = DataFileAt(path_); !data.empty()) {
+    *reason = DataFileRefusal(data);
+    return false;
+  }
   int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (path_.rfind("/dev/", 0) != 0) flags |= O_CREAT;
   if (replace_) flags |= O_TRUNC;

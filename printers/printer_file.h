@@ -6,7 +6,9 @@
 // when the printer is made with kReplace (an output file named for one
 // command): then the first open empties the file, and later runs append. A missing
 // file is created, except under /dev, where a missing device is reported
-// rather than replaced by a plain file.
+// rather than replaced by a plain file. A path that is one of the data
+// folder's files (platform/output_target.h) is never opened: each Write
+// fails with the reason, so the console's printer box names the file.
 //
 // A regular file is written kHoldBytes at a time: what Write takes is held
 // until that much is held, and the rest at EndRun, so a long printout of

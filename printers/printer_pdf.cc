@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/output_target.h"
 #include "printers/paper_feed.h"
 #include "printers/pdf_drawing.h"
 #include "printers/printer_io.h"
@@ -21,16 +22,6 @@ constexpr const char* kGivenUp = "page given up: no PDF written";
 constexpr size_t kHoldBytes = 64 * 1024;
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
-// The permissions a file created by open() would have.
-mode_t FileMode() {
-  static const mode_t mode = [] {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
-}
 
 // cairo opens a deflate stream for every page and every file, a quarter
 // of a megabyte taken and given back each time; the C library would hand
@@ -51,7 +42,7 @@ void KeepFreedMemory() {
 // failure is written out, under a temporary name until the run ends.
 struct PdfPrinter::OutFile {
   std::string final_path;
-  std::string temp_path;
+  WholeFile file;  // written beside final_path, or through a device
   int fd = -1;
   bool created = false;
   bool renamed = false;
@@ -78,14 +69,14 @@ struct PdfPrinter::OutFile {
   // Creates the file if need be and writes what is held.
   bool Flush(std::string* reason) {
     if (!created) {
-      const size_t slash = final_path.rfind('/');
-      const std::string dir = slash == std::string::npos ? "" : final_path.substr(0, slash + 1);
-      std::string temp = dir + "." + final_path.substr(dir.size()) + ".XXXXXX";
-      fd = mkostemp(temp.data(), O_CLOEXEC);
-      if (fd < 0) return Fail(errno, reason);
-      temp_path = std::move(temp);
+      std::string why;
+      if (!file.Open(final_path, &why)) {
+        failing = true;
+        if (reason != nullptr) *reason = file.refused() ? why : "cannot write the PDF: " + why;
+        return false;
+      }
+      fd = file.Release();
       created = true;
-      fchmod(fd, FileMode());
     }
     size_t sent = 0;
     const int err = WriteAll(fd, held, kPrinterTimeoutMs, &sent);
@@ -110,7 +101,12 @@ struct PdfPrinter::OutFile {
 
   bool Rename(std::string* reason) {
     if (!created || renamed) return true;
-    if (rename(temp_path.c_str(), final_path.c_str()) != 0) return Fail(errno, reason);
+    std::string why;
+    if (!file.Commit(&why)) {
+      failing = true;
+      if (reason != nullptr) *reason = "cannot write the PDF: " + why;
+      return false;
+    }
     renamed = true;
     return true;
   }
@@ -120,7 +116,7 @@ struct PdfPrinter::OutFile {
     discarding = true;
     pages.reset();
     Close();
-    if (created && !renamed) unlink(temp_path.c_str());
+    if (!renamed) file.Abandon();
     created = false;
   }
 };

@@ -6,7 +6,6 @@
 // and the same command run again succeeds.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,68 +45,6 @@ std::string BulkCharges() {
     csv += row;
   }
   return csv;
-}
-
-// A double as the bits it holds (hexadecimal floating point): two values
-// print alike only when they are the same number.
-std::string ExactText(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%a", value);
-  return text;
-}
-
-// Every row of every table of every file in `dir`, each value with its
-// type. Rows, not file bytes: after a rollback SQLite may leave a file
-// longer than it was, with free pages and counters of its own, while what
-// the program reads (records, counts, layout, indexes' definitions) is
-// the same. Each file is opened read-write as the program opens it, so a
-// hot journal left by a kill is rolled back first, as on the program's
-// next start.
-std::map<std::string, std::string> Dump(const std::string& dir) {
-  std::map<std::string, std::string> out;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.ends_with(".DAT")) continue;
-    sqlite3* db = nullptr;
-    std::string& text = out[name];
-    if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-      text = std::string("cannot open: ") + sqlite3_errmsg(db);
-      sqlite3_close(db);
-      continue;
-    }
-    auto rows = [&](const std::string& sql) {
-      sqlite3_stmt* s = nullptr;
-      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-        text += sql + ": " + sqlite3_errmsg(db) + "\n";
-        return std::vector<std::string>{};
-      }
-      std::vector<std::string> got;
-      while (sqlite3_step(s) == SQLITE_ROW) {
-        std::string row;
-        for (int c = 0; c < sqlite3_column_count(s); ++c) {
-          const int type = sqlite3_column_type(s, c);
-          const char* p = static_cast<const char*>(sqlite3_column_blob(s, c));
-          row += "|" + std::to_string(type) + ":" +
-                 (type == SQLITE_FLOAT ? ExactText(sqlite3_column_double(s, c))
-                                       : std::string(p ? p : "", sqlite3_column_bytes(s, c)));
-        }
-        got.push_back(row);
-      }
-      sqlite3_finalize(s);
-      return got;
-    };
-    std::vector<std::string> tables;
-    for (const std::string& row :
-         rows("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name")) {
-      text += row + "\n";
-      if (row.starts_with("|3:table|3:")) tables.push_back(row.substr(11, row.find('|', 11) - 11));
-    }
-    for (const std::string& table : tables)
-      for (const std::string& row : rows("SELECT * FROM \"" + table + "\" ORDER BY rowid"))
-        text += table + row + "\n";
-    sqlite3_close(db);
-  }
-  return out;
 }
 
 std::vector<std::string> Names(const std::string& dir) {
@@ -233,7 +170,7 @@ TEST_P(KillTest, LeavesTheFilesAsBeforeOrDoneAndTheNextRunSucceeds) {
   ScratchDir original;
   CopyFolder(c.bulk ? Bulk() : Sample(), original.path());
   if (c.mendable_faults) PlantMendableFaults(original.path());
-  const std::map<std::string, std::string> before = Dump(original.path());
+  const std::map<std::string, std::string> before = DumpFolder(original.path());
   const CommandResult check_before = RunTolva({"check"}, original.path());
   const bool backup = std::string(c.sign) == ".partial";
   auto shown = [&](const ScratchDir& work, const ScratchDir& into) -> std::function<bool()> {
@@ -259,7 +196,7 @@ TEST_P(KillTest, LeavesTheFilesAsBeforeOrDoneAndTheNextRunSucceeds) {
     const CommandResult r = run.Wait();
     ASSERT_EQ(r.status, 0) << Lines(r);
     ASSERT_EQ(r.out.rfind(c.done, 0), 0u) << r.out;
-    after = Dump(work.path());
+    after = DumpFolder(work.path());
     check_after = RunTolva({"check"}, work.path());
   }
   std::printf("%s: writes from %.0f ms to %.0f ms\n", c.name, from_ms, to_ms);
@@ -286,7 +223,7 @@ TEST_P(KillTest, LeavesTheFilesAsBeforeOrDoneAndTheNextRunSucceeds) {
     // What a person runs next: the check, before anything else has opened
     // the files.
     const CommandResult check = RunTolva({"check"}, work.path());
-    const std::map<std::string, std::string> now = Dump(work.path());
+    const std::map<std::string, std::string> now = DumpFolder(work.path());
     if (now == before) {
       ++untouched;
       EXPECT_EQ(Lines(check), Lines(check_before));
@@ -300,7 +237,7 @@ TEST_P(KillTest, LeavesTheFilesAsBeforeOrDoneAndTheNextRunSucceeds) {
     // A folder under a finished name is a whole copy that checks sound.
     for (const std::string& name : Finished(into.path())) {
       SCOPED_TRACE(name);
-      EXPECT_EQ(Dump(into.Path(name)), before);
+      EXPECT_EQ(DumpFolder(into.Path(name)), before);
       EXPECT_EQ(RunTolva({"check"}, into.Path(name)).status, 0);
     }
     const size_t finished = Finished(into.path()).size();
@@ -309,7 +246,7 @@ TEST_P(KillTest, LeavesTheFilesAsBeforeOrDoneAndTheNextRunSucceeds) {
     EXPECT_EQ(again.status, 0) << Lines(again);
     EXPECT_EQ(again.out.rfind(c.done, 0), 0u) << again.out;
     EXPECT_EQ(again.err, "");
-    EXPECT_EQ(Dump(work.path()), after);
+    EXPECT_EQ(DumpFolder(work.path()), after);
     if (backup) {
       EXPECT_EQ(Finished(into.path()).size(), finished + 1) << "beside what the kill left";
     }
@@ -336,13 +273,13 @@ TEST(RepairAcrossFiles, KilledBetweenTheFilesCommitsMendsBothOrNeither) {
   ScratchDir original;
   FillSampleFolder(original.path());
   PlantMendableFaults(original.path());
-  const std::map<std::string, std::string> before = Dump(original.path());
+  const std::map<std::string, std::string> before = DumpFolder(original.path());
   std::map<std::string, std::string> after;
   {
     ScratchDir work;
     CopyFolder(original.path(), work.path());
     ASSERT_EQ(RunTolva({"check", "--repair"}, work.path()).status, 0);
-    after = Dump(work.path());
+    after = DumpFolder(work.path());
   }
   const char* asan = std::getenv("ASAN_OPTIONS");
   for (const char* at : {"1", "2"}) {
@@ -356,7 +293,7 @@ TEST(RepairAcrossFiles, KilledBetweenTheFilesCommitsMendsBothOrNeither) {
                   std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
     const CommandResult r = run.Wait();
     ASSERT_EQ(run.signal(), SIGKILL) << Lines(r);
-    const std::map<std::string, std::string> now = Dump(work.path());
+    const std::map<std::string, std::string> now = DumpFolder(work.path());
     EXPECT_TRUE(now == before || now == after)
         << "RECVABLE.DAT " << (now.at("RECVABLE.DAT") == after.at("RECVABLE.DAT") ? "" : "not ")
         << "repaired, PAYMNTS.DAT " << (now.at("PAYMNTS.DAT") == after.at("PAYMNTS.DAT") ? "" : "not ")
@@ -422,7 +359,7 @@ TEST_P(FullDiskTest, FailsWithOneLineLeavesTheFilesAndSucceedsOnceThereIsRoom) {
   const std::string into = c.data_on_disk ? scratch_into.path().string() : disk.path();
   CopyFolder(source, data);
   if (c.mendable_faults) PlantMendableFaults(data);
-  const std::map<std::string, std::string> before = Dump(data);
+  const std::map<std::string, std::string> before = DumpFolder(data);
   // The files, and what may come beside them: the lock file a writing
   // command leaves, and the filler.
   auto names_of = [&] {
@@ -451,7 +388,7 @@ TEST_P(FullDiskTest, FailsWithOneLineLeavesTheFilesAndSucceedsOnceThereIsRoom) {
   std::printf("%s on a full disk: %s", c.name, r.err.c_str());
   EXPECT_EQ(names_of(), names) << "nothing left beside the files";
   EXPECT_EQ(Lines(RunTolva({"check"}, data)), Lines(check_before));
-  EXPECT_EQ(Dump(data), before);
+  EXPECT_EQ(DumpFolder(data), before);
   if (!c.data_on_disk) {
     EXPECT_EQ(Names(into), std::vector<std::string>{"filler"}) << "no half copy left";
   }

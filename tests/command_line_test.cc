@@ -3,6 +3,7 @@
 // files, damaged files, and output that cannot be written (status 1).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
       {{"help"}, "Commands:"},
       {{"help", "aging"}, "--buckets"},
       {{"print", "--help"}, "letter-statements"},
-      {{"--version"}, "tolva 1.0.0"},
+      {{"--version"}, "tolva 1.1\n"},  // as the title screen says
   };
   for (const Case& c : cases) {
     const CommandResult r = RunTolva(c.args, dir);
@@ -117,6 +118,9 @@ TEST(CommandLine, AFolderWithoutTheFilesIsRefusedAndLeftEmpty) {
       {"export", "--ledger", "-o", "out.journal"},
       {"check"},
       {"check", "--repair"},
+      {"undo-posting"},
+      {"aging", "--as-of", "1989-12-31", "-o", "-"},
+      {"print", "summary", "--as-of", "1989-12-31", "-o", "-"},
   };
   for (const auto& args : commands) {
     const CommandResult r = RunTolva(args, dir);
@@ -181,16 +185,30 @@ TEST(CommandLine, OutputThatCannotBeWrittenFailsWithTheReason) {
     std::vector<std::string> args;
     std::string message;
   };
+  const std::string no_folder = "tolva: no such folder: " + world.dir + "/no/such/folder\n";
+  const std::string unwritable = world.dir + "/unwritable/out";
+  std::filesystem::create_directory(world.dir + "/unwritable");
+  std::filesystem::permissions(world.dir + "/unwritable", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_exec);
+  const bool root = geteuid() == 0;  // root writes in any folder
   const Case cases[] = {
-      {{"print", "accounts", "-o", missing}, "cannot print on " + missing + ": No such file"},
-      {{"aging", "-o", missing}, "cannot print on " + missing},
-      {{"aging", "--csv", "-o", missing}, "cannot write " + missing},
-      {{"export", "formats", "--json", "-o", missing}, "cannot write " + missing},
+      {{"print", "accounts", "-o", missing}, no_folder},
+      {{"print", "accounts", "--pdf", missing + "/"}, "tolva: no such folder: " + missing + "\n"},
+      {{"aging", "-o", missing}, no_folder},
+      {{"aging", "--csv", "-o", missing}, no_folder},
+      {{"export", "formats", "--json", "-o", missing}, no_folder},
+      {{"history", "--csv", "-o", "utf8:" + missing}, no_folder},
+      {{"print", "accounts", "-o", unwritable},
+       "tolva: cannot print on " + unwritable + ": Permission denied\n"},
+      {{"export", "formats", "-o", unwritable},
+       "tolva: cannot write " + unwritable + ": Permission denied; nothing written\n"},
   };
   for (const Case& c : cases) {
+    if (root && c.message.find("Permission") != std::string::npos) continue;
     const CommandResult r = RunTolva(c.args, world.dir);
     EXPECT_EQ(r.status, 1) << c.args[0];
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
   }
   const CommandResult r =
       RunTolva({"print", "letter-statements", "--statement-date", "X", "--format", "07",

@@ -148,6 +148,17 @@ fi
 grep -q "stand-in compiler: error: the build went wrong" "$work/err" || fail "the error is hidden"
 if grep -q "^ran " "$SETUP_LOG"; then fail "the program was started"; fi
 
+# The README's list of packages is the one deps.sh installs.
+step="the README's packages"
+deps="$(sed -n '/^packages=(/,/)/p' "$src/scripts/deps.sh" | tr -d '()' | sed 's/packages=//' |
+  tr -s ' \n' '\n' | grep . | sort)"
+readme="$(awk '/`scripts\/deps.sh` installs:/ { on = 1; next }
+  on && /^    / { print; seen = 1; next } on && seen { exit }' "$src/README.md" |
+  tr -s ' ' '\n' | grep . | sort)"
+[ -n "$deps" ] || fail "no packages read from scripts/deps.sh"
+[ "$deps" = "$readme" ] ||
+  fail "they differ: $(diff <(echo "$deps") <(echo "$readme") | grep '^[<>]' | tr '\n' ' ')"
+
 if ((failures)); then
   echo "$failures check(s) failed" >&2
   exit 1

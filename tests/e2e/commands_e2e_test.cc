@@ -611,5 +611,23 @@ TEST(CommandProgress, ACommandDoneWithinASecondShowsNothing) {
   EXPECT_EQ(ReadFileBytes(file), Tolva({"aging", "--csv"}, ConsoleFolder()).out);
 }
 
+// A printout sent where the console prints says so on the terminal, with
+// its pages; one sent to -o, or with stderr not a terminal, says nothing.
+TEST(CommandProgress, APrintoutToThePrinterSaysWhereItWentOnATerminal) {
+  const ScratchDir out;
+  const std::string printer = out.Path("printer.txt");
+  const Watched w = Watch(ConsoleFolder(),
+                          "TOLVA_PRINTER=\"" + printer + "\" \"$0\" print accounts; "
+                          "\"$0\" print accounts -o \"" + out.Path("o.txt") + "\"; "
+                          "TOLVA_PRINTER=\"" + printer + "\" \"$0\" print accounts 2>/dev/null; "
+                          "echo done",
+                          "printed");
+  EXPECT_EQ(w.status, 0) << w.last_screen;
+  const std::string printed = ReadFileBytes(printer);
+  const long pages = std::count(printed.begin(), printed.end(), '\n') / 66 / 2;
+  EXPECT_EQ(w.bytes, "printed to " + printer + ": " + std::to_string(pages) +
+                         (pages == 1 ? " page" : " pages") + "\r\ndone\r\n");
+}
+
 }  // namespace
 }  // namespace tolva::e2e

@@ -100,6 +100,30 @@ TEST_F(FaultTest, PrinterThatFailsThenRecoversPrintsEverythingOnce) {
   EXPECT_TRUE(SameRecords(before, ReadRecords(dir())));
 }
 
+// A printer setting that is one of the data files, by its name, through a
+// link or as a PDF, is shown as a printer that cannot be opened: the box
+// names it, Esc gives the printout up, and the files are as they were.
+TEST_F(FaultTest, APrinterThatIsADataFileIsShownAsOneThatCannotBeOpened) {
+  SeedPaymentsAndPrintReference(*this, 2);
+  const Records before = ReadRecords(dir());
+  const std::string customers = ReadFileBytes(Path("CUSTMERS.DAT"));
+  fs::create_symlink(Path("CUSTMERS.DAT"), Path("printer-link"));
+  const struct {
+    std::string printer;
+    std::string file;
+  } cases[] = {
+      {"CUSTMERS.DAT", "CUSTMERS.DAT"},
+      {Path("printer-link"), "CUSTMERS.DAT"},
+      {"pdf:PAYMNTS.DAT-journal", "PAYMNTS.DAT-journal"},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(Print(dir(), {.printer = c.printer, .answer = "Escape",
+                              .reason = "that is the data file " + c.file}));
+  EXPECT_TRUE(SameRecords(before, ReadRecords(dir())));
+  EXPECT_EQ(ReadFileBytes(Path("CUSTMERS.DAT")), customers);
+  EXPECT_FALSE(fs::exists(Path("PAYMNTS.DAT-journal")));
+}
+
 // The printer's disk fills up half-way through a printout; space is made
 // while the prompt is up; Enter goes on from where the printout stopped.
 TEST_F(FaultTest, PrinterWhoseDiskFillsMidwayGoesOnWhereItStopped) {
