@@ -97,7 +97,7 @@ CommandRun DeclareAging(CLI::App& command) {
     // A date of its own takes the runs since back in the files for a while
     // (never committed), which no console may meet; today's needs no claim.
     if (o->as_of != 0)
-      if (int refused = ClaimFolderForWriting()) return refused;
+      if (int refused = ClaimFolderForWriting("printing as of a date")) return refused;
     return o->csv ? WriteCsv(*o) : PrintAging(*o);
   };
 }

@@ -118,14 +118,16 @@ TEST(AsOf, ARunTakenBackIsLeftOut) {
             folder.aging_csv_before);
 }
 
-// A date of its own writes in the files for a while (rolled back), so it is
-// refused while the console runs there; today's printouts are not.
-TEST(AsOf, RefusedWhileTheConsoleHoldsTheFolder) {
+// A date of its own writes in the files for a while (rolled back), so it
+// runs alone and is refused while a posting run holds the folder; today's
+// printouts are not.
+TEST(AsOf, RefusedWhileAPostingRunHoldsTheFolder) {
   Folder folder;
-  FileFolderLock console;  // as the console program holds it
-  ASSERT_EQ(console.Acquire(folder.dir.path()).state, FolderLockResult::State::kHeld);
+  FileFolderLock console;  // as a console's posting run holds it
+  ASSERT_EQ(console.Acquire(folder.dir.path(), "posting payments").state,
+            FolderLockResult::State::kHeld);
   const std::vector<std::string> files = DataFiles(folder.dir);
-  const std::string refusal = "TOL-VA is already running in this folder (process " +
+  const std::string refusal = "TOL-VA is already posting payments in this folder (process " +
                               std::to_string(getpid()) + "): " +
                               std::filesystem::canonical(folder.dir.path()).string() + "\n";
   const std::vector<std::vector<std::string>> dated = {

@@ -124,7 +124,7 @@ int RunPrint(const PrintOptions& o) {
   // As of a date the runs since are taken back in the files for a while
   // (never committed), which no console may meet.
   if (o.as_of != 0)
-    if (int refused = ClaimFolderForWriting()) return refused;
+    if (int refused = ClaimFolderForWriting("printing as of a date")) return refused;
   return RunPrintout(o.output, "print " + o.printout, [&o](Context& ctx) {
     if (!SetParameters(ctx, o)) return false;
     if (o.as_of != 0)

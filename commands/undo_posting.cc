@@ -18,7 +18,7 @@
 #include "commands/field_text.h"
 #include "context/context.h"
 #include "data/posting_history.h"
-#include "platform/folder_lock_file.h"
+#include "commands/writing_claim.h"
 #include "screen/picture.h"
 
 namespace tolva {
@@ -120,10 +120,9 @@ int Refuse(const std::string& why) {
 }
 
 int Undo(const UndoOptions& o) {
-  // Held until the process ends, as the console holds it.
-  static FileFolderLock lock;
+  // Held until the process ends.
   if (!o.dry_run)
-    if (int refused = ClaimFolder(lock, ".", stderr)) return refused;
+    if (int refused = ClaimFolderForWriting("undoing a posting")) return refused;
   std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
   if (!folder) return kExitFailed;
   Context& ctx = folder->ctx();

@@ -19,6 +19,8 @@
 
 namespace tolva {
 
+struct StopChoices;  // stop_box.cc
+
 // Where a field, item, or blanked or scrolled area was last: the default
 // placement of the next window is taken from it.
 struct FieldArea {
@@ -207,6 +209,7 @@ struct Screen::Impl {
   // --- boxes ----------------------------------------------------------------
   // The stop box showing `text` as it stands (stop_box.cc).
   void StopBox(std::string_view text);
+  bool StopBox(std::string_view text, const StopChoices& choices);
 };
 
 }  // namespace tolva
