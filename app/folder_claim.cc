@@ -46,7 +46,7 @@ int ClaimFolder(FolderLock& lock, const std::string& dir, std::FILE* err, std::s
 
 int JoinFolder(FolderLock& lock, const std::string& dir, std::FILE* err) {
   if (int refused = RefuseNetworkShare(dir, err)) return refused;
-  lock.SetDoing(dir, "menu");
+  lock.SetDoing(dir, "menus and tables");
   return 0;
 }
 

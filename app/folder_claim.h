@@ -38,7 +38,7 @@ int ClaimFolder(FolderLock& lock, const std::string& dir, std::FILE* err,
                 std::string_view doing = "running");
 
 // The door of a console: the network share refused as above; else the
-// process's line is put in the folder ("menu") and 0 returned.
+// process's line is put in the folder ("menus and tables") and 0 returned.
 int JoinFolder(FolderLock& lock, const std::string& dir, std::FILE* err);
 
 }  // namespace tolva

@@ -369,7 +369,7 @@ TEST_F(SharedFolder, WhoSaysWhenNoProgramWorksInTheFolder) {
     const std::string who = Who();
     EXPECT_EQ(who.rfind("PROCESS  USER         SINCE               DOING\n", 0), 0u) << who;
     EXPECT_NE(who.find(std::to_string(app->Pid())), std::string::npos) << who;
-    EXPECT_NE(who.find("menu"), std::string::npos) << who;
+    EXPECT_NE(who.find(" menus and tables\n"), std::string::npos) << who;
     ASSERT_TRUE(app.Quit());
   }
   EXPECT_EQ(Who(), "No program is working in this folder.\n");
