@@ -91,9 +91,11 @@ Flow WriteStep(Context& ctx, const FormDef& form, RecordFile& file, FormLocals& 
         s.Stop(error);
         break;
       case Saved::kChanged:
+        // The form opens again on the record as it is now.
         s.Stop("This record was changed by another operator");
         file.Get(L.OPENED_RECNO);
         L.OPENED = file.Image();
+        if (form.defaults) form.defaults(ctx);
         s.DisplayFields();
         s.SelectField(ctx.REQUEST_MODE == kRequestDelete ? form.confirm_field : 2);
         return Flow::kNewPass;

@@ -101,6 +101,37 @@ TEST_F(SharedSave, AChangeOverAnotherOperatorsChangeIsRefusedAndTheFormShowsTheR
   EXPECT_EQ(mine.ctx.REQUEST_MODE, kRequestChange) << "left: nothing written";
 }
 
+// Saved again over the record as the form now shows it, the change is
+// made, and the flag the form does not show is the other's, as stored.
+TEST_F(SharedSave, AChangeSavedAgainOverTheRecordNowIsMade) {
+  Add(mine.ctx, Customer{.cusno = "00020", .name = "BETA LTD", .labels = "Y",
+                         .interest = "N"}.record());
+  keys.on_key = [&](int key) {
+    if (key != kKeyCtrlEnter || theirs.ctx.CUS.NAME == "BETA BY THE OTHER") return;
+    Context& c = theirs.ctx;
+    c.CUS.CUSNO = "00020";
+    c.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+    c.CUS.NAME = "BETA BY THE OTHER";
+    c.CUS.INTEREST = "Y";
+    c.files.CUS().Put();
+    c.files.LetGo();
+  };
+  keys.Push({kKeyEnter, kKeyCtrlHome});
+  keys.Type("MINE");
+  keys.Push({kKeyCtrlEnter, kKeyEnter});  // refused; the record now shown
+  keys.Push(kKeyCtrlHome);                // the number's field: cleared ...
+  keys.Type("00020");                     // ... and typed again
+  keys.Push({kKeyEnter, kKeyCtrlHome});
+  keys.Type("MINE AT LAST");
+  keys.Push(kKeyCtrlEnter);
+  OpenAccount("00020", kRequestChange);
+
+  const CusRecord stored = Stored("00020");
+  EXPECT_EQ(stored.NAME, "MINE AT LAST");
+  EXPECT_EQ(stored.INTEREST, "Y");
+  EXPECT_EQ(mine.ctx.REQUEST_MODE, kRequestDone);
+}
+
 TEST_F(SharedSave, AChangeOfARecordAnotherDeletedWritesNothingAndLeaves) {
   Add(mine.ctx, Customer{.cusno = "00020", .name = "BETA LTD", .labels = "Y"}.record());
   std::string box;
