@@ -48,6 +48,9 @@ void EndSaveClaim(Context& ctx) {
 bool ClaimForRun(Context& ctx, std::string_view doing) {
   FolderLock* lock = ctx.platform.folder_lock;
   if (lock == nullptr) return true;
+  // The claim waits for the saves under way, whose commits must get past
+  // this program's readers.
+  ctx.files.LetGo();
   FolderLockResult r = lock->Acquire(ctx.platform.folder, doing);
   if (r.state != State::kHeldElsewhere) return true;
   ctx.screen.Stop(HolderText(r));
@@ -57,8 +60,8 @@ bool ClaimForRun(Context& ctx, std::string_view doing) {
 void ClaimAlone(Context& ctx, std::string_view doing) {
   FolderLock* lock = ctx.platform.folder_lock;
   if (lock == nullptr) return;
+  ctx.files.LetGo();  // as for ClaimForRun
   FolderLockResult r = lock->Acquire(ctx.platform.folder, doing);
-  if (r.state == State::kHeldElsewhere) ctx.files.LetGo();
   while (r.state == State::kHeldElsewhere)
     ctx.screen.WaitingBox(HolderText(r), [&] {
       r = lock->Acquire(ctx.platform.folder, doing, ctx.platform.save_wait_ms);

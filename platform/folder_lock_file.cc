@@ -12,10 +12,15 @@
 namespace tolva {
 namespace {
 
-// How long Acquire asks again while saves hold the folder: each save holds
-// it for the moment of one transaction.
-constexpr int kExclusiveTries = 500;
-constexpr auto kExclusivePause = std::chrono::milliseconds(10);
+// The folder's claim (byte 0) and the door to it (byte 1): a run takes the
+// door and then the folder exclusively; a save passes the door shared and
+// takes the folder shared.
+constexpr off_t kHold = 0;
+constexpr off_t kDoor = 1;
+constexpr auto kPause = std::chrono::milliseconds(10);
+// How long a run that holds the door waits for the saves under way: each
+// ends within its own wait for the files (30 seconds at most).
+constexpr auto kSavesEnd = std::chrono::seconds(40);
 
 struct flock Range(short type, off_t start, off_t len) {
   struct flock l {};
@@ -140,34 +145,50 @@ FolderLockResult FileFolderLock::Acquire(const std::string& dir, std::string_vie
     result.state = State::kHeld;
     return result;
   }
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-  for (int i = 0;; ++i) {
-    int err = Lock(f.fd, F_WRLCK, 0, 1);
+  using std::chrono::steady_clock;
+  const auto until = steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  // The door first: one run at a time, and no save starts once a run is
+  // at it, so that saves one after the other never keep a run out.
+  for (;;) {
+    const int err = Lock(f.fd, F_WRLCK, kDoor, 1);
     if (err == 0) break;
     if (err != EAGAIN && err != EACCES) {
       result.error = err;
       return result;
     }
-    const short held = Conflict(f.fd, F_WRLCK, 0, 1);
-    if (held == F_WRLCK && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(kExclusivePause);
+    const short held = Conflict(f.fd, F_WRLCK, kDoor, 1);
+    if (held != F_WRLCK || steady_clock::now() < until) {
+      std::this_thread::sleep_for(kPause);  // a save passing the door, or a run to wait for
       continue;
     }
-    if (held == F_WRLCK || i >= kExclusiveTries) {
-      // Held exclusively (or saves without end): a refusal naming the holder.
-      // One asking in the instant the holder took it reads again for a
-      // short while.
-      for (int tries = 0; tries < 100 && result.holder_pid == 0 && held == F_WRLCK; ++tries) {
-        if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        NameHolder(dir, &result);
-      }
-      result.state = State::kHeldElsewhere;
-      return result;
+    // Held by another run: the refusal names it. One asking in the instant
+    // the holder took it reads again for a short while.
+    for (int tries = 0; tries < 100 && result.holder_pid == 0; ++tries) {
+      if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      NameHolder(dir, &result);
     }
-    std::this_thread::sleep_for(kExclusivePause);
+    result.state = State::kHeldElsewhere;
+    return result;
   }
   f.exclusive = true;
   WriteLine(f);
+  // Then the folder, once the saves under way are done: each ends within
+  // its own wait.
+  const auto drained = steady_clock::now() + kSavesEnd;
+  for (;;) {
+    const int err = Lock(f.fd, F_WRLCK, kHold, 1);
+    if (err == 0) break;
+    if ((err != EAGAIN && err != EACCES) || steady_clock::now() >= drained) {
+      Release(dir);
+      if (err != EAGAIN && err != EACCES) {
+        result.error = err;
+      } else {
+        result.state = State::kHeldElsewhere;
+      }
+      return result;
+    }
+    std::this_thread::sleep_for(kPause);
+  }
   result.state = State::kHeld;
   return result;
 }
@@ -182,20 +203,27 @@ FolderLockResult FileFolderLock::AcquireShared(const std::string& dir, int wait_
     result.state = State::kHeld;
     return result;
   }
-  constexpr auto kPause = std::chrono::milliseconds(20);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-  int err;
-  while ((err = Lock(f.fd, F_RDLCK, 0, 1)) != 0 && (err == EAGAIN || err == EACCES) &&
-         std::chrono::steady_clock::now() < until)
+  using std::chrono::steady_clock;
+  const auto until = steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  for (;;) {
+    // Through the door (shared with the other saves, closed while a run is
+    // at it or holds the folder), then the folder shared.
+    int err = Lock(f.fd, F_RDLCK, kDoor, 1);
+    if (err == 0) {
+      err = Lock(f.fd, F_RDLCK, kHold, 1);
+      Lock(f.fd, F_UNLCK, kDoor, 1);
+      if (err == 0) {
+        f.shared = true;
+        result.state = State::kHeld;
+        return result;
+      }
+    }
+    if (err != EAGAIN && err != EACCES) {
+      result.error = err;
+      return result;
+    }
+    if (steady_clock::now() >= until) break;
     std::this_thread::sleep_for(kPause);
-  if (err == 0) {
-    f.shared = true;
-    result.state = State::kHeld;
-    return result;
-  }
-  if (err != EAGAIN && err != EACCES) {
-    result.error = err;
-    return result;
   }
   NameHolder(dir, &result);
   result.state = State::kHeldElsewhere;
@@ -207,7 +235,7 @@ void FileFolderLock::Release(const std::string& dir) {
   if (it == folders_.end() || it->second.fd < 0) return;
   Folder& f = it->second;
   if (!f.exclusive && !f.shared) return;
-  Lock(f.fd, F_UNLCK, 0, 1);
+  Lock(f.fd, F_UNLCK, kHold, 2);  // the folder and the door
   const bool was_exclusive = f.exclusive;
   f.exclusive = f.shared = false;
   if (was_exclusive) WriteLine(f);

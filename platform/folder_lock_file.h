@@ -3,7 +3,11 @@
 //
 // The file's first byte is the folder's claim: locked for writing by the
 // process that holds the folder exclusively, for reading by each save
-// under way. After a header of kLineBase bytes come the lines, kLineSize
+// under way. The second is its door: a run locks it for writing before it
+// waits for the saves under way, and a save passes it (locks it for
+// reading for a moment) before it takes the folder, so that a run waiting
+// for the folder is not kept out by one save after another. After a header
+// of kLineBase bytes come the lines, kLineSize
 // bytes each: a process working in the folder locks the first line no live
 // process holds and writes itself into it ("pid<TAB>user<TAB>since<TAB>
 // X or -<TAB>doing", blank-padded, a line feed last). A line whose lock is
