@@ -30,6 +30,7 @@
 #include "accounts/accounts.h"
 #include "accounts/screens.h"
 #include "context/context.h"
+#include "context/folder_claims.h"
 #include "data/posting_history.h"
 #include "data/write_unit.h"
 #include "screen/picture.h"
@@ -202,12 +203,19 @@ class Posting {
 }  // namespace
 
 void APLYPMT(Context& ctx) {
-  WindowScope window(ctx.screen, kPostingScreen);
-  ctx.screen.CursorOff();
-  ctx.screen.Present();  // nothing waits for a key while the run works
-  WriteUnit unit(ctx.files);
-  Posting(ctx).Run();
-  unit.Commit();
+  // The run works alone: while another program posts or imports, the
+  // stop box says so and the menu comes back.
+  if (!ClaimForRun(ctx, "posting payments")) return;
+  {
+    WindowScope window(ctx.screen, kPostingScreen);
+    ctx.screen.CursorOff();
+    ctx.screen.Present();  // nothing waits for a key while the run works
+    WriteUnit unit(ctx.files);
+    Posting(ctx).Run();
+    unit.Commit();
+  }
+  EndRunClaim(ctx);
+  SayDoing(ctx, "menus and tables");
 }
 
 std::span<const NamedScreen> PostingScreens() {

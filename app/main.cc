@@ -1,7 +1,11 @@
 // The program entry: a command named on the command line runs and ends the
-// program (commands/command_line.h); otherwise it claims the data folder,
-// puts the real devices behind the platform interfaces, builds the context
-// on the current directory and runs TOLVA.
+// program (commands/command_line.h); otherwise it joins the data folder
+// beside the other consoles working in it, puts the real devices behind the
+// platform interfaces, builds the context on the current directory and
+// runs TOLVA.
+#include <cstdlib>
+
+#include "app/idle_keyboard.h"
 #include "commands/command_line.h"
 #include "context/context.h"
 #include "menus/menus.h"
@@ -9,18 +13,38 @@
 #include "platform/folder_lock_file.h"
 #include "terminal/real_platform.h"
 
+namespace {
+
+// TOLVA_SAVE_WAIT: the seconds a save waits for another program (30).
+int SaveWaitMs() {
+  const char* text = std::getenv("TOLVA_SAVE_WAIT");
+  if (text == nullptr || *text == '\0') return 30000;
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  if (*end != '\0' || !(seconds > 0) || seconds > 3600) return 30000;
+  return static_cast<int>(seconds * 1000);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // A command that writes claims the folder itself; -C without a
-  // command has made its folder the current one by the time this returns.
+  // A command claims the folder itself; -C without a command has made its
+  // folder the current one by the time this returns.
   if (argc > 1) {
     if (std::optional<int> status = tolva::RunCommandLine(argc, argv)) return *status;
   }
   // Before the terminal is set up, so that a refused copy's one line is
-  // left on a normal screen. Held until the process ends.
+  // left on a normal screen. The line in the folder is held until the
+  // process ends.
   tolva::FileFolderLock folder_lock;
-  if (int refused = tolva::ClaimFolder(folder_lock, ".", stderr)) return refused;
+  if (int refused = tolva::JoinFolder(folder_lock, ".", stderr)) return refused;
   tolva::RealPlatform real;  // sets up the terminal; restores it on exit
-  tolva::Context ctx(real.platform(), ".");
+  tolva::Platform& platform = real.platform();
+  platform.folder_lock = &folder_lock;
+  platform.save_wait_ms = SaveWaitMs();
+  tolva::Context ctx(platform, ".");
+  tolva::IdleKeyboard keys(*platform.keyboard, ctx.files);
+  platform.keyboard = &keys;
   int status = tolva::TOLVA(ctx);
-  real.platform().terminator->Exit(status);
+  platform.terminator->Exit(status);
 }

@@ -95,7 +95,7 @@ int RunJob(int argc, char** argv) {
       {"inquiry", InquiryJob},   {"posting", PostingJob}, {"merge", MergeBaselineJob},
       {"report", ReportJob},     {"baseline", ReportBaselineJob}, {"pdf", ReportJob},
       {"pdf-folder", ReportJob}, {"check-baseline", CheckBaselineJob},
-      {"import-baseline", ImportBaselineJob},
+      {"import-baseline", ImportBaselineJob}, {"saves", SavesJob},
   };
   for (const auto& j : kJobs)
     if (a.job == j.name) return j.fn(a);
@@ -133,6 +133,8 @@ class Runner {
     }
     Progress("start-up");
     for (int i = 0; i < (o_.smoke ? 1 : 7); ++i) s.startups.push_back(Job("startup", "", 1));
+    Progress("a form's save, alone and three at once");
+    s.saves = Job("saves", "", o_.smoke ? 1 : 4);
     Progress("single-account inquiry");
     s.inquiry = Job("inquiry", "", o_.smoke ? 2 : 9);
     // A job and its baseline take turns, a few runs at a time, so that both

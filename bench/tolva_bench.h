@@ -76,6 +76,7 @@ class Picker {
 // --- The jobs (each returns the process's exit status) ----------------
 
 int RecordOpsJob(const JobArgs& a);   // record operations a table uses
+int SavesJob(const JobArgs& a);       // a form's save, alone and three at once
 int TableJob(const JobArgs& a);       // what = CHGES or CHGACCT
 int StartupJob(const JobArgs& a);     // start-up to the title screen
 int InquiryJob(const JobArgs& a);     // the single-account inquiry

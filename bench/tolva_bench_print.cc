@@ -119,6 +119,10 @@ void PrintSize(const SizeRun& s) {
   JobLine("start-up to the title screen", StartupSeconds(s, false), 0, StartupPeak(s),
           "median of " + std::to_string(s.startups.size()) + " processes, slowest " +
               Time(StartupSeconds(s, true)));
+  JobLine("a form's save, three consoles at once", s.saves.Get("save.three.median") / 1e6, 0,
+          s.saves.PeakMiB(),
+          "alone " + Time(s.saves.Get("save.alone.median") / 1e6) + ", p99 " +
+              Time(s.saves.Get("save.three.p99") / 1e6) + " at once");
   JobLine("single-account inquiry", s.inquiry.Get("inquiry.median") / 1e6, 0, s.inquiry.PeakMiB(),
           Fixed(s.inquiry.Get("entries"), 1) + " entries listed (the customer's own), " +
               Fixed(s.inquiry.Get("list_bytes") / 1024, 1) + " KiB list at most");
@@ -307,7 +311,12 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
     *ok = ratio <= 2;
     return Fixed(ratio, 2, "x");
   });
-  line("aging within 2x its baseline", large, [&](const SizeRun& s, bool* ok) {
+  line("a save, three at once, within 2x a lone save", large, [](const SizeRun& s, bool* ok) {
+    const double ratio = s.saves.Get("save.three.median") / s.saves.Get("save.alone.median");
+    *ok = ratio <= 2;
+    return Fixed(ratio, 2, "x");
+  });
+    line("aging within 2x its baseline", large, [&](const SizeRun& s, bool* ok) {
     const double ratio =
         s.reports.at("PrintAging").Get("seconds") / s.baselines.at("PrintAging").Get("seconds");
     *ok = ratio <= 2;

@@ -18,6 +18,7 @@ struct SizeRun {
   ChildRun tables[2];  // CHGES, CHGACCT
   std::vector<ChildRun> startups;
   ChildRun inquiry;
+  ChildRun saves;  // a form's save alone, and with three processes saving at once
   ChildRun posting, merge;
   ChildRun posting_without_history;  // the same run writing no history
   std::map<std::string, ChildRun> reports, baselines;

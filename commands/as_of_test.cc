@@ -119,12 +119,13 @@ TEST(AsOf, ARunTakenBackIsLeftOut) {
 }
 
 // A date of its own rewinds the items in a copy of the files, so it is a
-// read like any other: it runs while the console holds the folder, prints
+// read like any other: it runs while a posting run holds the folder, prints
 // what it printed before the run, and leaves no copy behind.
 TEST(AsOf, RunsBesideTheConsoleAsARead) {
   Folder folder;
-  FileFolderLock console;  // as the console program holds it
-  ASSERT_EQ(console.Acquire(folder.dir.path()).state, FolderLockResult::State::kHeld);
+  FileFolderLock console;  // as a console's posting run holds it
+  ASSERT_EQ(console.Acquire(folder.dir.path(), "posting payments").state,
+            FolderLockResult::State::kHeld);
   const std::vector<std::string> files = DataFiles(folder.dir);
   const ScratchDir tmp;
   struct Case {

@@ -17,7 +17,7 @@ int RunCheck(bool repair) {
   // The lock file is made only in a data folder: one without the files is
   // refused by the check with nothing created.
   if (repair && FolderConnection::MissingFile(".").empty())
-    if (int refused = ClaimFolderForWriting(EmptyFolder::kRefuse)) return refused;
+    if (int refused = ClaimFolderForWriting("repairing the files", EmptyFolder::kRefuse)) return refused;
   return CheckAndReport(".", repair, "check", std::cout);
 }
 

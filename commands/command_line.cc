@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/command.h"
+#include "commands/writing_claim.h"
 
 #ifndef TOLVA_VERSION
 #define TOLVA_VERSION "unknown"
@@ -93,7 +94,11 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     return kExitFailed;
   }
   for (size_t i = 0; i < commands.size(); ++i)
-    if (commands[i]->parsed()) return runs[i]();
+    if (commands[i]->parsed()) {
+      // Listed by `tolva who` while it runs; `who` itself is not.
+      if (names[i] != "who") SayCommandDoing(names[i]);
+      return runs[i]();
+    }
   return std::nullopt;
 }
 

@@ -17,6 +17,7 @@ constexpr CommandEntry kCommands[] = {
     {"check", "check the data files are sound; --repair mends what it can", DeclareCheck},
     {"backup", "copy the data files at one instant into a new folder, and check the copy",
      DeclareBackup},
+    {"who", "the consoles and commands working in the data folder now", DeclareWho},
 };
 
 }  // namespace

@@ -370,7 +370,7 @@ int RunImport(const ImportOptions& o) {
     return kExitFailed;
   }
   if (!o.dry_run)
-    if (int refused = ClaimFolderForWriting()) return refused;
+    if (int refused = ClaimFolderForWriting("importing")) return refused;
   // A folder without the files: checked against nothing, and made as the
   // program makes them when there is something to write.
   const bool empty_folder = !FolderConnection::MissingFile(".").empty();

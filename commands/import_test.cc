@@ -2,7 +2,7 @@
 // the same records in empty files; rows the forms would refuse are all told
 // with their line, field and reason, and then nothing is written; a CSV
 // that is not UTF-8 or not well-formed, or whose header does not fit the
-// file, is refused with its line; a running console keeps the folder.
+// file, is refused with its line; a run that holds the folder alone refuses it.
 #include <gtest/gtest.h>
 
 #include <filesystem>

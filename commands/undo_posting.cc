@@ -152,7 +152,7 @@ int RefusePlan(const UndoPlan& plan) {
 
 int Undo(const UndoOptions& o) {
   if (!o.dry_run)
-    if (int refused = ClaimFolderForWriting(EmptyFolder::kRefuse)) return refused;
+    if (int refused = ClaimFolderForWriting("undoing a posting", EmptyFolder::kRefuse)) return refused;
   std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
   if (!folder) return kExitFailed;
   Context& ctx = folder->ctx();

@@ -183,15 +183,17 @@ TEST(UndoPostingCommand, NothingToUndoInAFolderWithoutRunsOrWithoutAHistory) {
   }
 }
 
-TEST(UndoPostingCommand, RefusedWhileTheConsoleHoldsTheFolder) {
+TEST(UndoPostingCommand, RefusedWhileAPostingRunHoldsTheFolder) {
   PostedFolder folder;
-  FileFolderLock console;  // as the console program holds it
-  ASSERT_EQ(console.Acquire(folder.dir.path()).state, FolderLockResult::State::kHeld);
+  FileFolderLock console;  // as a console's posting run holds it
+  ASSERT_EQ(console.Acquire(folder.dir.path(), "posting payments").state,
+            FolderLockResult::State::kHeld);
   const std::vector<std::string> files = folder.Files();
   const CommandResult r = RunTolva({"undo-posting"}, folder.dir.path());
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "TOL-VA is already running in this folder (process " + std::to_string(getpid()) +
+  EXPECT_EQ(r.err, "TOL-VA is already posting payments in this folder (process " +
+                       std::to_string(getpid()) +
                        "): " + std::filesystem::canonical(folder.dir.path()).string() + "\n");
   EXPECT_EQ(folder.Files(), files);
 }

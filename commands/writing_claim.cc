@@ -1,18 +1,26 @@
 #include "commands/writing_claim.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "platform/folder_claim.h"
 #include "commands/command.h"
 #include "commands/data_folder.h"
 #include "data/file_layout.h"
+#include "data/folder_connection.h"
+#include "platform/folder_claim.h"
 #include "platform/folder_lock_file.h"
 
 namespace tolva {
 
-int ClaimFolderForWriting(EmptyFolder empty) {
+FolderLock& CommandFolderLock() {
+  // Lives as long as the process: the claims go with it.
+  static FileFolderLock lock;
+  return lock;
+}
+
+int ClaimFolderForWriting(std::string_view doing, EmptyFolder empty) {
   // A folder with none of the files is no data folder: refused before the
   // lock file is made, so that nothing is left behind in it.
   bool any = empty == EmptyFolder::kMayFill;
@@ -21,9 +29,15 @@ int ClaimFolderForWriting(EmptyFolder empty) {
     DataFolder::SayNotADataFolder(LayoutOf(FileId::REC).file_name);
     return kExitFailed;
   }
-  // Lives as long as the process: the lock goes with it.
-  static FileFolderLock lock;
-  return ClaimFolder(lock, ".", stderr);
+  return ClaimFolder(CommandFolderLock(), ".", stderr, doing);
+}
+
+void SayCommandDoing(std::string_view doing) {
+  // Only where programs have worked before: a command that only reads
+  // makes no file of its own.
+  struct stat st;
+  if (::stat(kFolderLockName, &st) == 0 && FolderConnection::MissingFile(".").empty())
+    CommandFolderLock().SetDoing(".", doing);
 }
 
 }  // namespace tolva

@@ -78,6 +78,7 @@ void DataStore::Impl::Quiesce() {
 }
 
 void DataStore::Impl::PinAll() {
+  pinned = true;
   for (auto* f : impls)
     if (f) f->Pin();
 }
@@ -126,7 +127,7 @@ bool DataStore::Impl::Attach(RecordFile::Impl& f, const std::string& path, const
     rc = sqlite3_open_v2(uri.c_str(), &db, kOpenFlags, nullptr);
     f.schema = "main";
     if (rc == SQLITE_OK) {
-      sqlite3_busy_timeout(db, 5000);
+      WaitWhileBusy();
       for (auto [s, sql] : {std::pair{&begin, "BEGIN"}, {&commit, "COMMIT"},
                             {&rollback, "ROLLBACK"}})
         if (rc == SQLITE_OK) rc = s->Prepare(db, sql);
@@ -339,6 +340,7 @@ void DataStore::RollbackUnit() {
   s.Quiesce();
   if (int rc = s.Exec(s.rollback); rc != SQLITE_OK) s.FailSqlite("ERROR IN ROLLBACK", rc, "");
   s.in_unit = false;
+  s.busy_wait_ms = 0;
   s.PinAll();
   for (auto* f : s.impls) f->count = -1;
 }

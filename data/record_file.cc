@@ -15,6 +15,7 @@ static constexpr int64_t kBeforeEveryRecno = INT64_MIN;
 void RecordFile::Impl::Start(const char* op) {
   store->code = 0;
   store->op = op;
+  if (!store->pinned) store->PinAll();  // taken again after LetGo
 }
 
 void RecordFile::Impl::ResetCursor() {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/fatal_info.h"
 #include "data/error_codes.h"
@@ -140,6 +141,14 @@ class RecordFile {
   void ReadOnlyFields(std::span<const char* const> names);
   void ReadEveryField();
 
+  // --- A save checked against what others saved (data/checked_save.cc) --
+  // A copy of the buffer as it is now: the record a form opened with.
+  std::vector<unsigned char> Image() const;
+  // How stored record `recno` stands against `image` (a copy Image made),
+  // field by field; reads nothing into the buffer, leaves the position.
+  enum class Stored { kSame, kChanged, kGone };
+  Stored StoredAgainst(int32_t recno, const std::vector<unsigned char>& image);
+
  private:
   friend class DataStore;
   friend class PostingHistory;
@@ -180,6 +189,22 @@ class DataStore {
   void BeginUnit();
   void CommitUnit();
   void RollbackUnit();
+
+  // A save of its own, checked against what other programs saved: begins a
+  // unit that holds the write lock of every file from its start, having let
+  // go of everything this connection reads, and waits at most `wait_ms` for
+  // another's save to end. False (nothing begun) when it did not end in
+  // time. EndSave commits it, waiting as long: false when the commit could
+  // not be made in time (the unit is then rolled back); any other failure
+  // is fatal as the write's own (`written`: the file it wrote). RollbackUnit
+  // abandons it.
+  bool BeginSave(int wait_ms);
+  bool EndSave(const RecordFile* written = nullptr);
+  // Lets go of what the connection holds between operations (the files'
+  // read locks and cursors), as while waiting for the operator, so that
+  // other programs' saves are not kept waiting; the next operation takes
+  // them again.
+  void LetGo();
 
   // Text of an error code as the error-text query gives it.
   static std::string TextOfCode(int code);

@@ -219,6 +219,11 @@ struct DataStore::Impl {
   bool in_unit = false;
   int fault_countdown = 0;
   Statement begin, commit, rollback;
+  // Another program's lock is waited for this long (a save's own wait
+  // while one is under way; see checked_save.cc), and the pins are held
+  // unless LetGo let them go.
+  int busy_wait_ms = 0;
+  bool pinned = true;
 
   ~Impl();
   RecordFile::Impl& F(FileId id) { return *impls[static_cast<int>(id)]; }
@@ -235,6 +240,7 @@ struct DataStore::Impl {
   // the open files again.
   void Quiesce();
   void PinAll();
+  void WaitWhileBusy();
   void Close();
   int Exec(Statement& s);
 

@@ -1,6 +1,7 @@
 #include "maintenance/update_form.h"
 
 #include "context/context.h"
+#include "context/folder_claims.h"
 #include "maintenance/maintenance.h"
 #include "maintenance/pick_list.h"
 #include "platform/key_codes.h"
@@ -24,17 +25,100 @@ void ShowMessage(Context& ctx) {
   ctx.screen.ShowTag(kMessageTag);
 }
 
-Flow WriteStep(Context& ctx, RecordFile& file) {
-  switch (ctx.REQUEST_MODE) {
+// How one try of the write went.
+enum class Saved { kDone, kFailed, kBusy, kDuplicate, kChanged, kGone };
+
+// One try: the unit, the compare with the record as opened, the write.
+// `error` receives the text of a code the write handed back.
+Saved TrySave(Context& ctx, RecordFile& file, FormLocals& L, std::string* error) {
+  if (!ctx.files.BeginSave(ctx.platform.save_wait_ms)) return Saved::kBusy;
+  const int request = ctx.REQUEST_MODE;
+  if (request != kRequestAdd) {
+    const RecordFile::Stored stored = file.StoredAgainst(L.OPENED_RECNO, L.OPENED);
+    if (stored != RecordFile::Stored::kSame) {
+      ctx.files.RollbackUnit();
+      return stored == RecordFile::Stored::kGone ? Saved::kGone : Saved::kChanged;
+    }
+  }
+  switch (request) {
     case kRequestAdd: file.Add(); break;
     case kRequestChange: file.Put(); break;
     case kRequestDelete: file.Delete(); break;
     default: break;
   }
-  std::string error = ctx.files.ErrorText();
-  if (!error.empty()) ctx.screen.Stop(error);
-  ctx.REQUEST_MODE = kRequestDone;
-  return Flow::kLeave;
+  const int code = ctx.files.ErrorCode();
+  if (code != 0) {
+    *error = ctx.files.ErrorText();
+    ctx.files.RollbackUnit();
+    return code == kErrDuplicateKey ? Saved::kDuplicate : Saved::kFailed;
+  }
+  return ctx.files.EndSave(&file) ? Saved::kDone : Saved::kBusy;
+}
+
+// The field whose unique value another record holds now; 0 when none of
+// the form's checked fields is the one.
+int TakenField(RecordFile& file, const FormLocals& L) {
+  for (const FormLocals::UniqueField& u : L.UNIQUE_FIELDS)
+    if (file.KeyHeldByOther(u.key, L.SAVED_POINTER)) return u.field;
+  return 0;
+}
+
+Flow WriteStep(Context& ctx, const FormDef& form, RecordFile& file, FormLocals& L) {
+  Screen& s = ctx.screen;
+  if (ctx.REQUEST_MODE != kRequestAdd && ctx.REQUEST_MODE != kRequestChange &&
+      ctx.REQUEST_MODE != kRequestDelete) {
+    ctx.REQUEST_MODE = kRequestDone;
+    return Flow::kLeave;
+  }
+  for (;;) {
+    bool again = false;
+    if (!ClaimForSave(ctx, &again)) {
+      if (again) continue;
+      return Flow::kLeave;  // left the form: nothing written
+    }
+    std::string error;
+    const Saved saved = TrySave(ctx, file, L, &error);
+    EndSaveClaim(ctx);
+    switch (saved) {
+      case Saved::kBusy:
+        if (s.SaveStop("The save was not made: the files are busy")) continue;
+        return Flow::kLeave;
+      case Saved::kDuplicate:
+        if (int field = TakenField(file, L)) {
+          ctx.MESSAGE = "DUPLICATE NOT ALLOWED";
+          return Reject(s, field);
+        }
+        s.Stop(error);
+        break;
+      case Saved::kChanged:
+        // The form opens again on the record as it is now.
+        s.Stop("This record was changed by another operator");
+        file.Get(L.OPENED_RECNO);
+        L.OPENED = file.Image();
+        if (form.defaults) form.defaults(ctx);
+        s.DisplayFields();
+        s.SelectField(ctx.REQUEST_MODE == kRequestDelete ? form.confirm_field : 2);
+        return Flow::kNewPass;
+      case Saved::kGone:
+        s.Stop("This record was deleted by another operator");
+        break;
+      case Saved::kFailed:
+        s.Stop(error);
+        break;
+      case Saved::kDone:
+        break;
+    }
+    ctx.REQUEST_MODE = kRequestDone;
+    return Flow::kLeave;
+  }
+}
+
+// What `tolva who` shows while the form is open.
+std::string FormDoing(const Context& ctx, const RecordFile& file) {
+  const char* what = ctx.REQUEST_MODE == kRequestAdd      ? "adding to "
+                     : ctx.REQUEST_MODE == kRequestDelete ? "deleting from "
+                                                          : "changing in ";
+  return std::string("form: ") + what + file.name();
 }
 
 }  // namespace
@@ -43,6 +127,11 @@ void RunForm(Context& ctx, const FormDef& form) {
   Screen& s = ctx.screen;
   RecordFile& file = ctx.files.file(form.file);
   FormLocals& L = form.locals(ctx);
+  // As read, before the instance's defaults touch the buffer.
+  L.OPENED_RECNO = file.Pointer();
+  L.OPENED = file.Image();
+  L.UNIQUE_FIELDS.clear();
+  SayDoing(ctx, FormDoing(ctx, file));
   WindowScope window(s, *form.screen);
   s.CursorOff();
   if (form.defaults) form.defaults(ctx);
@@ -65,7 +154,7 @@ void RunForm(Context& ctx, const FormDef& form) {
       if (ctx.REQUEST_MODE == kRequestDelete) s.SelectField(form.confirm_field);
       return Flow::kNext;
     }
-    if (field == form.write_field) return WriteStep(ctx, file);
+    if (field == form.write_field) return WriteStep(ctx, form, file, L);
     if (field == form.confirm_field) {
       int key = s.LastKey();
       if (key == kKeyEnter || key == kKeyCtrlEnter) {
@@ -78,6 +167,7 @@ void RunForm(Context& ctx, const FormDef& form) {
     return form.handler ? form.handler(ctx, L, field) : Flow::kNext;
   };
   RunInputLoop(s, loop);
+  SayDoing(ctx, "menus and tables");
 }
 
 Flow UniqueCheck(Context& ctx, FormLocals& L, RecordFile& file, KeyId key, int field,
@@ -87,6 +177,9 @@ Flow UniqueCheck(Context& ctx, FormLocals& L, RecordFile& file, KeyId key, int f
                    : file.KeyHeldByOther(key, L.SAVED_POINTER) ? KeyValue::kTaken
                                                                      : KeyValue::kFree;
   if (found) *found = value;
+  bool known = false;
+  for (const FormLocals::UniqueField& u : L.UNIQUE_FIELDS) known = known || u.key == key;
+  if (!known) L.UNIQUE_FIELDS.push_back({key, field});
   if (value == KeyValue::kBlank) return Reject(s, field);
   // Asked without reading: the buffer keeps what the operator typed, and the
   // file stays on the record being changed (or, when adding, on the one the

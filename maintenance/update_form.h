@@ -1,6 +1,13 @@
 // The update form: one design for every form that adds, changes or deletes
 // one record, instantiated by a FormDef.
 //
+// The write step is one unit checked against the other programs working in
+// the folder: it waits for a run that holds the folder alone, writes a
+// change or delete only while the stored record is still the one the form
+// opened with (else the stop box says another operator changed or deleted
+// it, and the form shows the record as it is now or goes back), and meets
+// another's value of a unique key as the field's own check would.
+//
 // Called by a table with REQUEST_MODE 1 (add; the buffer cleared), 2
 // (change) or 3 (delete; the record in the buffer and current). The form
 // edits the buffer through its entry fields, runs the instance's field
@@ -16,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "data/record_file.h"
 #include "screen/input_loop.h"
@@ -28,6 +36,17 @@ struct Context;
 struct FormLocals {
   int32_t SAVED_POINTER = 0;
   int32_t SAVED_REQUEST = 0;
+  // The record the form opened with (change, delete) and its number: the
+  // save writes only while the file still holds it as it was.
+  int32_t OPENED_RECNO = 0;
+  std::vector<unsigned char> OPENED;
+  // The unique keys the form's fields were checked against, and their
+  // fields: where a save that met another's value sends the operator.
+  struct UniqueField {
+    KeyId key;
+    int field;
+  };
+  std::vector<UniqueField> UNIQUE_FIELDS;
 };
 
 inline constexpr int kMessageTag = 10;

@@ -3,10 +3,22 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/network_share.h"
+
 namespace tolva {
 namespace {
 
-// The folder as a person finds it again: absolute, without "." or "..".
+// 0, or the refusal of a folder on a network share written to `err`.
+int RefuseNetworkShare(const std::string& dir, std::FILE* err) {
+  const std::string kind = NetworkShareOf(dir);
+  if (kind.empty()) return 0;
+  std::fprintf(err, "%s\n", NetworkShareLine(kind, ShownFolder(dir)).c_str());
+  std::fflush(err);
+  return kExitFolderInUse;
+}
+
+}  // namespace
+
 std::string ShownFolder(const std::string& dir) {
   std::error_code ec;
   std::filesystem::path p = std::filesystem::canonical(dir.empty() ? "." : dir, ec);
@@ -16,19 +28,26 @@ std::string ShownFolder(const std::string& dir) {
   return shown;
 }
 
-}  // namespace
-
-std::string FolderInUseLine(int holder_pid, const std::string& folder) {
-  const std::string process = holder_pid > 0 ? std::to_string(holder_pid) : "unknown";
-  return "TOL-VA is already running in this folder (process " + process + "): " + folder;
+std::string FolderInUseLine(const FolderLockResult& held, const std::string& folder) {
+  const bool known = held.holder_pid > 0;
+  const std::string process = known ? std::to_string(held.holder_pid) : "unknown";
+  const std::string doing = known && !held.holder_doing.empty() ? held.holder_doing : "running";
+  return "TOL-VA is already " + doing + " in this folder (process " + process + "): " + folder;
 }
 
-int ClaimFolder(FolderLock& lock, const std::string& dir, std::FILE* err) {
-  FolderLockResult r = lock.Acquire(dir);
+int ClaimFolder(FolderLock& lock, const std::string& dir, std::FILE* err, std::string_view doing) {
+  if (int refused = RefuseNetworkShare(dir, err)) return refused;
+  FolderLockResult r = lock.Acquire(dir, doing);
   if (r.state != FolderLockResult::State::kHeldElsewhere) return 0;
-  std::fprintf(err, "%s\n", FolderInUseLine(r.holder_pid, ShownFolder(dir)).c_str());
+  std::fprintf(err, "%s\n", FolderInUseLine(r, ShownFolder(dir)).c_str());
   std::fflush(err);
   return kExitFolderInUse;
+}
+
+int JoinFolder(FolderLock& lock, const std::string& dir, std::FILE* err) {
+  if (int refused = RefuseNetworkShare(dir, err)) return refused;
+  lock.SetDoing(dir, "menus and tables");
+  return 0;
 }
 
 }  // namespace tolva

@@ -6,65 +6,93 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "testing/scratch_dir.h"
 
 namespace tolva {
 namespace {
 
-using testing::ReadWholeFile;
 using testing::ScratchDir;
 
 using State = FolderLockResult::State;
 
-std::string PidLine(int pid) { return std::to_string(pid) + "\n"; }
-
-TEST(FolderLockFileTest, OneHolderPerFolderUntilItLetsGo) {
+// Each FileFolderLock is an open of its own, as another program's would be.
+TEST(FolderLockFileTest, OneExclusiveHolderAndItsNameUntilItLetsGo) {
   ScratchDir dir;
+  const std::string d = dir.path().string();
   auto first = std::make_unique<FileFolderLock>();
-  ASSERT_EQ(first->Acquire(dir.path()).state, State::kHeld);
-  EXPECT_EQ(ReadWholeFile(dir.path() / kFolderLockName), PidLine(getpid()));
+  ASSERT_EQ(first->Acquire(d, "importing").state, State::kHeld);
   // Asked again by its holder: still held, not refused by itself.
-  EXPECT_EQ(first->Acquire(dir.path()).state, State::kHeld);
+  EXPECT_EQ(first->Acquire(d, "importing").state, State::kHeld);
 
-  // Another open of the same file, as another copy would make.
   FileFolderLock second;
-  FolderLockResult refused = second.Acquire(dir.path());
+  FolderLockResult refused = second.Acquire(d, "posting payments");
   EXPECT_EQ(refused.state, State::kHeldElsewhere);
   EXPECT_EQ(refused.holder_pid, getpid());
+  EXPECT_EQ(refused.holder_doing, "importing");
+  FolderLockResult save = second.AcquireShared(d);
+  EXPECT_EQ(save.state, State::kHeldElsewhere);
+  EXPECT_EQ(save.holder_doing, "importing");
 
   ScratchDir other;
-  EXPECT_EQ(second.Acquire(other.path()).state, State::kHeld) << "folders are apart";
+  EXPECT_EQ(second.Acquire(other.path().string()).state, State::kHeld) << "folders are apart";
 
+  first->Release(d);
+  EXPECT_EQ(second.AcquireShared(d).state, State::kHeld);
+  second.Release(d);
+  EXPECT_EQ(second.Acquire(d).state, State::kHeld);
   first.reset();
-  EXPECT_EQ(second.Acquire(dir.path()).state, State::kHeld);
 }
 
-// A holder's id left in the file by a holder long gone is replaced, not
-// appended to or kept beside the new one.
-TEST(FolderLockFileTest, TheNewHolderWritesItsOwnIdOverALongerOne) {
+// Saves share the folder with each other; a run that must be alone waits
+// for them, and a save that waits gets the folder once the run lets go.
+TEST(FolderLockFileTest, SavesShareTheFolderAndWaitForARunThatHoldsIt) {
   ScratchDir dir;
-  std::ofstream(dir.path() / kFolderLockName) << "1234567890\nleft over\n";
-  FileFolderLock lock;
-  ASSERT_EQ(lock.Acquire(dir.path()).state, State::kHeld);
-  EXPECT_EQ(ReadWholeFile(dir.path() / kFolderLockName), PidLine(getpid()));
+  const std::string d = dir.path().string();
+  FileFolderLock a, b, run;
+  ASSERT_EQ(a.AcquireShared(d).state, State::kHeld);
+  ASSERT_EQ(b.AcquireShared(d).state, State::kHeld);
+  std::thread done([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    a.Release(d);
+    b.Release(d);
+  });
+  EXPECT_EQ(run.Acquire(d, "posting payments").state, State::kHeld) << "waits out the saves";
+  done.join();
+
+  std::thread end([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    run.Release(d);
+  });
+  EXPECT_EQ(a.AcquireShared(d, 0).state, State::kHeldElsewhere);
+  EXPECT_EQ(a.AcquireShared(d, 5000).state, State::kHeld);
+  end.join();
+  // A run asked to wait for another run gets it when that one ends.
+  std::thread save_end([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    a.Release(d);
+  });
+  ASSERT_EQ(b.Acquire(d, "importing", 5000).state, State::kHeld);
+  save_end.join();
 }
 
-// A process that holds the folder and is killed leaves it free; while it
-// lives, the refusal names it.
-TEST(FolderLockFileTest, AKilledHolderLeavesTheFolderFree) {
+// The lines of the programs in the folder: what each is doing, and none
+// for a program that ended, however it ended.
+TEST(FolderLockFileTest, TheWorkersAreTheLiveLinesAndAKilledHolderLeavesTheFolderFree) {
   ScratchDir dir;
+  const std::string d = dir.path().string();
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     FileFolderLock lock;
-    char ok = lock.Acquire(dir.path()).state == State::kHeld ? 'y' : 'n';
+    char ok = lock.Acquire(d, "posting payments").state == State::kHeld ? 'y' : 'n';
     if (write(ready[1], &ok, 1) != 1) _exit(1);
     for (;;) pause();
   }
@@ -75,37 +103,61 @@ TEST(FolderLockFileTest, AKilledHolderLeavesTheFolderFree) {
   EXPECT_EQ(ok, 'y');
 
   FileFolderLock lock;
-  FolderLockResult refused = lock.Acquire(dir.path());
+  lock.SetDoing(d, "menu");
+  lock.SetDoing(d, "form: changing in CUSTMERS.DAT");
+  std::vector<FolderWorker> workers = lock.Workers(d);
+  ASSERT_EQ(workers.size(), 2u);
+  EXPECT_EQ(workers[0].pid, child);
+  EXPECT_TRUE(workers[0].exclusive);
+  EXPECT_EQ(workers[0].doing, "posting payments");
+  EXPECT_EQ(workers[1].pid, getpid());
+  EXPECT_FALSE(workers[1].exclusive);
+  EXPECT_EQ(workers[1].doing, "form: changing in CUSTMERS.DAT");
+  EXPECT_FALSE(workers[1].user.empty());
+  EXPECT_GT(workers[1].since, 0);
+  FolderLockResult refused = lock.AcquireShared(d);
   EXPECT_EQ(refused.state, State::kHeldElsewhere);
   EXPECT_EQ(refused.holder_pid, child);
 
   kill(child, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_EQ(lock.Acquire(dir.path()).state, State::kHeld);
-  EXPECT_EQ(ReadWholeFile(dir.path() / kFolderLockName), PidLine(getpid()));
+  EXPECT_EQ(lock.AcquireShared(d).state, State::kHeld);
+  workers = lock.Workers(d);
+  ASSERT_EQ(workers.size(), 1u);
+  EXPECT_EQ(workers[0].pid, getpid());
+  // The line of the one gone is taken by the next one.
+  FileFolderLock next;
+  next.SetDoing(d, "check");
+  workers = lock.Workers(d);
+  ASSERT_EQ(workers.size(), 2u);
+  EXPECT_EQ(workers[0].doing, "check");
 }
 
 // A program the holder starts (a printer command) must not inherit the
-// lock: it would keep the folder locked after the holder ended.
-TEST(FolderLockFileTest, AProgramTheHolderStartsDoesNotKeepTheLock) {
+// claim: it would keep the folder held after the holder ended.
+TEST(FolderLockFileTest, AProgramTheHolderStartsDoesNotKeepTheClaim) {
   ScratchDir dir;
+  const std::string d = dir.path().string();
   auto holder = std::make_unique<FileFolderLock>();
-  ASSERT_EQ(holder->Acquire(dir.path()).state, State::kHeld);
+  ASSERT_EQ(holder->Acquire(d).state, State::kHeld);
   FILE* started = popen("cat >/dev/null", "w");
   ASSERT_NE(started, nullptr);
   holder.reset();
   FileFolderLock next;
-  EXPECT_EQ(next.Acquire(dir.path()).state, State::kHeld);
+  EXPECT_EQ(next.Acquire(d).state, State::kHeld);
   pclose(started);
 }
 
 TEST(FolderLockFileTest, AFolderThatIsNotThereIsUnavailable) {
   ScratchDir dir;
   FileFolderLock lock;
-  FolderLockResult r = lock.Acquire((dir.path() / "missing").string());
+  const std::string missing = (dir.path() / "missing").string();
+  FolderLockResult r = lock.Acquire(missing);
   EXPECT_EQ(r.state, State::kUnavailable);
   EXPECT_EQ(r.error, ENOENT);
+  EXPECT_EQ(lock.AcquireShared(missing).state, State::kUnavailable);
+  EXPECT_TRUE(lock.Workers(missing).empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +101,12 @@ class Screen {
   // The stop box with `message` (shown in single quotes). Returns when the
   // operator continues; ends the program (status 0) when asked to.
   void Stop(std::string_view message);
+  // The stop box of a save that was not made: Enter (true) tries again,
+  // Esc (false) leaves the form; the program goes on either way.
+  bool SaveStop(std::string_view message);
+  // The stop box without a choice, shown while `wait` runs (it waits for
+  // another program and answers whether that ended); gone afterwards.
+  bool WaitingBox(std::string_view message, const std::function<bool()>& wait);
   // The fatal error report: the "Program Halt" box, the report appended to
   // the diagnostic file, exit status 255.
   [[noreturn]] void Fatal(const FatalInfo& info);

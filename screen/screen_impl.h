@@ -25,6 +25,8 @@
 
 namespace tolva {
 
+struct StopChoices;  // stop_box.cc
+
 // Where a field, item, or blanked or scrolled area was last: the default
 // placement of the next window is taken from it.
 struct FieldArea {
@@ -130,6 +132,7 @@ struct Screen::Impl {
   // --- boxes ----------------------------------------------------------------
   // The stop box showing `text` as it stands (stop_box.cc).
   void StopBox(std::string_view text);
+  bool StopBox(std::string_view text, const StopChoices& choices);
 };
 
 }  // namespace tolva

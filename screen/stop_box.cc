@@ -13,11 +13,33 @@ constexpr size_t kMaxMessage = 46;
 
 }  // namespace
 
-void Screen::Impl::StopBox(std::string_view text) {
+// What the box says under its message, and what Esc does there.
+struct StopChoices {
+  const char* prompt;
+  bool esc_quits;  // the program; else Esc answers false
+};
+
+namespace {
+
+constexpr StopChoices kProgramStop{"Press Esc to quit program, Enter to continue", true};
+constexpr StopChoices kSaveStop{"Press Esc to leave form, Enter to try again", false};
+// The box while the program waits for another: no keys taken.
+constexpr const char* kWaitingPrompt = "The save waits for it to finish";
+
+std::string Quoted(std::string_view message) {
+  std::string shown = "'";
+  shown += TrimRight(message).substr(0, kMaxMessage - 2);
+  shown += "'";
+  return shown;
+}
+
+}  // namespace
+
+bool Screen::Impl::StopBox(std::string_view text, const StopChoices& choices) {
   Overlay overlay(*this, kStopBox);
   cells.DrawBox(kStopBox, " Program Stop ");
   cells.PutInBox(kStopBox, 4, text.substr(0, kMaxMessage));
-  cells.PutInBox(kStopBox, 6, "Press Esc to quit program, Enter to continue");
+  cells.PutInBox(kStopBox, 6, choices.prompt);
   for (;;) {
     platform.console->Present(cells.grid, cursor);
     switch (platform.keyboard->NextKey()) {
@@ -25,10 +47,12 @@ void Screen::Impl::StopBox(std::string_view text) {
       case kKeyCtrlEsc:
       case kKeyCtrlQ:
       case kKeyCtrlBreak:
+        if (!choices.esc_quits) return false;
         platform.terminator->Exit(0);
+        return false;  // a terminator of a test may come back
       case kKeyEnter:
       case kKeyCtrlEnter:
-        return;
+        return true;
       default:
         DoBeep();
         break;
@@ -36,11 +60,22 @@ void Screen::Impl::StopBox(std::string_view text) {
   }
 }
 
-void Screen::Stop(std::string_view message) {
-  std::string shown = "'";
-  shown += TrimRight(message).substr(0, kMaxMessage - 2);
-  shown += "'";
-  impl_->StopBox(shown);
+void Screen::Impl::StopBox(std::string_view text) { StopBox(text, kProgramStop); }
+
+void Screen::Stop(std::string_view message) { impl_->StopBox(Quoted(message)); }
+
+bool Screen::SaveStop(std::string_view message) {
+  return impl_->StopBox(Quoted(message), kSaveStop);
+}
+
+bool Screen::WaitingBox(std::string_view message, const std::function<bool()>& wait) {
+  Screen::Impl& s = *impl_;
+  Overlay overlay(s, kStopBox);
+  s.cells.DrawBox(kStopBox, " Program Stop ");
+  s.cells.PutInBox(kStopBox, 4, Quoted(message));
+  s.cells.PutInBox(kStopBox, 6, kWaitingPrompt);
+  s.platform.console->Present(s.cells.grid, s.cursor);
+  return wait();
 }
 
 }  // namespace tolva

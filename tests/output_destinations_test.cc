@@ -36,6 +36,8 @@ std::map<std::string, std::string> Listing(const std::string& dir) {
     const std::string name = fs::relative(e.path(), dir).string();
     if (e.is_symlink())
       out[name] = "-> " + fs::read_symlink(e.path()).string();
+    else if (name == "TOLVA.LCK")
+      out[name] = "the lock file";  // each run writes its line there, as `tolva who` reads
     else if (e.is_regular_file())
       out[name] = ReadWholeFile(e.path().string());
     else

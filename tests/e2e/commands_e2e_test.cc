@@ -487,28 +487,24 @@ TEST_F(ConsoleFiles, BackupsTakenWhileTheConsoleEntersChargesAreWholeAndNothingI
   EXPECT_EQ(check.status, 0) << check.out;
 }
 
-TEST_F(ConsoleFiles, CommandsThatWriteAreRefusedWhileTheConsoleRuns) {
+// The console shares its folder: commands that write run beside it, and
+// what they wrote shows in its tables.
+TEST_F(ConsoleFiles, CommandsThatWriteRunBesideTheConsole) {
   const std::string csv = out_.Path("customers.csv");
-  ASSERT_TRUE(WriteFileBytes(csv, "CUSNO,NAME\r\n400,DELTA DRY GOODS\r\n"));
+  ASSERT_TRUE(WriteFileBytes(csv, "CUSNO,NAME,LABELS\r\n400,DELTA DRY GOODS,Y\r\n"));
   TolvaApp app(dir());
   ASSERT_TRUE(app.ToMainMenu()) << app->Capture();
-  const DirBytes before = ReadDirBytes(dir());
-  const std::string refusal = "TOL-VA is already running in this folder (process " +
-                              std::to_string(app->Pid()) + "): " + fs::canonical(dir()).string();
   const std::vector<std::string> writers[] = {
       {"import", "customers", csv},
       {"check", "--repair"},
   };
   for (const std::vector<std::string>& args : writers) {
     const CommandResult r = Tolva(args, dir());
-    EXPECT_EQ(r.status, 3) << args[0];
-    EXPECT_EQ(r.out, "") << args[0];
-    EXPECT_NE(r.err.find(refusal), std::string::npos) << args[0] << ": " << r.err;
+    EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
   }
-  EXPECT_EQ(ChangedFiles(before, ReadDirBytes(dir())), std::vector<std::string>{});
-  // The console is still at work.
   app.Keys({"a", "Enter"});
   ASSERT_TRUE(app.Await("200   MÜLLER, KARL"));
+  ASSERT_TRUE(app.Await("400   DELTA DRY GOODS")) << app->Capture();
   app.Keys({"Escape"});
   ASSERT_TRUE(app.Await("MAIN MENU"));
   ASSERT_TRUE(app.Quit());

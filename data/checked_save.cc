@@ -1,0 +1,128 @@
+// Saves checked against what other programs saved: a unit that holds the
+// files' write locks from its start, the record a form opened with
+// compared inside it, and waits for other programs' locks that end in a
+// refusal the caller can show instead of a fatal error.
+//
+// The files keep their rollback journals (a unit over several files then
+// commits through a super-journal, all of it or none), so a writer's commit
+// waits until no program is reading the file it changed. That is why the
+// connection lets go of its read locks whenever it waits for the operator
+// (LetGo), and why a save lets go of its own before taking the write locks:
+// two programs that each held a read lock while asking for the write lock
+// would wait on each other.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "data/error_codes.h"
+#include "data/store_impl.h"
+
+namespace tolva {
+namespace {
+
+// Outside a save, a lock another program holds is waited for this long: a
+// reader waits out a posting run's commit, and a posting run the readers
+// in the middle of a long printout.
+constexpr int kOtherWaitMs = 10 * 60 * 1000;
+
+bool SameField(const FieldDef& f, const unsigned char* a, const unsigned char* b) {
+  switch (f.kind) {
+    case FieldKind::kString: return std::memcmp(a, b, static_cast<size_t>(f.width)) == 0;
+    case FieldKind::kInt32: return std::memcmp(a, b, sizeof(int32_t)) == 0;
+    case FieldKind::kInt64: return std::memcmp(a, b, sizeof(int64_t)) == 0;
+    case FieldKind::kReal: return std::memcmp(a, b, sizeof(double)) == 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+void DataStore::Impl::WaitWhileBusy() {
+  sqlite3_busy_handler(
+      db,
+      [](void* p, int tries) {
+        auto* s = static_cast<DataStore::Impl*>(p);
+        using Clock = std::chrono::steady_clock;
+        static thread_local Clock::time_point started;
+        if (tries == 0) started = Clock::now();
+        const int limit = s->busy_wait_ms > 0 ? s->busy_wait_ms : kOtherWaitMs;
+        if (Clock::now() - started >= std::chrono::milliseconds(limit)) return 0;
+        ::usleep(1000);
+        return 1;
+      },
+      this);
+}
+
+std::vector<unsigned char> RecordFile::Image() const {
+  const auto* b = static_cast<const unsigned char*>(impl_->buffer);
+  return std::vector<unsigned char>(b, b + impl_->layout.buffer_size);
+}
+
+RecordFile::Stored RecordFile::StoredAgainst(int32_t recno,
+                                             const std::vector<unsigned char>& image) {
+  Impl& f = *impl_;
+  f.Start("ERROR IN GET");
+  if (!f.open || recno <= 0) return Stored::kGone;
+  std::vector<unsigned char> stored(f.layout.buffer_size);
+  sqlite3_stmt* s = f.by_recno.get();
+  sqlite3_bind_int64(s, 1, recno);
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) f.ReadRow(s, f.every_field, stored.data());
+  sqlite3_reset(s);
+  if (rc == SQLITE_DONE) return Stored::kGone;
+  if (rc != SQLITE_ROW) f.store->FailSqlite(f.store->op, rc, name());
+  for (const FieldDef& field : f.layout.fields)
+    if (!SameField(field, stored.data() + field.offset, image.data() + field.offset))
+      return Stored::kChanged;
+  return Stored::kSame;
+}
+
+bool DataStore::BeginSave(int wait_ms) {
+  Impl& s = *impl_;
+  s.code = 0;
+  if (s.in_unit) s.Fail("ERROR IN BEGIN UNIT", kErrFileSystem, 0, "a unit is already open", "");
+  if (!s.db) return true;
+  s.Quiesce();
+  s.pinned = false;
+  s.busy_wait_ms = wait_ms > 0 ? wait_ms : 1;
+  const int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  s.busy_wait_ms = 0;
+  if ((rc & 0xff) == SQLITE_BUSY) return false;
+  if (rc != SQLITE_OK) s.FailSqlite("ERROR IN BEGIN UNIT", rc, "");
+  s.in_unit = true;
+  s.busy_wait_ms = wait_ms > 0 ? wait_ms : 1;
+  return true;
+}
+
+bool DataStore::EndSave(const RecordFile* written) {
+  Impl& s = *impl_;
+  s.code = 0;
+  if (!s.in_unit) return true;
+  // The commit waits for the readers of the files it changed; its own
+  // reads go first, or it would wait for itself.
+  s.Quiesce();
+  s.pinned = false;
+  const int rc = s.Exec(s.commit);
+  s.busy_wait_ms = 0;
+  if (rc == SQLITE_OK) {
+    s.in_unit = false;
+    return true;
+  }
+  // A commit that fails otherwise (a full disk) is the failure of the
+  // save's write, as it would have been without the unit.
+  if ((rc & 0xff) != SQLITE_BUSY)
+    s.FailSqlite(*s.op != '\0' ? s.op : "ERROR IN COMMIT", rc,
+                 written != nullptr ? written->name() : "");
+  RollbackUnit();
+  return false;
+}
+
+void DataStore::LetGo() {
+  Impl& s = *impl_;
+  if (!s.db || !s.pinned) return;
+  s.Quiesce();
+  s.pinned = false;
+}
+
+}  // namespace tolva
