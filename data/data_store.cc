@@ -324,6 +324,11 @@ void DataStore::BeginUnit() {
   s.in_unit = true;
 }
 
+void DataStore::KeepTemporariesInMemory() {
+  Impl& s = *impl_;
+  if (s.db) sqlite3_exec(s.db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+}
+
 void DataStore::CommitUnit() {
   Impl& s = *impl_;
   s.code = 0;

@@ -184,6 +184,12 @@ class DataStore {
   void CommitUnit();
   void RollbackUnit();
 
+  // For a unit of many adds (an import): SQLite's temporary files kept in
+  // memory. Every add is a statement that writes two rows (the record and
+  // the kept count), so inside a unit each gets a statement journal, a
+  // temporary file of its own otherwise; in memory it is one add's pages.
+  void KeepTemporariesInMemory();
+
   // Text of an error code as the error-text query gives it.
   static std::string TextOfCode(int code);
 
