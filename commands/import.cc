@@ -452,8 +452,7 @@ int RunImport(const ImportOptions& o) {
   import.LoadLookups(folder.get());
   if (folder && !o.dry_run) {
     folder->SayOnRefusal("nothing imported");
-    folder->ctx().files.KeepTemporariesInMemory();
-    folder->ctx().files.BeginUnit();
+    folder->ctx().files.BeginWholeUnit();
     import.Adding(folder.get());
   }
   const bool sound = ReadRows(o, import, progress);
@@ -470,8 +469,7 @@ int RunImport(const ImportOptions& o) {
     folder = DataFolder::OpenOrCreate(nullptr);
     if (!folder) return kExitFailed;
     folder->SayOnRefusal("nothing imported");
-    folder->ctx().files.KeepTemporariesInMemory();
-    folder->ctx().files.BeginUnit();
+    folder->ctx().files.BeginWholeUnit();
     Import again(*o.chosen, today);
     again.LoadLookups(folder.get());
     again.Adding(folder.get());

@@ -184,11 +184,13 @@ class DataStore {
   void CommitUnit();
   void RollbackUnit();
 
-  // For a unit of many adds (an import): SQLite's temporary files kept in
-  // memory. Every add is a statement that writes two rows (the record and
-  // the kept count), so inside a unit each gets a statement journal, a
-  // temporary file of its own otherwise; in memory it is one add's pages.
-  void KeepTemporariesInMemory();
+  // BeginUnit for a unit of many adds that stands or falls whole (an
+  // import): an add that fails takes the whole unit back with it at once
+  // (RollbackUnit then has nothing left to undo). So SQLite keeps no
+  // statement journal for each add, which every add inside a unit needs
+  // otherwise (each writes two rows, the record and the kept count), and
+  // keeps the temporary files it still needs in memory.
+  void BeginWholeUnit();
 
   // Text of an error code as the error-text query gives it.
   static std::string TextOfCode(int code);
