@@ -154,8 +154,8 @@ void PrintSize(const SizeRun& s) {
   }
   JobLine("tolva import of " + std::to_string(s.import_rows) + " charges", s.import_run.seconds,
           s.import_floor.seconds, s.import_run.PeakMiB(), "into a copy of the files");
-  JobLine("  bare insert of the same rows (floor)", s.import_floor.seconds, 0,
-          s.import_floor.PeakMiB(), "one transaction");
+  JobLine("  bulk insert of the same rows (floor)", s.import_floor.seconds, 0,
+          s.import_floor.PeakMiB(), "temp table, INSERT ... SELECT");
   JobLine("tolva check", s.check_run.seconds, s.check_floor.seconds, s.check_run.PeakMiB(),
           Fixed(s.check_floor.Get("files"), 0, " files"));
   JobLine("  integrity check + a pass per index (floor)", s.check_floor.seconds, 0,
@@ -289,14 +289,18 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
     return Fixed(ratio, 2, "x");
   });
   // A command against its floor, both whole runs of a process.
-  auto within2x = [&](const char* label, ChildRun SizeRun::*job, ChildRun SizeRun::*floor) {
-    line(label, large, [job, floor](const SizeRun& s, bool* ok) {
+  auto within = [&](const char* label, ChildRun SizeRun::*job, ChildRun SizeRun::*floor,
+                    double limit) {
+    line(label, large, [job, floor, limit](const SizeRun& s, bool* ok) {
       const double ratio = (s.*job).seconds / (s.*floor).seconds;
-      *ok = ratio <= 2;
+      *ok = ratio <= limit;
       return Fixed(ratio, 2, "x");
     });
   };
-  within2x("import within 2x a bare insert", &SizeRun::import_run, &SizeRun::import_floor);
+  auto within2x = [&](const char* label, ChildRun SizeRun::*job, ChildRun SizeRun::*floor) {
+    within(label, job, floor, 2);
+  };
+  within("import within 1.3x a bulk insert", &SizeRun::import_run, &SizeRun::import_floor, 1.3);
   within2x("check within 2x integrity check + index passes", &SizeRun::check_run,
            &SizeRun::check_floor);
   within2x("backup within 2x cp and sync", &SizeRun::backup_run, &SizeRun::backup_floor);

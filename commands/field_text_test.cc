@@ -1,10 +1,13 @@
 // The pieces of text the commands write, and the dates they read.
 #include <gtest/gtest.h>
 
+#include <CLI/CLI.hpp>
+
 #include "base/day_number.h"
 #include "commands/dates.h"
 #include "commands/field_text.h"
 #include "screen/picture.h"
+#include "testing/fake_platform.h"
 
 namespace tolva {
 namespace {
@@ -93,6 +96,23 @@ TEST(CommandDates, IsoAndTheScreensWay) {
       {" 2026-01-05", 0},                    {"111/1/26", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandDate(c.text, today), c.day) << c.text;
+}
+
+// A date option reads a two-digit year by the commands' clock, which a
+// test may put in place of the system's.
+TEST(CommandDates, TheOptionsTodayIsTheCommandsClock) {
+  for (const auto& [today, day] : {std::pair{DayNumber(1990, 6, 1), DayNumber(1930, 1, 2)},
+                                   std::pair{DayNumber(2026, 6, 1), DayNumber(2030, 1, 2)}}) {
+    testing::FixedClock clock(today);
+    UseCommandClock(&clock);
+    CLI::App app;
+    int32_t read = 0;
+    AddDateOption(app, "--as-of", &read, "");
+    app.parse(std::vector<std::string>{"1/2/30", "--as-of"});
+    EXPECT_EQ(read, day);
+    EXPECT_EQ(CommandClock().Today(), today);
+  }
+  UseCommandClock(nullptr);
 }
 
 }  // namespace
