@@ -429,6 +429,37 @@ Present FilesPresent(std::string* missing) {
   return present == 5 ? Present::kAll : present == 0 ? Present::kNone : Present::kSome;
 }
 
+// The rows checked against nothing, in a folder without the files: the
+// files made as the console program makes them, the CSV read again and its
+// rows added. When that fails, or the CSV no longer holds the rows checked
+// (a pipe gives nothing the second time), the files made go again.
+int AddIntoNewFiles(const ImportOptions& o, size_t checked, int32_t today, Progress& progress) {
+  const std::string file_name = LayoutOf(o.chosen->id).file_name;
+  std::unique_ptr<DataFolder> folder = DataFolder::OpenOrCreate(nullptr);
+  if (!folder) return kExitFailed;
+  folder->SayOnRefusal("nothing imported");
+  folder->ctx().files.BeginWholeUnit();
+  Import again(*o.chosen, today);
+  again.LoadLookups(folder.get());
+  again.Adding(folder.get());
+  const bool sound = ReadRows(o, again, progress);
+  if (sound && !again.add_failed() && again.rows() == checked) {
+    folder->ctx().files.CommitUnit();
+    std::cout << "import: " << Records(checked) << " added to " << file_name << "\n";
+    return kExitOk;
+  }
+  if (sound)
+    std::cerr << "tolva: " << o.csv << ": read a second time it held other rows; nothing imported\n";
+  folder->ctx().files.RollbackUnit();
+  folder.reset();
+  for (FileId id : kAllFiles) {
+    std::error_code ignored;
+    std::filesystem::remove(LayoutOf(id).file_name, ignored);
+    std::filesystem::remove(std::string(LayoutOf(id).file_name) + "-journal", ignored);
+  }
+  return kExitFailed;
+}
+
 int RunImport(const ImportOptions& o) {
   std::string missing;
   const Present present = FilesPresent(&missing);
@@ -436,6 +467,13 @@ int RunImport(const ImportOptions& o) {
     // Made now, the missing file would stand beside files it never knew.
     DataFolder::SayNotADataFolder(missing);
     std::cerr << "tolva: nothing imported\n";
+    return kExitFailed;
+  }
+  std::error_code ignored;
+  if (present == Present::kNone && !o.dry_run && std::filesystem::exists(o.csv, ignored) &&
+      !std::filesystem::is_regular_file(o.csv, ignored)) {
+    std::cerr << "tolva: " << o.csv << ": a folder without its files is filled from a file, "
+                 "not a pipe or a device (its rows are read twice); nothing imported\n";
     return kExitFailed;
   }
   if (!o.dry_run)
@@ -464,20 +502,8 @@ int RunImport(const ImportOptions& o) {
               << (import.rows() == 1 ? " is" : " are") << " sound; nothing written\n";
     return kExitOk;
   }
-  if (!folder) {
-    // Checked against nothing: now the files are made, and the rows added.
-    folder = DataFolder::OpenOrCreate(nullptr);
-    if (!folder) return kExitFailed;
-    folder->SayOnRefusal("nothing imported");
-    folder->ctx().files.BeginWholeUnit();
-    Import again(*o.chosen, today);
-    again.LoadLookups(folder.get());
-    again.Adding(folder.get());
-    if (!ReadRows(o, again, progress) || again.add_failed()) {
-      folder->ctx().files.RollbackUnit();
-      return kExitFailed;
-    }
-  } else if (import.add_failed()) {
+  if (!folder) return AddIntoNewFiles(o, import.rows(), today, progress);
+  if (import.add_failed()) {
     folder->ctx().files.RollbackUnit();
     std::cerr << "tolva: " << file_name << ": a record could not be added; nothing imported\n";
     return kExitFailed;

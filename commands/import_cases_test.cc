@@ -5,7 +5,11 @@
 // arbitrary cents.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands/command_test_util.h"
@@ -248,6 +253,36 @@ TEST(ImportCases, WhatIsMissingIsNamedAndNothingIsMade) {
                        ": No such file or directory; nothing imported\n");
   for (const auto& e : fs::directory_iterator(empty.path()))
     EXPECT_EQ(e.path().extension(), ".LCK") << "only the lock is made: " << e.path();
+
+  // A pipe: read once into a data folder; into an empty folder, which needs
+  // the rows read twice, refused before anything is made.
+  const std::string fifo = elsewhere.Path("rows.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const ScratchDir empty_too;
+  r = RunTolva({"import", "descriptions", fifo}, empty_too.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tolva: " + fifo + ": a folder without its files is filled from a file, not "
+                   "a pipe or a device (its rows are read twice); nothing imported\n");
+  EXPECT_TRUE(fs::is_empty(empty_too.path()));
+  const ScratchDir full_scratch;
+  FillSampleFolder(full_scratch.path());
+  // The writer waits for the import to open the pipe, ten seconds at most.
+  std::thread writer([&] {
+    for (int tries = 0; tries < 1000; ++tries) {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        const std::string rows = "DSCRPT\nFREIGHT\n";
+        EXPECT_EQ(::write(fd, rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
+        ::close(fd);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  r = RunTolva({"import", "descriptions", fifo}, full_scratch.path());
+  writer.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "import: 1 record added to DESCRPTS.DAT\n");
 }
 
 // Records as another tool may store them (leading blanks, control codes,
