@@ -34,8 +34,7 @@ struct CsvReader::State {
 namespace {
 
 void OnField(void* data, size_t n, void* s) {
-  static_cast<CsvReader::State*>(s)->fields.emplace_back(data ? static_cast<char*>(data) : "",
-                                                         n);
+  static_cast<CsvReader::State*>(s)->fields.emplace_back(data ? static_cast<char*>(data) : "", n);
 }
 
 void OnRecord(int, void* p) {

@@ -24,6 +24,7 @@
 #include "commands/data_folder.h"
 #include "commands/dates.h"
 #include "commands/field_text.h"
+#include "commands/import_values.h"
 #include "commands/named_files.h"
 #include "commands/progress.h"
 #include "commands/writing_claim.h"
@@ -31,8 +32,6 @@
 #include "data/file_layout.h"
 #include "maintenance/field_rules.h"
 #include "platform/clock.h"
-#include "platform/utf8.h"
-#include "screen/picture.h"
 
 namespace tolva {
 namespace {
@@ -40,11 +39,7 @@ namespace {
 // How many bad rows are told one by one; the rest are counted.
 constexpr size_t kErrorsShown = 20;
 
-std::string Records(size_t n) {
-  return std::to_string(n) + (n == 1 ? " record" : " records");
-}
-
-std::string Quoted(std::string_view text) { return "\"" + Echoed(text) + "\""; }
+std::string Records(size_t n) { return std::to_string(n) + (n == 1 ? " record" : " records"); }
 
 struct ImportOptions {
   std::string file;
@@ -120,20 +115,23 @@ bool Import::Header(const std::vector<std::string>& names, std::string* reason) 
     const FieldDef* field = FindField(layout_, name);
     if (field == nullptr) {
       std::string all;
-      for (const FieldDef& f : layout_.fields) all += (all.empty() ? "" : ", ") + std::string(f.name);
-      *reason = "unknown column " + Quoted(name) + " (" + layout_.file_name + " has " + all + ")";
+      for (const FieldDef& f : layout_.fields)
+        all += (all.empty() ? "" : ", ") + std::string(f.name);
+      *reason =
+          "unknown column " + QuotedValue(name) + " (" + layout_.file_name + " has " + all + ")";
       return false;
     }
     const int f = static_cast<int>(field - layout_.fields.data());
     if (!given.insert(f).second) {
-      *reason = "column " + Quoted(name) + " comes twice";
+      *reason = "column " + QuotedValue(name) + " comes twice";
       return false;
     }
     columns_.push_back(f);
   }
   for (const FieldRule& r : rules_) {
     const bool needed = r.kind == RuleKind::kRequired || r.kind == RuleKind::kOnFile;
-    if (needed && !given.count(static_cast<int>(FindField(layout_, r.field) - layout_.fields.data()))) {
+    if (needed &&
+        !given.count(static_cast<int>(FindField(layout_, r.field) - layout_.fields.data()))) {
       *reason = std::string("missing column \"") + r.field + "\"";
       return false;
     }
@@ -162,82 +160,10 @@ void Import::LoadLookups(DataFolder* folder) {
 }
 
 bool Import::Convert(long line, const FieldDef& field, const std::string& text, char* record) {
-  char* at = record + field.offset;
-  switch (field.kind) {
-    case FieldKind::kString: {
-      if (text.find_first_of("\r\n") != std::string::npos) {
-        Bad(line, field.name, "a line break, which the field cannot hold");
-        return false;
-      }
-      std::string bytes, bad;
-      if (!CodePageFromUtf8(text, &bytes, &bad)) {
-        Bad(line, field.name, "the character " + Quoted(bad) + " is not in the code page");
-        return false;
-      }
-      if (bytes.size() > static_cast<size_t>(field.width)) {
-        Bad(line, field.name,
-            std::to_string(bytes.size()) + " characters, at most " + std::to_string(field.width));
-        return false;
-      }
-      if (Has(RuleKind::kUpper, field.name))
-        for (char& c : bytes)
-          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      std::memcpy(at, bytes.data(), bytes.size());
-      return true;
-    }
-    case FieldKind::kInt32: {
-      if (text.empty()) return true;
-      int32_t day = 0;
-      switch (ReadCommandDate(text, today_, &day)) {
-        case DateReading::kDate:
-          std::memcpy(at, &day, sizeof day);
-          return true;
-        case DateReading::kNoSuchDay:
-          Bad(line, field.name, "there is no such day: " + Quoted(text));
-          return false;
-        case DateReading::kNotADate:
-          Bad(line, field.name, "not a date: " + Quoted(text) + " (write YYYY-MM-DD or m/d/yy)");
-          return false;
-      }
-      return false;
-    }
-    case FieldKind::kInt64: {
-      // A telephone number: its digits, in the usual punctuation or none.
-      if (text.empty()) return true;
-      int64_t value = 0;
-      int digits = 0;
-      bool ok = true;
-      for (char c : text) {
-        if (c >= '0' && c <= '9') {
-          value = value * 10 + (c - '0');
-          ok = ok && ++digits <= field.width;
-        } else {
-          ok = ok && std::strchr("()-. ", c) != nullptr;
-        }
-      }
-      if (!ok || digits == 0) {
-        Bad(line, field.name,
-            "not a telephone number: " + Quoted(text) + " (up to " +
-                std::to_string(field.width) + " digits, as 5415550111 or (541) 555-0111)");
-        return false;
-      }
-      std::memcpy(at, &value, sizeof value);
-      return true;
-    }
-    case FieldKind::kReal: {
-      if (text.empty()) return true;
-      int64_t cents = 0;
-      if (!ParseAmountText(text, &cents)) {
-        Bad(line, field.name,
-            "not an amount: " + Quoted(text) + " (write 1234.56, 1,234.56 or $1234.56)");
-        return false;
-      }
-      const double amount = CentsAmount(cents);
-      std::memcpy(at, &amount, sizeof amount);
-      return true;
-    }
-  }
-  return false;
+  const std::string reason =
+      ReadFieldValue(field, text, Has(RuleKind::kUpper, field.name), today_, record);
+  if (!reason.empty()) Bad(line, field.name, reason);
+  return reason.empty();
 }
 
 // The form's rules beyond the field types, in the order of the rules.
@@ -250,9 +176,10 @@ bool Import::Rules(long line, const std::vector<bool>& given, const std::vector<
     const int f = static_cast<int>(&field - layout_.fields.data());
     const bool blank = FieldBlank(field, record);
     const bool looked_up = r.kind == RuleKind::kOnFile || r.kind == RuleKind::kCopied;
-    const int by = looked_up ? static_cast<int>(FindField(layout_, r.by ? r.by : r.field) -
-                                                layout_.fields.data())
-                             : f;
+    const int by =
+        looked_up
+            ? static_cast<int>(FindField(layout_, r.by ? r.by : r.field) - layout_.fields.data())
+            : f;
     if (failed[by]) {  // told already
       ok = false;
       lookup += looked_up;
@@ -261,8 +188,8 @@ bool Import::Rules(long line, const std::vector<bool>& given, const std::vector<
     switch (r.kind) {
       case RuleKind::kRequired:
         if (blank) {
-          Bad(line, r.field, field.kind == FieldKind::kReal && given[f] ? "is zero"
-                                                                         : "must not be blank");
+          Bad(line, r.field,
+              field.kind == FieldKind::kReal && given[f] ? "is zero" : "must not be blank");
           ok = false;
         }
         break;
@@ -276,7 +203,7 @@ bool Import::Rules(long line, const std::vector<bool>& given, const std::vector<
           all += (all.empty() ? "" : " or ") + std::string(choice);
         }
         if (!listed) {
-          Bad(line, r.field, "must be " + all + ", not " + Quoted(PlainText(value)));
+          Bad(line, r.field, "must be " + all + ", not " + QuotedValue(PlainText(value)));
           ok = false;
         }
         break;
@@ -298,7 +225,7 @@ bool Import::Rules(long line, const std::vector<bool>& given, const std::vector<
         const auto found = l.values.find(FieldBytes(by, record));
         if (found == l.values.end()) {
           Bad(line, by.name,
-              Quoted(PlainText(FieldBytes(by, record))) + " is not in " +
+              QuotedValue(PlainText(FieldBytes(by, record))) + " is not in " +
                   LayoutOf(r.file).file_name);
           ok = false;
         } else if (r.kind == RuleKind::kCopied) {
@@ -320,7 +247,7 @@ bool Import::Unique(long line, const char* record) {
     const FieldRule& r = rules_[k];
     if (r.kind != RuleKind::kUnique) continue;
     const std::string bytes = FieldBytes(*FindField(layout_, r.field), record);
-    const std::string shown = Quoted(PlainText(bytes));
+    const std::string shown = QuotedValue(PlainText(bytes));
     const auto [it, added] = seen_[k].emplace(bytes, line);
     if (!added) {
       Bad(line, r.field, shown + " is also on line " + std::to_string(it->second));
@@ -339,8 +266,9 @@ bool Import::Unique(long line, const char* record) {
 
 void Import::Row(long line, const std::vector<std::string>& values) {
   if (values.size() != columns_.size()) {
-    Bad(line, "row", std::to_string(values.size()) + " fields, the header has " +
-                         std::to_string(columns_.size()));
+    Bad(line, "row",
+        std::to_string(values.size()) + " fields, the header has " +
+            std::to_string(columns_.size()));
     return;
   }
   std::vector<char> record(layout_.buffer_size);
@@ -449,7 +377,8 @@ int AddIntoNewFiles(const ImportOptions& o, size_t checked, int32_t today, Progr
     return kExitOk;
   }
   if (sound)
-    std::cerr << "tolva: " << o.csv << ": read a second time it held other rows; nothing imported\n";
+    std::cerr << "tolva: " << o.csv
+              << ": read a second time it held other rows; nothing imported\n";
   folder->ctx().files.RollbackUnit();
   folder.reset();
   for (FileId id : kAllFiles) {
@@ -472,7 +401,8 @@ int RunImport(const ImportOptions& o) {
   std::error_code ignored;
   if (present == Present::kNone && !o.dry_run && std::filesystem::exists(o.csv, ignored) &&
       !std::filesystem::is_regular_file(o.csv, ignored)) {
-    std::cerr << "tolva: " << o.csv << ": a folder without its files is filled from a file, "
+    std::cerr << "tolva: " << o.csv
+              << ": a folder without its files is filled from a file, "
                  "not a pipe or a device (its rows are read twice); nothing imported\n";
     return kExitFailed;
   }
@@ -533,8 +463,8 @@ CommandRun DeclareImport(CLI::App& command) {
   command.parse_complete_callback([o] {
     o->chosen = FindNamedFile(o->file);
     if (o->chosen == nullptr)
-      throw CLI::ValidationError("no such file: \"" + Echoed(o->file) + "\" (" +
-                                 NamedFileWords() + ")");
+      throw CLI::ValidationError("no such file: \"" + Echoed(o->file) + "\" (" + NamedFileWords() +
+                                 ")");
   });
   return [o] { return RunImport(*o); };
 }

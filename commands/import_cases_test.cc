@@ -3,9 +3,9 @@
 // its messages and the data files before and after as exact dumps; and
 // export and import as exact inverses over records of odd strings and
 // arbitrary cents.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,8 +123,10 @@ std::string Filled(std::string text, const std::string& csv) {
 TEST(ImportCases, EachFileAsPeoplesToolsWriteIt) {
   const std::string big_date(1 << 20, '7');
   const Case cases[] = {
-      {"a byte-order mark", "descriptions", "\xEF\xBB\xBF" "DSCRPT\r\nFREIGHT\r\n", 0, "",
-       "DESCRPTS.DAT", "SELECT count(*) FROM DESCRPTS", "3\n"},
+      {"a byte-order mark", "descriptions",
+       "\xEF\xBB\xBF"
+       "DSCRPT\r\nFREIGHT\r\n",
+       0, "", "DESCRPTS.DAT", "SELECT count(*) FROM DESCRPTS", "3\n"},
       {"blank lines counted", "descriptions", "DSCRPT\n\n\nSERVICE CALL\n", 1,
        "tolva: {CSV}: line 4: DSCRPT: \"SERVICE CALL\" is already in DESCRPTS.DAT\n"
        "tolva: 1 bad row; nothing imported\n"},
@@ -156,9 +158,12 @@ TEST(ImportCases, EachFileAsPeoplesToolsWriteIt) {
        "C0002,2027-01-02,--5,SERVICE CALL\nC0002,2027-01-02,1.234,SERVICE CALL\n"
        "C0002,2027-01-02,0.00,SERVICE CALL\n",
        1,
-       "tolva: {CSV}: line 2: AMOUNT: not an amount: \"1.234,50\" (write 1234.56, 1,234.56 or $1234.56)\n"
-       "tolva: {CSV}: line 3: AMOUNT: not an amount: \"--5\" (write 1234.56, 1,234.56 or $1234.56)\n"
-       "tolva: {CSV}: line 4: AMOUNT: not an amount: \"1.234\" (write 1234.56, 1,234.56 or $1234.56)\n"
+       "tolva: {CSV}: line 2: AMOUNT: not an amount: \"1.234,50\" (write 1234.56, 1,234.56 or "
+       "$1234.56)\n"
+       "tolva: {CSV}: line 3: AMOUNT: not an amount: \"--5\" (write 1234.56, 1,234.56 or "
+       "$1234.56)\n"
+       "tolva: {CSV}: line 4: AMOUNT: not an amount: \"1.234\" (write 1234.56, 1,234.56 or "
+       "$1234.56)\n"
        "tolva: {CSV}: line 5: AMOUNT: is zero\n"
        "tolva: 4 bad rows; nothing imported\n"},
       {"telephone punctuation", "customers",
@@ -183,12 +188,14 @@ TEST(ImportCases, EachFileAsPeoplesToolsWriteIt) {
        "tolva: {CSV}: line 3: DSCRPT: must not be blank\n"
        "tolva: {CSV}: line 4: DSCRPT: must not be blank\n"
        "tolva: 2 bad rows; nothing imported\n"},
-      {"a customer number in lower case", "customers", "CUSNO,NAME,LABELS\nc0010,LOWER,Y\n", 0,
-       "", "CUSTMERS.DAT", "SELECT CAST(CUSNO AS TEXT) FROM CUSTMERS WHERE CAST(NAME AS TEXT) LIKE 'LOWER%'",
+      {"a customer number in lower case", "customers", "CUSNO,NAME,LABELS\nc0010,LOWER,Y\n", 0, "",
+       "CUSTMERS.DAT",
+       "SELECT CAST(CUSNO AS TEXT) FROM CUSTMERS WHERE CAST(NAME AS TEXT) LIKE 'LOWER%'",
        "C0010\n"},
       {"the account name from the customer", "receivables",
        "CUSNO,DATE,AMOUNT,DESC,ACCT\nc0003,2027-01-02,0.07,\"PARTS, MISC\",SOMEONE\n", 0, "",
-       "RECVABLE.DAT", "SELECT CAST(ACCT AS TEXT) || '|' || CAST(CUSNO AS TEXT) FROM RECVABLE WHERE DATE > 80000",
+       "RECVABLE.DAT",
+       "SELECT CAST(ACCT AS TEXT) || '|' || CAST(CUSNO AS TEXT) FROM RECVABLE WHERE DATE > 80000",
        "EVEN STEVENS             |C0003\n"},
       {"a description not on file", "payments",
        "CUSNO,DATE,PMTAMT,DESC\nC0001,2027-01-02,5.00,LATE FEE\nC0001,2027-01-02,5.00,\n", 1,
@@ -261,8 +268,9 @@ TEST(ImportCases, WhatIsMissingIsNamedAndNothingIsMade) {
   const ScratchDir empty_too;
   r = RunTolva({"import", "descriptions", fifo}, empty_too.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "tolva: " + fifo + ": a folder without its files is filled from a file, not "
-                   "a pipe or a device (its rows are read twice); nothing imported\n");
+  EXPECT_EQ(r.err, "tolva: " + fifo +
+                       ": a folder without its files is filled from a file, not "
+                       "a pipe or a device (its rows are read twice); nothing imported\n");
   EXPECT_TRUE(fs::is_empty(empty_too.path()));
   const ScratchDir full_scratch;
   FillSampleFolder(full_scratch.path());
@@ -327,11 +335,12 @@ TEST(ImportCases, ExportThenImportGivesBackEveryByteAndCent) {
     std::string no = text(5, true), name = text(25, false);
     if (!numbers.insert(no).second || !names.insert(name).second) continue;
     customers.emplace_back(no, name);
-    cus += "INSERT INTO CUSTMERS (NAME, CUSNO, ADDR1, ADDR2, PHONE, CONTACTS, LABELS, INTEREST) "
-           "VALUES (" + blob(name) + "," + blob(no) + "," + blob(text(25, false)) + "," +
-           blob(text(35, false)) + "," + std::to_string(rng() % 10000000000ULL) + "," +
-           blob(text(25, false)) + "," + blob(below(2) ? "Y" : "N") + "," +
-           blob(below(2) ? "Y" : "N") + ");";
+    cus +=
+        "INSERT INTO CUSTMERS (NAME, CUSNO, ADDR1, ADDR2, PHONE, CONTACTS, LABELS, INTEREST) "
+        "VALUES (" +
+        blob(name) + "," + blob(no) + "," + blob(text(25, false)) + "," + blob(text(35, false)) +
+        "," + std::to_string(rng() % 10000000000ULL) + "," + blob(text(25, false)) + "," +
+        blob(below(2) ? "Y" : "N") + "," + blob(below(2) ? "Y" : "N") + ");";
   }
   std::vector<std::string> descriptions;
   std::set<std::string> seen;
@@ -371,10 +380,11 @@ TEST(ImportCases, ExportThenImportGivesBackEveryByteAndCent) {
     ASSERT_EQ(r.status, 0) << file << ": " << r.err.substr(0, 2000);
   }
   // The records themselves, field by field, in the order of their keys.
-  for (const auto& [file, table, order] :
-       {std::tuple{"CUSTMERS.DAT", "CUSTMERS", "CUSNO"}, {"DESCRPTS.DAT", "DESCRPTS", "DSCRPT"},
-        {"RECVABLE.DAT", "RECVABLE", "CUSNO, DATE, REF, AMOUNT"},
-        {"PAYMNTS.DAT", "PAYMNTS", "CUSNO, DATE, PMTAMT"}, {"CONAME.DAT", "CONAME", "CONO"}}) {
+  for (const auto& [file, table, order] : {std::tuple{"CUSTMERS.DAT", "CUSTMERS", "CUSNO"},
+                                           {"DESCRPTS.DAT", "DESCRPTS", "DSCRPT"},
+                                           {"RECVABLE.DAT", "RECVABLE", "CUSNO, DATE, REF, AMOUNT"},
+                                           {"PAYMNTS.DAT", "PAYMNTS", "CUSNO, DATE, PMTAMT"},
+                                           {"CONAME.DAT", "CONAME", "CONO"}}) {
     const FileLayout& layout = *[&] {
       for (FileId id : kAllFiles)
         if (LayoutOf(id).file_name == std::string(file)) return &LayoutOf(id);
@@ -385,8 +395,7 @@ TEST(ImportCases, ExportThenImportGivesBackEveryByteAndCent) {
       columns += (columns.empty() ? "" : " || '|' || ") +
                  (f.kind == FieldKind::kReal ? "printf('%!.20g', " + std::string(f.name) + ")"
                                              : "hex(" + std::string(f.name) + ")");
-    const std::string sql =
-        "SELECT " + columns + " FROM " + table + " ORDER BY " + order;
+    const std::string sql = "SELECT " + columns + " FROM " + table + " ORDER BY " + order;
     const std::string a = Query(from, file, sql), b = Query(into, file, sql);
     EXPECT_EQ(a, b) << file;
     EXPECT_GT(a.size(), 10u) << file;
