@@ -47,7 +47,8 @@ TEST(ImportCommand, WhatExportWritesComesBackAsTheSameRecords) {
   // go back on file first.
   const CommandResult more = RunTolva(
       {"import", "descriptions",
-       Write(from, "more.csv", "DSCRPT\nLABOR\nRETURN\nFUTURE\nINSTALL\nCREDIT\nCHECK 101\nCASH\n")},
+       Write(from, "more.csv",
+             "DSCRPT\nLABOR\nRETURN\nFUTURE\nINSTALL\nCREDIT\nCHECK 101\nCASH\n")},
       from);
   ASSERT_EQ(more.status, 0) << more.err;
   for (const char* file : kFiles) {
@@ -93,7 +94,8 @@ TEST(ImportCommand, EveryBadRowIsToldAndNothingIsWritten) {
   EXPECT_EQ(r.out, "");
   const std::string at = "tolva: " + csv + ": line ";
   EXPECT_EQ(r.err, at + "3: AMOUNT: is zero\n" +
-                       at + "4: AMOUNT: not an amount: \"12.345\" (write 1234.56, 1,234.56 or $1234.56)\n" +
+                       at + "4: AMOUNT: not an amount: \"12.345\" (write 1234.56, " +
+                       "1,234.56 or $1234.56)\n" +
                        at + "5: DATE: there is no such day: \"1990-02-30\"\n" +
                        at + "6: CUSNO: \"C0009\" is not in CUSTMERS.DAT\n" +
                        at + "7: REF: 9 characters, at most 8\n" +
@@ -130,8 +132,11 @@ TEST(ImportCommand, RowsAreCheckedAsTheFormsCheckThem) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "import: 2 records added to PAYMNTS.DAT\n");
   r = RunTolva({"export", "payments"}, dir);
-  EXPECT_NE(r.out.find("1989-12-31,NORTH HARDWARE,C0002,SERVICE CALL,0.07\r\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("1990-01-01,CAF\xC3\xA9 ROYAL,C0001,SERVICE CALL,143.32\r\n"), std::string::npos)
+  EXPECT_NE(r.out.find("1989-12-31,NORTH HARDWARE,C0002,SERVICE CALL,0.07\r\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("1990-01-01,CAF\xC3\xA9 ROYAL,C0001,SERVICE CALL,143.32\r\n"),
+            std::string::npos)
       << r.out;
 
   // Customers: unique number and name against the file and within the
