@@ -5,8 +5,9 @@
 //   pass per declared index (its columns read through that index), all in
 //   one read transaction per file: what any check of the same depth must do.
 // - import: the same rows the import adds (the first ITEMS charges in the
-//   order the export writes them), inserted bare into RECVABLE.DAT in one
-//   transaction, the values read into memory before the clock starts.
+//   order the export writes them), bulk inserted into RECVABLE.DAT: loaded
+//   into a temporary table, then one INSERT ... SELECT, in one transaction;
+//   the values read into memory before the clock starts.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -86,11 +87,22 @@ int ImportBaselineJob(const JobArgs& a) {
     }
     sqlite3_finalize(raw);
   }
-  std::string insert = "INSERT INTO RECVABLE VALUES (NULL";
-  for (int c = 1; c < columns; ++c) insert += ", ?" + std::to_string(c);
-  insert += ")";
+  // The bulk insert: the rows into a temporary table, then one INSERT ...
+  // SELECT of them all, in one transaction; its time is all of that.
+  std::string names, marks;
+  {
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db.get(), "SELECT * FROM RECVABLE LIMIT 0", -1, &raw, nullptr);
+    for (int c = 1; c < columns; ++c) {
+      names += std::string(c > 1 ? ", " : "") + "\"" + sqlite3_column_name(raw, c) + "\"";
+      marks += (c > 1 ? ", ?" : "?") + std::to_string(c);
+    }
+    sqlite3_finalize(raw);
+  }
+  const std::string insert = "INSERT INTO temp.rows VALUES (" + marks + ")";
   const Clock::time_point start = Clock::now();
   db.Exec("BEGIN IMMEDIATE");
+  db.Exec("CREATE TEMP TABLE rows (" + names + ")");
   {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db.get(), insert.c_str(), -1, &s, nullptr);
@@ -101,6 +113,7 @@ int ImportBaselineJob(const JobArgs& a) {
     }
     sqlite3_finalize(s);
   }
+  db.Exec("INSERT INTO RECVABLE (" + names + ") SELECT " + names + " FROM temp.rows");
   db.Exec("COMMIT");
   Emit("seconds", SecondsSince(start));
   Emit("rows", static_cast<double>(rows.size()));

@@ -159,8 +159,8 @@ void PrintSize(const SizeRun& s) {
   }
   JobLine("tolva import of " + std::to_string(s.import_rows) + " charges", s.import_run.seconds,
           s.import_baseline.seconds, s.import_run.PeakMiB(), "into a copy of the files");
-  JobLine("  bare insert of the same rows (baseline)", s.import_baseline.seconds, 0,
-          s.import_baseline.PeakMiB(), "one transaction");
+  JobLine("  bulk insert of the same rows (baseline)", s.import_baseline.seconds, 0,
+          s.import_baseline.PeakMiB(), "temp table, INSERT ... SELECT");
   JobLine("tolva check", s.check_run.seconds, s.check_baseline.seconds, s.check_run.PeakMiB(),
           Fixed(s.check_baseline.Get("files"), 0, " files"));
   JobLine("  integrity check + a pass per index (baseline)", s.check_baseline.seconds, 0,
@@ -294,14 +294,18 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
     return Fixed(ratio, 2, "x");
   });
   // A command against its baseline, both whole runs of a process.
-  auto within2x = [&](const char* label, ChildRun SizeRun::*job, ChildRun SizeRun::*baseline) {
-    line(label, large, [job, baseline](const SizeRun& s, bool* ok) {
+  auto within = [&](const char* label, ChildRun SizeRun::*job, ChildRun SizeRun::*baseline,
+                    double limit) {
+    line(label, large, [job, baseline, limit](const SizeRun& s, bool* ok) {
       const double ratio = (s.*job).seconds / (s.*baseline).seconds;
-      *ok = ratio <= 2;
+      *ok = ratio <= limit;
       return Fixed(ratio, 2, "x");
     });
   };
-  within2x("import within 2x a bare insert", &SizeRun::import_run, &SizeRun::import_baseline);
+  auto within2x = [&](const char* label, ChildRun SizeRun::*job, ChildRun SizeRun::*baseline) {
+    within(label, job, baseline, 2);
+  };
+  within("import within 1.3x a bulk insert", &SizeRun::import_run, &SizeRun::import_baseline, 1.3);
   within2x("check within 2x integrity check + index passes", &SizeRun::check_run,
            &SizeRun::check_baseline);
   within2x("backup within 2x cp and sync", &SizeRun::backup_run, &SizeRun::backup_baseline);

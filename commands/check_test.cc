@@ -78,6 +78,15 @@ const std::vector<Fault>& Faults() {
       {"orphan_payment", "PAYMNTS.DAT",
        {"UPDATE PAYMNTS SET CUSNO = CAST('C0009' AS BLOB) WHERE RECNO = 1"},
        "PAYMNTS.DAT: warning: record 1: customer \"C0009\" is not in CUSTMERS.DAT", 0, false},
+      {"nul_in_string", "CUSTMERS.DAT",
+       {"UPDATE CUSTMERS SET NAME = X'41420043" + [] {
+          std::string blanks;  // to the field's 25 bytes
+          for (int i = 0; i < 21; ++i) blanks += "20";
+          return blanks;
+        }() + "' WHERE RECNO = 1"},
+       "CUSTMERS.DAT: warning: record 1: NAME holds a NUL byte, which no CSV or JSON file can "
+       "carry (export refuses the record)",
+       0, false},
       {"foreign_layout", "DESCRPTS.DAT",
        {"UPDATE LAYOUT SET VALUE = 'DSCRPT STRING(20)' WHERE ITEM = 'FIELDS'"},
        "DESCRPTS.DAT: error: not a file of this program as declared: stored record layout "

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "commands/command.h"
+#include "commands/dates.h"
 
 namespace tolva {
 namespace {
@@ -30,7 +31,7 @@ void Refused(const FatalInfo& info, const std::string& undone) {
 }  // namespace
 
 DataFolder::DataFolder(Printer* printer, const std::string& dir)
-    : platform_(printer),
+    : platform_(printer, &CommandClock()),
       ctx_(platform_.platform(), dir, [this](const FatalInfo& info) { Refused(info, undone_); }) {}
 
 void DataFolder::SayNotADataFolder(const std::string& missing) {

@@ -2,6 +2,7 @@
 // file's layout declares them, in the order of its first key; or the open
 // items and waiting payments as a plain-text accounting journal.
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +17,7 @@
 #include "commands/progress.h"
 #include "context/context.h"
 #include "data/file_layout.h"
+#include "data/text_fields.h"
 #include "screen/picture.h"
 
 namespace tolva {
@@ -96,6 +98,14 @@ std::string JsonLine(const FileLayout& layout, const char* record) {
   return line + "}\n";
 }
 
+// A record whose text no CSV or JSON file can carry exactly: the export
+// stops there (the output is not finished) and says which.
+struct NotWritable {
+  const char* file;
+  int64_t record;
+  const char* field;
+};
+
 void WriteRecords(Context& ctx, const NamedFile& file, Format format, TextOutput& out) {
   const FileLayout& layout = LayoutOf(file.id);
   if (format == Format::kCsv) {
@@ -112,6 +122,8 @@ void WriteRecords(Context& ctx, const NamedFile& file, Format format, TextOutput
   int64_t done = 0;
   for (records.Next(); ctx.files.ErrorCode() == 0; records.Next()) {
     RefuseAmountsBeyondRange(layout, buffer, records.Pointer());
+    if (const FieldDef* bad = FieldNotWritableAsText(layout, buffer))
+      throw NotWritable{layout.file_name, records.Pointer(), bad->name};
     if (format == Format::kCsv) {
       for (size_t i = 0; i < layout.fields.size(); ++i)
         row[i] = TextOf(layout.fields[i], buffer).text;
@@ -123,7 +135,7 @@ void WriteRecords(Context& ctx, const NamedFile& file, Format format, TextOutput
   }
 }
 
-int RunExport(const ExportOptions& o) {
+int Export(const ExportOptions& o) {
   return WriteFromFolder(o.output, [&o](Context& ctx, TextOutput& out) {
     if (o.ledger) {
       Progress progress("export --ledger", "records");
@@ -133,6 +145,16 @@ int RunExport(const ExportOptions& o) {
       WriteRecords(ctx, *o.chosen, o.json ? Format::kJson : Format::kCsv, out);
     }
   });
+}
+
+int RunExport(const ExportOptions& o) {
+  try {
+    return Export(o);
+  } catch (const NotWritable& n) {
+    std::cerr << "tolva: " << n.file << ": record " << n.record << ": " << n.field
+              << " holds a NUL byte, which no CSV or JSON file can carry; nothing exported\n";
+    return kExitFailed;
+  }
 }
 
 }  // namespace

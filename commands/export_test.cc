@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -170,6 +171,30 @@ TEST(Export, TheJournalsBalancesAreTheSummaryReportsTotals) {
                        "    Assets:Receivables:C0001  -12.34\n"),
             std::string::npos)
       << r.out;
+}
+
+// A string holding a NUL byte (stored by another tool) has no text a CSV or
+// JSON reader would give back: the export names the record and writes no
+// file, instead of writing a blank in its place.
+TEST(Export, ARecordNoTextCanCarryIsNamedAndNothingIsWritten) {
+  const ScratchDir dir_scratch, out;
+  const std::string dir = dir_scratch.path().string();
+  FillSampleFolder(dir);
+  RunSql(dir, "CUSTMERS.DAT",
+         "UPDATE CUSTMERS SET CONTACTS = X'4A4F00" + [] {
+           std::string blanks;
+           for (int i = 0; i < 22; ++i) blanks += "20";
+           return blanks;
+         }() + "' WHERE RECNO = 2");
+  for (const char* format : {"--csv", "--json"}) {
+    const CommandResult r = RunTolva({"export", "customers", format, "-o", out.Path("c.txt")}, dir);
+    EXPECT_EQ(r.status, 1) << format;
+    EXPECT_EQ(r.err, "tolva: CUSTMERS.DAT: record 2: CONTACTS holds a NUL byte, which no CSV or "
+                     "JSON file can carry; nothing exported\n");
+    EXPECT_FALSE(std::filesystem::exists(out.Path("c.txt"))) << format;
+  }
+  // The other files are written as ever.
+  EXPECT_EQ(RunTolva({"export", "receivables", "-o", out.Path("r.csv")}, dir).status, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "base/day_number.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace tolva {
 
@@ -40,12 +41,97 @@ std::string MoneyText(int64_t cents) {
   return buf;
 }
 
+bool ParseAmountText(std::string_view text, int64_t* cents) {
+  size_t i = 0;
+  bool minus = false, currency = false;
+  // One minus and one currency sign, in either order, before the digits.
+  for (int k = 0; k < 2 && i < text.size(); ++k) {
+    if (text[i] == '-' && !minus) {
+      minus = true;
+      ++i;
+    } else if (text[i] == '$' && !currency) {
+      currency = true;
+      ++i;
+    }
+  }
+  int64_t whole = 0;
+  size_t digits = 0, group = 0;
+  bool grouped = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      whole = whole * 10 + (c - '0');
+      ++digits;
+      ++group;
+      if (digits > 7) return false;
+    } else if (c == ',') {
+      // The first group of one to three digits, each after of three.
+      if (group == 0 || group > 3 || (grouped && group != 3)) return false;
+      grouped = true;
+      group = 0;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0 || (grouped && group != 3)) return false;
+  int64_t frac = 0;
+  if (i < text.size()) {
+    const size_t decimals = text.size() - i - 1;
+    if (text[i] != '.' || decimals < 1 || decimals > 2) return false;
+    for (size_t k = i + 1; k < text.size(); ++k) {
+      if (text[k] < '0' || text[k] > '9') return false;
+      frac = frac * 10 + (text[k] - '0');
+    }
+    if (decimals == 1) frac *= 10;
+  }
+  *cents = (whole * 100 + frac) * (minus ? -1 : 1);
+  return true;
+}
+
+std::string Echoed(std::string_view text) {
+  constexpr int kShown = 40;
+  std::string out;
+  int shown = 0;
+  for (size_t at = 0; at < text.size();) {
+    if (shown == kShown) return out + "...";
+    const size_t from = at;
+    char32_t ch;
+    if (!NextUtf8(text, &at, &ch)) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[from]));
+      out += hex;
+      at = from + 1;
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else if (ch == '\r') {
+      out += "\\r";
+    } else if (ch == '\t') {
+      out += "\\t";
+    } else if (ch == '\\') {
+      out += "\\\\";
+    } else if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0)) {
+      char hex[12];
+      std::snprintf(hex, sizeof hex, ch < 0x80 ? "\\x%02X" : "\\u%04X",
+                    static_cast<unsigned>(ch));
+      out += ch == 0 ? std::string("\\0") : std::string(hex);
+    } else {
+      out.append(text.substr(from, at - from));
+    }
+    ++shown;
+  }
+  return out;
+}
+
 std::string CsvRecord(const std::string* fields, size_t count) {
   std::string line;
   for (size_t i = 0; i < count; ++i) {
     if (i > 0) line += ',';
     const std::string& f = fields[i];
-    if (f.find_first_of(",\"\r\n") == std::string::npos) {
+    // Blanks or tabs at either end would be lost by a reader that trims
+    // fields that are not quoted, as ours does.
+    const bool padded = !f.empty() && (f.front() == ' ' || f.front() == '\t' ||
+                                       f.back() == ' ' || f.back() == '\t');
+    if (!padded && f.find_first_of(",\"\r\n") == std::string::npos) {
       line += f;
       continue;
     }

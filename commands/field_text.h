@@ -19,8 +19,21 @@ std::string IsoDate(int32_t day_number);
 // Whole cents as "-1234.56" (no grouping, a leading minus).
 std::string MoneyText(int64_t cents);
 
+// An amount as people write it: "-1234.56", "1,234.50" (commas between
+// groups of three), "$45.00" (a currency sign after the minus or before
+// it), no more than two decimals and up to 9,999,999.99. Whole cents, read
+// from the text, never through a double. False for anything else, or
+// anything that could be read two ways ("1.234,50", "1.234", two signs).
+bool ParseAmountText(std::string_view text, int64_t* cents);
+
+// `text` as a message shows a value it echoes: at most 40 characters (cut
+// with "..."), control bytes and bytes that are not UTF-8 escaped ("\n",
+// "\0", "\xE9").
+std::string Echoed(std::string_view text);
+
 // One CSV record (RFC 4180): fields quoted when they hold a comma, a quote,
-// CR or LF (quotes doubled), separated by commas, ended by CRLF.
+// CR or LF, or begin or end with a blank or a tab (quotes doubled),
+// separated by commas, ended by CRLF.
 std::string CsvRecord(const std::string* fields, size_t count);
 template <class Container>
 std::string CsvRecord(const Container& fields) {

@@ -1,7 +1,15 @@
 // tolva import FILE CSV [--dry-run]: records from CSV into one of the five
-// files, every row checked first as the file's form checks what is typed
-// into it, then all written in one unit, or none.
+// files, every row checked by the rules of the file's form (the same rules
+// the form checks what is typed by, maintenance/field_rules.h), all added in
+// one unit or none.
+//
+// The CSV is read a piece at a time and each sound row is added as it is
+// read, so that memory stays the same whatever the file's size; a bad row
+// stops the adding, the rest is still checked and told, and the unit is
+// rolled back. A folder without its files is checked against nothing, then
+// made and the file read a second time to add.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -9,7 +17,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "commands/command.h"
@@ -17,15 +24,14 @@
 #include "commands/data_folder.h"
 #include "commands/dates.h"
 #include "commands/field_text.h"
+#include "commands/import_values.h"
 #include "commands/named_files.h"
 #include "commands/progress.h"
 #include "commands/writing_claim.h"
 #include "context/context.h"
 #include "data/file_layout.h"
-#include "data/folder_connection.h"
-#include "platform/cp437.h"
-#include "platform/system_clock.h"
-#include "screen/picture.h"
+#include "maintenance/field_rules.h"
+#include "platform/clock.h"
 
 namespace tolva {
 namespace {
@@ -33,32 +39,7 @@ namespace {
 // How many bad rows are told one by one; the rest are counted.
 constexpr size_t kErrorsShown = 20;
 
-std::string Records(size_t n) {
-  return std::to_string(n) + (n == 1 ? " record" : " records");
-}
-
-// What a file's form asks for beyond the field types: the fields it will
-// not leave blank, and the account name a charge or payment takes from its
-// customer (whatever the CSV says, as the form fills it in).
-struct FileRules {
-  FileId id;
-  std::vector<const char*> required;
-  const char* account;  // the field, or nullptr
-};
-
-const FileRules kRules[] = {
-    {FileId::CUS, {"CUSNO", "NAME", "LABELS"}, nullptr},
-    {FileId::REC, {"DATE", "CUSNO", "AMOUNT"}, "ACCT"},
-    {FileId::PAY, {"DATE", "CUSNO", "PMTAMT"}, "PMTACCT"},
-    {FileId::DES, {"DSCRPT"}, nullptr},
-    {FileId::CON, {"CONO"}, nullptr},
-};
-
-const FileRules& RulesOf(FileId id) {
-  for (const FileRules& r : kRules)
-    if (r.id == id) return r;
-  return kRules[0];
-}
+std::string Records(size_t n) { return std::to_string(n) + (n == 1 ? " record" : " records"); }
 
 struct ImportOptions {
   std::string file;
@@ -67,72 +48,34 @@ struct ImportOptions {
   const NamedFile* chosen = nullptr;
 };
 
-// UTF-8 (already checked) to code-page bytes; false when a character has
-// no place in the code page.
-bool CodePageBytes(const std::string& utf8, std::string* out, std::string* bad) {
-  static const std::unordered_map<char32_t, char> codes = [] {
-    std::unordered_map<char32_t, char> m;
-    for (int c = 1; c < 256; ++c) m.emplace(Cp437ToUnicode(static_cast<uint8_t>(c)), static_cast<char>(c));
-    return m;
-  }();
-  out->clear();
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char c = utf8[i];
-    const int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    char32_t cp = more == 0 ? c : c & (0x3F >> more);
-    for (int k = 1; k <= more; ++k) cp = cp << 6 | (utf8[i + k] & 0x3F);
-    const auto found = codes.find(cp);
-    if (found == codes.end()) {
-      *bad = utf8.substr(i, more + 1);
-      return false;
-    }
-    out->push_back(found->second);
-    i += more + 1;
-  }
-  return true;
-}
-
-// "-1234.56": at most two decimals, up to the 9,999,999.99 an amount field
-// holds; whole cents, read from the text, never through a double.
-bool ParseCents(const std::string& text, int64_t* cents) {
-  size_t i = 0;
-  const bool minus = !text.empty() && text[0] == '-';
-  if (minus) i = 1;
-  int64_t whole = 0;
-  size_t digits = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits)
-    whole = whole * 10 + (text[i] - '0');
-  if (digits == 0 || digits > 7) return false;
-  int64_t frac = 0;
-  if (i < text.size()) {
-    if (text[i] != '.' || text.size() - i - 1 < 1 || text.size() - i - 1 > 2) return false;
-    for (size_t k = i + 1; k < text.size(); ++k) {
-      if (!std::isdigit(static_cast<unsigned char>(text[k]))) return false;
-      frac = frac * 10 + (text[k] - '0');
-    }
-    if (text.size() - i - 1 == 1) frac *= 10;
-  }
-  *cents = (whole * 100 + frac) * (minus ? -1 : 1);
-  return true;
-}
+// A file another field's value must be found in (the customer of a charge,
+// its description): the values of the key, each with what the form copies
+// from its record.
+struct Lookup {
+  const FieldRule* rule;
+  std::map<std::string, std::string> values;
+};
 
 class Import {
  public:
-  Import(const NamedFile& file, DataFolder* folder)
-      : layout_(LayoutOf(file.id)), rules_(RulesOf(file.id)), folder_(folder) {}
+  Import(const NamedFile& file, int32_t today)
+      : layout_(LayoutOf(file.id)), rules_(FieldRulesOf(file.id)), today_(today) {}
 
-  // The header row: every name a field of the file, once, and the required
-  // ones there. False with the reason.
+  // The header row: every name a field of the file, once, and the fields
+  // the form needs there. False with the reason.
   bool Header(const std::vector<std::string>& names, std::string* reason);
+  // The values the rules look up in `folder`'s other files (none without).
+  void LoadLookups(DataFolder* folder);
+  // Checks the row; when adding (Adding), a sound row is added at once,
+  // until the first bad one.
   void Row(long line, const std::vector<std::string>& values);
-  void LoadCustomers();
+  // From here on sound rows are added to `folder`'s file, in its open unit.
+  void Adding(DataFolder* folder) { adding_ = folder; }
 
   const std::vector<std::string>& errors() const { return errors_; }
   size_t bad_rows() const { return bad_rows_; }
-  size_t rows() const { return records_.size() / layout_.buffer_size; }
-  // Writes the rows into the files of `folder` (made after the check
-  // when the folder had none); false when one cannot be added.
-  bool Write(DataFolder& folder, Progress& progress);
+  size_t rows() const { return rows_; }
+  bool add_failed() const { return add_failed_; }
 
  private:
   void Bad(long line, const std::string& field, const std::string& reason) {
@@ -140,252 +83,229 @@ class Import {
     last_bad_line_ = line;
     errors_.push_back("line " + std::to_string(line) + ": " + field + ": " + reason);
   }
-  int FieldIndex(const char* name) const {
-    for (size_t i = 0; i < layout_.fields.size(); ++i)
-      if (std::strcmp(layout_.fields[i].name, name) == 0) return static_cast<int>(i);
-    return -1;
-  }
   bool Convert(long line, const FieldDef& field, const std::string& text, char* record);
+  bool Rules(long line, const std::vector<bool>& given, const std::vector<bool>& failed,
+             char* record);
+  bool Unique(long line, const char* record);
+  // The one place a checked row is written.
+  void Store(const char* record);
   std::string FieldBytes(const FieldDef& f, const char* record) const {
     return std::string(record + f.offset, f.kind == FieldKind::kString ? f.width : 8);
   }
+  bool Has(RuleKind kind, const char* field) const { return HasRule(rules_, kind, field); }
 
   const FileLayout& layout_;
-  const FileRules& rules_;
-  DataFolder* folder_;
+  std::span<const FieldRule> rules_;
+  int32_t today_;
+  DataFolder* checked_against_ = nullptr;
+  DataFolder* adding_ = nullptr;
   std::vector<int> columns_;  // CSV column -> field index
-  std::vector<char> records_;
-  std::vector<std::map<std::string, long>> seen_;  // per unique key: key bytes -> line
-  std::map<std::string, std::string> customers_;   // CUSNO -> NAME, for charges and payments
+  std::vector<Lookup> lookups_;
+  std::vector<std::map<std::string, long>> seen_;  // per unique rule: key bytes -> line
   std::vector<std::string> errors_;
   size_t bad_rows_ = 0;
+  size_t rows_ = 0;
   long last_bad_line_ = 0;
-  int32_t today_ = SystemClock().Today();
+  bool add_failed_ = false;
 };
 
 bool Import::Header(const std::vector<std::string>& names, std::string* reason) {
   std::set<int> given;
   for (const std::string& name : names) {
-    const int f = FieldIndex(name.c_str());
-    if (f < 0) {
+    const FieldDef* field = FindField(layout_, name);
+    if (field == nullptr) {
       std::string all;
-      for (const FieldDef& field : layout_.fields) all += (all.empty() ? "" : ", ") + std::string(field.name);
-      *reason = "unknown column \"" + name + "\" (" + layout_.file_name + " has " + all + ")";
+      for (const FieldDef& f : layout_.fields)
+        all += (all.empty() ? "" : ", ") + std::string(f.name);
+      *reason =
+          "unknown column " + QuotedValue(name) + " (" + layout_.file_name + " has " + all + ")";
       return false;
     }
+    const int f = static_cast<int>(field - layout_.fields.data());
     if (!given.insert(f).second) {
-      *reason = "column \"" + name + "\" comes twice";
+      *reason = "column " + QuotedValue(name) + " comes twice";
       return false;
     }
     columns_.push_back(f);
   }
-  for (const char* name : rules_.required)
-    if (!given.count(FieldIndex(name))) {
-      *reason = std::string("missing column \"") + name + "\"";
+  for (const FieldRule& r : rules_) {
+    const bool needed = r.kind == RuleKind::kRequired || r.kind == RuleKind::kOnFile;
+    if (needed &&
+        !given.count(static_cast<int>(FindField(layout_, r.field) - layout_.fields.data()))) {
+      *reason = std::string("missing column \"") + r.field + "\"";
       return false;
     }
-  seen_.resize(layout_.keys.size());
+  }
+  seen_.resize(rules_.size());
   return true;
 }
 
-void Import::LoadCustomers() {
-  if (rules_.account == nullptr || folder_ == nullptr) return;
-  Context& ctx = folder_->ctx();
-  RecordFile& cus = ctx.files.CUS();
-  cus.SetOrder(KeyId::CUS_CUSNAMNDX);
-  for (cus.Next(); ctx.files.ErrorCode() == 0; cus.Next())
-    customers_[std::string(ctx.CUS.CUSNO.view())] = std::string(ctx.CUS.NAME.view());
+void Import::LoadLookups(DataFolder* folder) {
+  checked_against_ = folder;
+  for (const FieldRule& r : rules_) {
+    if (r.kind != RuleKind::kOnFile && r.kind != RuleKind::kCopied) continue;
+    Lookup& lookup = lookups_.emplace_back(Lookup{&r, {}});
+    if (folder == nullptr) continue;
+    Context& ctx = folder->ctx();
+    const FileLayout& other = LayoutOf(r.file);
+    const KeyDef& key = other.keys[other.KeyIndex(r.key)];
+    const FieldDef* source = r.source ? FindField(other, r.source) : nullptr;
+    const char* buffer = static_cast<const char*>(RecordBuffer(ctx, r.file));
+    RecordFile& file = ctx.files.file(r.file);
+    file.SetOrder(r.key);
+    for (file.Next(); ctx.files.ErrorCode() == 0; file.Next())
+      lookup.values[FieldBytes(other.fields[key.fields[0]], buffer)] =
+          source ? FieldBytes(*source, buffer) : "";
+  }
 }
 
 bool Import::Convert(long line, const FieldDef& field, const std::string& text, char* record) {
-  char* at = record + field.offset;
-  switch (field.kind) {
-    case FieldKind::kString: {
-      std::string bytes, bad;
-      if (!CodePageBytes(text, &bytes, &bad)) {
-        Bad(line, field.name, "the character \"" + bad + "\" is not in the code page");
-        return false;
-      }
-      if (bytes.size() > static_cast<size_t>(field.width)) {
-        Bad(line, field.name,
-            std::to_string(bytes.size()) + " characters, at most " + std::to_string(field.width));
-        return false;
-      }
-      std::memcpy(at, bytes.data(), bytes.size());
-      return true;
+  const std::string reason =
+      ReadFieldValue(field, text, Has(RuleKind::kUpper, field.name), today_, record);
+  if (!reason.empty()) Bad(line, field.name, reason);
+  return reason.empty();
+}
+
+// The form's rules beyond the field types, in the order of the rules.
+bool Import::Rules(long line, const std::vector<bool>& given, const std::vector<bool>& failed,
+                   char* record) {
+  bool ok = true;
+  size_t lookup = 0;
+  for (const FieldRule& r : rules_) {
+    const FieldDef& field = *FindField(layout_, r.field);
+    const int f = static_cast<int>(&field - layout_.fields.data());
+    const bool blank = FieldBlank(field, record);
+    const bool looked_up = r.kind == RuleKind::kOnFile || r.kind == RuleKind::kCopied;
+    const int by =
+        looked_up
+            ? static_cast<int>(FindField(layout_, r.by ? r.by : r.field) - layout_.fields.data())
+            : f;
+    if (failed[by]) {  // told already
+      ok = false;
+      lookup += looked_up;
+      continue;
     }
-    case FieldKind::kInt32: {
-      if (text.empty()) return true;
-      const int32_t day = ParseCommandDate(text, today_);
-      if (day == 0) {
-        Bad(line, field.name, "not a date: \"" + text + "\" (write YYYY-MM-DD)");
-        return false;
+    switch (r.kind) {
+      case RuleKind::kRequired:
+        if (blank) {
+          Bad(line, r.field,
+              field.kind == FieldKind::kReal && given[f] ? "is zero" : "must not be blank");
+          ok = false;
+        }
+        break;
+      case RuleKind::kChoice: {
+        if (blank) break;
+        const std::string_view value = std::string_view(record + field.offset, field.width);
+        bool listed = false;
+        std::string all;
+        for (const char* choice : r.choices) {
+          listed = listed || PlainText(value) == choice;
+          all += (all.empty() ? "" : " or ") + std::string(choice);
+        }
+        if (!listed) {
+          Bad(line, r.field, "must be " + all + ", not " + QuotedValue(PlainText(value)));
+          ok = false;
+        }
+        break;
       }
-      std::memcpy(at, &day, sizeof day);
-      return true;
-    }
-    case FieldKind::kInt64: {
-      if (text.empty()) return true;
-      int64_t value = 0;
-      bool ok = text.size() <= 10;
-      for (char c : text) {
-        ok = ok && std::isdigit(static_cast<unsigned char>(c));
-        value = value * 10 + (c - '0');
+      case RuleKind::kPreset:
+        if (blank) std::memcpy(record + field.offset, r.choices[0], std::strlen(r.choices[0]));
+        break;
+      case RuleKind::kOnFile:
+      case RuleKind::kCopied: {
+        const Lookup& l = lookups_[lookup++];
+        const FieldDef& by = *FindField(layout_, r.by ? r.by : r.field);
+        if (FieldBlank(by, record)) {
+          if (r.kind == RuleKind::kOnFile) {
+            Bad(line, by.name, "must not be blank");
+            ok = false;
+          }
+          break;
+        }
+        const auto found = l.values.find(FieldBytes(by, record));
+        if (found == l.values.end()) {
+          Bad(line, by.name,
+              QuotedValue(PlainText(FieldBytes(by, record))) + " is not in " +
+                  LayoutOf(r.file).file_name);
+          ok = false;
+        } else if (r.kind == RuleKind::kCopied) {
+          std::memcpy(record + field.offset, found->second.data(), field.width);
+        }
+        break;
       }
-      if (!ok) {
-        Bad(line, field.name, "not a telephone number: \"" + text + "\" (up to 10 digits)");
-        return false;
-      }
-      std::memcpy(at, &value, sizeof value);
-      return true;
-    }
-    case FieldKind::kReal: {
-      int64_t cents = 0;
-      if (!ParseCents(text, &cents)) {
-        Bad(line, field.name, "not an amount: \"" + text + "\" (write -1234.56)");
-        return false;
-      }
-      if (cents == 0) {
-        Bad(line, field.name, "is zero");
-        return false;
-      }
-      const double amount = CentsAmount(cents);
-      std::memcpy(at, &amount, sizeof amount);
-      return true;
+      case RuleKind::kUnique:
+      case RuleKind::kUpper:
+        break;
     }
   }
-  return false;
+  return ok;
+}
+
+// Unique keys: not in the file, and not twice in the import.
+bool Import::Unique(long line, const char* record) {
+  for (size_t k = 0; k < rules_.size(); ++k) {
+    const FieldRule& r = rules_[k];
+    if (r.kind != RuleKind::kUnique) continue;
+    const std::string bytes = FieldBytes(*FindField(layout_, r.field), record);
+    const std::string shown = QuotedValue(PlainText(bytes));
+    const auto [it, added] = seen_[k].emplace(bytes, line);
+    if (!added) {
+      Bad(line, r.field, shown + " is also on line " + std::to_string(it->second));
+      return false;
+    }
+    if (checked_against_ == nullptr) continue;
+    Context& ctx = checked_against_->ctx();
+    std::memcpy(RecordBuffer(ctx, layout_.id), record, layout_.buffer_size);
+    if (ctx.files.file(layout_.id).KeyHeldByOther(r.key, 0)) {
+      Bad(line, r.field, shown + " is already in " + layout_.file_name);
+      return false;
+    }
+  }
+  return true;
 }
 
 void Import::Row(long line, const std::vector<std::string>& values) {
-  if (values.size() == 1 && values[0].empty()) return;  // a blank line
   if (values.size() != columns_.size()) {
-    Bad(line, "row", std::to_string(values.size()) + " fields, the header has " +
-                         std::to_string(columns_.size()));
+    Bad(line, "row",
+        std::to_string(values.size()) + " fields, the header has " +
+            std::to_string(columns_.size()));
     return;
   }
   std::vector<char> record(layout_.buffer_size);
   ClearRecord(layout_, record.data());
-  bool ok = true;
-  std::vector<bool> blank(layout_.fields.size(), true);
+  std::vector<bool> given(layout_.fields.size(), false);
+  std::vector<bool> failed(layout_.fields.size(), false);
   for (size_t c = 0; c < columns_.size(); ++c) {
-    const FieldDef& field = layout_.fields[columns_[c]];
-    blank[columns_[c]] = values[c].find_first_not_of(' ') == std::string::npos;
-    ok = Convert(line, field, values[c], record.data()) && ok;
+    given[columns_[c]] = !values[c].empty();
+    failed[columns_[c]] = !Convert(line, layout_.fields[columns_[c]], values[c], record.data());
   }
-  for (const char* name : rules_.required) {
-    const int f = FieldIndex(name);
-    if (blank[f] && layout_.fields[f].kind != FieldKind::kReal) {
-      Bad(line, name, "must not be blank");
-      ok = false;
-    }
-  }
-  if (layout_.id == FileId::CUS) {
-    CusRecord& cus = *reinterpret_cast<CusRecord*>(record.data());
-    if (!blank[FieldIndex("LABELS")] && cus.LABELS != "Y" && cus.LABELS != "N") {
-      Bad(line, "LABELS", "Y or N");
-      ok = false;
-    }
-    // What the account form sets on every record it writes.
-    if (blank[FieldIndex("INTEREST")]) cus.INTEREST = "N";
-  }
-  if (rules_.account != nullptr && !blank[FieldIndex("CUSNO")]) {
-    const FieldDef& cusno = layout_.fields[FieldIndex("CUSNO")];
-    const FieldDef& account = layout_.fields[FieldIndex(rules_.account)];
-    const std::string key(record.data() + cusno.offset, cusno.width);
-    const auto found = customers_.find(key);
-    if (found == customers_.end()) {
-      Bad(line, "CUSNO", "no customer \"" + PlainText(key) + "\" in CUSTMERS.DAT");
-      ok = false;
-    } else {
-      std::memcpy(record.data() + account.offset, found->second.data(), account.width);
-    }
-  }
-  // Unique keys: not in the file, and not twice in the import.
-  for (size_t k = 0; ok && k < layout_.keys.size(); ++k) {
-    const KeyDef& key = layout_.keys[k];
-    if (!key.unique) continue;
-    std::string bytes;
-    for (int f : key.fields) bytes += FieldBytes(layout_.fields[f], record.data());
-    const char* name = layout_.fields[key.fields[0]].name;
-    const std::string shown = PlainText(bytes);
-    const auto [it, added] = seen_[k].emplace(bytes, line);
-    if (!added) {
-      Bad(line, name, "\"" + shown + "\" is also on line " + std::to_string(it->second));
-      ok = false;
-      continue;
-    }
-    if (folder_ == nullptr) continue;
-    Context& ctx = folder_->ctx();
-    std::memcpy(RecordBuffer(ctx, layout_.id), record.data(), layout_.buffer_size);
-    ctx.files.file(layout_.id).GetByKey(key.id);
-    if (ctx.files.ErrorCode() == 0) {
-      Bad(line, name, "\"" + shown + "\" is already in " + layout_.file_name);
-      ok = false;
-    }
-  }
-  if (ok) records_.insert(records_.end(), record.begin(), record.end());
+  bool ok = std::find(failed.begin(), failed.end(), true) == failed.end();
+  ok = Rules(line, given, failed, record.data()) && ok;
+  ok = ok && Unique(line, record.data());
+  if (!ok) return;
+  ++rows_;
+  if (errors_.empty() && adding_ != nullptr && !add_failed_) Store(record.data());
 }
 
-bool Import::Write(DataFolder& folder, Progress& progress) {
-  Context& ctx = folder.ctx();
-  RecordFile& file = ctx.files.file(layout_.id);
-  void* buffer = RecordBuffer(ctx, layout_.id);
-  const size_t n = rows();
-  // A fault or a kill before CommitUnit leaves the files as they were.
-  ctx.files.BeginUnit();
-  for (size_t i = 0; i < n; ++i) {
-    std::memcpy(buffer, records_.data() + i * layout_.buffer_size, layout_.buffer_size);
-    file.Add();
-    if (ctx.files.ErrorCode() != 0) {
-      ctx.files.RollbackUnit();
-      return false;
-    }
-    if ((i + 1) % 16384 == 0) progress.Update(static_cast<int64_t>(i + 1), n);
-  }
-  ctx.files.CommitUnit();
-  return true;
+void Import::Store(const char* record) {
+  Context& ctx = adding_->ctx();
+  std::memcpy(RecordBuffer(ctx, layout_.id), record, layout_.buffer_size);
+  ctx.files.file(layout_.id).Add();
+  add_failed_ = ctx.files.ErrorCode() != 0;
 }
 
-std::string ReadWhole(const std::string& path, std::string* error) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
+// The CSV read once through `import`: false with the refusal said.
+bool ReadRows(const ImportOptions& o, Import& import, Progress& progress) {
+  std::FILE* in = std::fopen(o.csv.c_str(), "rb");
   if (in == nullptr) {
-    *error = "cannot read " + path + ": " + std::strerror(errno);
-    return "";
+    std::cerr << "tolva: cannot read " << o.csv << ": " << std::strerror(errno)
+              << "; nothing imported\n";
+    return false;
   }
-  std::string text;
-  char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, got);
-  if (std::ferror(in)) *error = "cannot read " + path + ": " + std::strerror(errno);
-  std::fclose(in);
-  return text;
-}
-
-int RunImport(const ImportOptions& o) {
-  std::string error;
-  const std::string text = ReadWhole(o.csv, &error);
-  if (!error.empty()) {
-    std::cerr << "tolva: " << error << "\n";
-    return kExitFailed;
-  }
-  if (!o.dry_run)
-    if (int refused = ClaimFolderForWriting("importing")) return refused;
-  // A folder without the files: checked against nothing, and made as the
-  // program makes them when there is something to write.
-  const bool empty_folder = !FolderConnection::MissingFile(".").empty();
-  std::unique_ptr<DataFolder> folder;
-  if (!empty_folder) {
-    folder = DataFolder::Open(nullptr);
-    if (!folder) return kExitFailed;
-  }
-  Import import(*o.chosen, folder.get());
-  import.LoadCustomers();
-  Progress progress("import", "rows");
   bool header = true;
   std::string header_error;
   long header_line = 0;
-  const CsvError csv = ReadCsv(text, [&](long line, std::vector<std::string>& fields) {
+  const CsvError csv = ReadCsvFile(in, [&](long line, std::vector<std::string>& fields) {
     if (header) {
       header = false;
       header_line = line;
@@ -393,50 +313,132 @@ int RunImport(const ImportOptions& o) {
     }
     import.Row(line, fields);
     if (line % 16384 == 0) progress.Update(line);
-    return true;
+    return !import.add_failed();
   });
-  const std::string& csv_name = o.csv;
-  if (csv.line != 0) {
-    std::cerr << "tolva: " << csv_name << ": line " << csv.line << ": " << csv.reason
-              << "; nothing imported\n";
-    return kExitFailed;
+  std::fclose(in);
+  const std::string at = "tolva: " + o.csv + ": ";
+  if (!csv.reason.empty()) {
+    std::cerr << at << (csv.line != 0 ? "line " + std::to_string(csv.line) + ": " : "cannot read: ")
+              << csv.reason << "; nothing imported\n";
+    return false;
   }
   if (header) {
-    std::cerr << "tolva: " << csv_name << ": no header row naming the fields; nothing imported\n";
-    return kExitFailed;
+    std::cerr << at << "no header row naming the fields; nothing imported\n";
+    return false;
   }
   if (!header_error.empty()) {
-    std::cerr << "tolva: " << csv_name << ": line " << header_line << ": " << header_error
-              << "; nothing imported\n";
-    return kExitFailed;
+    std::cerr << at << "line " << header_line << ": " << header_error << "; nothing imported\n";
+    return false;
   }
-  if (!import.errors().empty()) {
-    const auto& errors = import.errors();
-    for (size_t i = 0; i < errors.size() && i < kErrorsShown; ++i)
-      std::cerr << "tolva: " << csv_name << ": " << errors[i] << "\n";
-    if (errors.size() > kErrorsShown)
-      std::cerr << "tolva: " << csv_name << ": ... and " << errors.size() - kErrorsShown
-                << " more\n";
-    std::cerr << "tolva: " << import.bad_rows() << (import.bad_rows() == 1 ? " bad row" : " bad rows")
-              << "; nothing imported\n";
-    return kExitFailed;
+  const auto& errors = import.errors();
+  if (errors.empty()) return true;
+  for (size_t i = 0; i < errors.size() && i < kErrorsShown; ++i)
+    std::cerr << at << errors[i] << "\n";
+  if (errors.size() > kErrorsShown)
+    std::cerr << at << "... and " << errors.size() - kErrorsShown << " more\n";
+  std::cerr << "tolva: " << import.bad_rows() << (import.bad_rows() == 1 ? " bad row" : " bad rows")
+            << "; nothing imported\n";
+  return false;
+}
+
+// Which of the five files `dir` holds: all, none, or some (the first
+// missing one in `*missing`).
+enum class Present { kAll, kNone, kSome };
+Present FilesPresent(std::string* missing) {
+  int present = 0;
+  for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
+    const std::string name = LayoutOf(id).file_name;
+    std::error_code ignored;
+    if (std::filesystem::exists(name, ignored))
+      ++present;
+    else if (missing->empty())
+      *missing = name;
   }
+  return present == 5 ? Present::kAll : present == 0 ? Present::kNone : Present::kSome;
+}
+
+// The rows checked against nothing, in a folder without the files: the
+// files made as the console program makes them, the CSV read again and its
+// rows added. When that fails, or the CSV no longer holds the rows checked
+// (a pipe gives nothing the second time), the files made go again.
+int AddIntoNewFiles(const ImportOptions& o, size_t checked, int32_t today, Progress& progress) {
   const std::string file_name = LayoutOf(o.chosen->id).file_name;
-  if (o.dry_run) {
+  std::unique_ptr<DataFolder> folder = DataFolder::OpenOrCreate(nullptr);
+  if (!folder) return kExitFailed;
+  folder->SayOnRefusal("nothing imported");
+  folder->ctx().files.BeginWholeUnit();
+  Import again(*o.chosen, today);
+  again.LoadLookups(folder.get());
+  again.Adding(folder.get());
+  const bool sound = ReadRows(o, again, progress);
+  if (sound && !again.add_failed() && again.rows() == checked) {
+    folder->ctx().files.CommitUnit();
+    std::cout << "import: " << Records(checked) << " added to " << file_name << "\n";
+    return kExitOk;
+  }
+  if (sound)
+    std::cerr << "tolva: " << o.csv
+              << ": read a second time it held other rows; nothing imported\n";
+  folder->ctx().files.RollbackUnit();
+  folder.reset();
+  for (FileId id : kAllFiles) {
+    std::error_code ignored;
+    std::filesystem::remove(LayoutOf(id).file_name, ignored);
+    std::filesystem::remove(std::string(LayoutOf(id).file_name) + "-journal", ignored);
+  }
+  return kExitFailed;
+}
+
+int RunImport(const ImportOptions& o) {
+  std::string missing;
+  const Present present = FilesPresent(&missing);
+  if (present == Present::kSome) {
+    // Made now, the missing file would stand beside files it never knew.
+    DataFolder::SayNotADataFolder(missing);
+    std::cerr << "tolva: nothing imported\n";
+    return kExitFailed;
+  }
+  std::error_code ignored;
+  if (present == Present::kNone && !o.dry_run && std::filesystem::exists(o.csv, ignored) &&
+      !std::filesystem::is_regular_file(o.csv, ignored)) {
+    std::cerr << "tolva: " << o.csv
+              << ": a folder without its files is filled from a file, "
+                 "not a pipe or a device (its rows are read twice); nothing imported\n";
+    return kExitFailed;
+  }
+  if (!o.dry_run)
+    if (int refused = ClaimFolderForWriting("importing")) return refused;
+  const int32_t today = CommandClock().Today();
+  const std::string file_name = LayoutOf(o.chosen->id).file_name;
+  Progress progress("import", "rows");
+  std::unique_ptr<DataFolder> folder;
+  if (present == Present::kAll) {
+    folder = DataFolder::Open(nullptr);
+    if (!folder) return kExitFailed;
+  }
+  Import import(*o.chosen, today);
+  import.LoadLookups(folder.get());
+  if (folder && !o.dry_run) {
+    folder->SayOnRefusal("nothing imported");
+    folder->ctx().files.BeginWholeUnit();
+    import.Adding(folder.get());
+  }
+  const bool sound = ReadRows(o, import, progress);
+  if (!sound || o.dry_run) {
+    // A fault or a kill before CommitUnit leaves the files as they were too.
+    if (folder) folder->ctx().files.RollbackUnit();
+    if (!sound) return kExitFailed;
     std::cout << "import --dry-run: " << Records(import.rows()) << " for " << file_name
               << (import.rows() == 1 ? " is" : " are") << " sound; nothing written\n";
     return kExitOk;
   }
-  if (!folder) {
-    folder = DataFolder::OpenOrCreate(nullptr);
-    if (!folder) return kExitFailed;
-  }
-  // The unit is rolled back whatever stops it.
-  folder->SayOnRefusal("nothing imported");
-  if (!import.Write(*folder, progress)) {
+  if (!folder) return AddIntoNewFiles(o, import.rows(), today, progress);
+  if (import.add_failed()) {
+    folder->ctx().files.RollbackUnit();
     std::cerr << "tolva: " << file_name << ": a record could not be added; nothing imported\n";
     return kExitFailed;
   }
+  folder->ctx().files.CommitUnit();
   std::cout << "import: " << Records(import.rows()) << " added to " << file_name << "\n";
   return kExitOk;
 }
@@ -461,7 +463,8 @@ CommandRun DeclareImport(CLI::App& command) {
   command.parse_complete_callback([o] {
     o->chosen = FindNamedFile(o->file);
     if (o->chosen == nullptr)
-      throw CLI::ValidationError("no such file: \"" + o->file + "\" (" + NamedFileWords() + ")");
+      throw CLI::ValidationError("no such file: \"" + Echoed(o->file) + "\" (" + NamedFileWords() +
+                                 ")");
   });
   return [o] { return RunImport(*o); };
 }

@@ -42,6 +42,15 @@ TEST(ImportCommand, WhatExportWritesComesBackAsTheSameRecords) {
   const ScratchDir into_scratch;
   const std::string into = into_scratch.path().string();
   const ScratchDir csvs;
+  // The sample's charges and payments carry descriptions since taken off
+  // the descriptions file; import takes only what the forms take, so they
+  // go back on file first.
+  const CommandResult more = RunTolva(
+      {"import", "descriptions",
+       Write(from, "more.csv",
+             "DSCRPT\nLABOR\nRETURN\nFUTURE\nINSTALL\nCREDIT\nCHECK 101\nCASH\n")},
+      from);
+  ASSERT_EQ(more.status, 0) << more.err;
   for (const char* file : kFiles) {
     const CommandResult e = RunTolva({"export", file, "-o", csvs.Path(std::string(file) + ".csv")},
                                      from);
@@ -71,33 +80,34 @@ TEST(ImportCommand, EveryBadRowIsToldAndNothingIsWritten) {
   FillSampleFolder(dir);
   const std::vector<std::string> before = Files(dir);
   const std::string csv = Write(dir, "in.csv",
-                                "CUSNO,AMOUNT,DATE,REF\r\n"
-                                "C0001,89.95,1990-01-02,OK-1\r\n"
-                                "C0001,0.00,1990-01-02,ZERO\r\n"
-                                "C0001,12.345,1990-01-02,CENTS\r\n"
-                                "C0002,33.33,1990-02-30,NODAY\r\n"
-                                "C0009,0.07,1990-01-02,WHO\r\n"
-                                "C0002,143.32,1990-01-02,TOO-LONG1\r\n"
-                                "C0002,143.32,,\xE2\x82\xAC\r\n"
-                                "C0003,-25.10,1990-01-02\r\n");
+                                "CUSNO,AMOUNT,DATE,REF,DESC\r\n"
+                                "C0001,89.95,1990-01-02,OK-1,SERVICE CALL\r\n"
+                                "C0001,0.00,1990-01-02,ZERO,SERVICE CALL\r\n"
+                                "C0001,12.345,1990-01-02,CENTS,SERVICE CALL\r\n"
+                                "C0002,33.33,1990-02-30,NODAY,SERVICE CALL\r\n"
+                                "C0009,0.07,1990-01-02,WHO,SERVICE CALL\r\n"
+                                "C0002,143.32,1990-01-02,TOO-LONG1,SERVICE CALL\r\n"
+                                "C0002,143.32,,\xE2\x82\xAC,SERVICE CALL\r\n"
+                                "C0003,-25.10,1990-01-02,SERVICE CALL\r\n");
   const CommandResult r = RunTolva({"import", "receivables", csv}, dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   const std::string at = "tolva: " + csv + ": line ";
   EXPECT_EQ(r.err, at + "3: AMOUNT: is zero\n" +
-                       at + "4: AMOUNT: not an amount: \"12.345\" (write -1234.56)\n" +
-                       at + "5: DATE: not a date: \"1990-02-30\" (write YYYY-MM-DD)\n" +
-                       at + "6: CUSNO: no customer \"C0009\" in CUSTMERS.DAT\n" +
+                       at + "4: AMOUNT: not an amount: \"12.345\" (write 1234.56, " +
+                       "1,234.56 or $1234.56)\n" +
+                       at + "5: DATE: there is no such day: \"1990-02-30\"\n" +
+                       at + "6: CUSNO: \"C0009\" is not in CUSTMERS.DAT\n" +
                        at + "7: REF: 9 characters, at most 8\n" +
                        at + "8: REF: the character \"\xE2\x82\xAC\" is not in the code page\n" +
                        at + "8: DATE: must not be blank\n" +
-                       at + "9: row: 3 fields, the header has 4\n" +
+                       at + "9: row: 4 fields, the header has 5\n" +
                        "tolva: 7 bad rows; nothing imported\n");
   EXPECT_EQ(Files(dir), before);
 
   // Past the limit the rest are counted.
-  std::string many = "CUSNO,DATE,AMOUNT\n";
-  for (int i = 0; i < 25; ++i) many += "C0001,1990-01-02,0\n";
+  std::string many = "CUSNO,DATE,AMOUNT,DESC\n";
+  for (int i = 0; i < 25; ++i) many += "C0001,1990-01-02,0,SERVICE CALL\n";
   const CommandResult m = RunTolva({"import", "receivables", Write(dir, "many.csv", many)}, dir);
   EXPECT_EQ(m.status, 1);
   EXPECT_NE(m.err.find("line 21: AMOUNT: is zero\n"), std::string::npos) << m.err;
@@ -116,14 +126,17 @@ TEST(ImportCommand, RowsAreCheckedAsTheFormsCheckThem) {
   // from the customer whatever the CSV says; cents kept exactly.
   CommandResult r = RunTolva(
       {"import", "payments",
-       Write(dir, "p.csv", "PMTAMT,CUSNO,DATE,PMTACCT\n0.07,C0002,12/31/89,SOMEONE ELSE\n"
-                           "143.32,C0001,1990-01-01,\n")},
+       Write(dir, "p.csv", "PMTAMT,CUSNO,DATE,PMTACCT,DESC\n0.07,C0002,12/31/89,SOMEONE ELSE,"
+                           "SERVICE CALL\n143.32,C0001,1990-01-01,,SERVICE CALL\n")},
       dir);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "import: 2 records added to PAYMNTS.DAT\n");
   r = RunTolva({"export", "payments"}, dir);
-  EXPECT_NE(r.out.find("1989-12-31,NORTH HARDWARE,C0002,,0.07\r\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("1990-01-01,CAF\xC3\xA9 ROYAL,C0001,,143.32\r\n"), std::string::npos)
+  EXPECT_NE(r.out.find("1989-12-31,NORTH HARDWARE,C0002,SERVICE CALL,0.07\r\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("1990-01-01,CAF\xC3\xA9 ROYAL,C0001,SERVICE CALL,143.32\r\n"),
+            std::string::npos)
       << r.out;
 
   // Customers: unique number and name against the file and within the
@@ -143,7 +156,7 @@ TEST(ImportCommand, RowsAreCheckedAsTheFormsCheckThem) {
       << r.err;
   EXPECT_NE(r.err.find("line 5: CUSNO: \"C0200\" is also on line 4\n"), std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("line 6: LABELS: Y or N\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 6: LABELS: must be Y or N, not \"X\"\n"), std::string::npos) << r.err;
   r = RunTolva({"import", "customers", Write(dir, "ok.csv", "NAME,CUSNO,LABELS\nNEW,C0100,Y\n"),
                 "--dry-run"},
                dir);
@@ -168,7 +181,8 @@ TEST(ImportCommand, ACsvThatIsNotOneIsRefusedWithItsLine) {
       {"descriptions", "DSCRPT\nLA\"BOR\n", "line 2: a quote inside a field that is not quoted"},
       {"descriptions", "DSCRPT,COLOUR\nLABOR,RED\n",
        "line 1: unknown column \"COLOUR\" (DESCRPTS.DAT has DSCRPT)"},
-      {"receivables", "CUSNO,DATE,REF\nC0001,1990-01-01,X\n", "line 1: missing column \"AMOUNT\""},
+      {"receivables", "CUSNO,DATE,REF,DESC\nC0001,1990-01-01,X,LABOR\n",
+       "line 1: missing column \"AMOUNT\""},
       {"formats", "", "no header row naming the fields"},
   };
   for (const Case& c : cases) {

@@ -32,22 +32,5 @@ const NamedFile* FindNamedFile(const std::string& name) {
 
 const char* NamedFileWords() { return "customers, receivables, payments, descriptions, formats"; }
 
-void* RecordBuffer(Context& ctx, FileId id) {
-  switch (id) {
-    case FileId::REC:
-      return &ctx.REC;
-    case FileId::DES:
-      return &ctx.DES;
-    case FileId::CUS:
-      return &ctx.CUS;
-    case FileId::PAY:
-      return &ctx.PAY;
-    case FileId::CON:
-      return &ctx.CON;
-    case FileId::kHistory:  // the history is none of the files a command names
-      break;
-  }
-  return nullptr;
-}
 
 }  // namespace tolva

@@ -1,7 +1,7 @@
 // The five data files as a command names them: by a plain word
 // (`customers` ...) or by the file's name (`CUSTMERS.DAT`, in any case),
-// with the key whose order export writes them in; and the context's record
-// buffer of each, for the commands that move records field by field.
+// with the key whose order export writes them in. The context's record
+// buffer of each is context/context.h's RecordBuffer.
 #pragma once
 
 #include <string>
@@ -9,8 +9,6 @@
 #include "data/record_file.h"
 
 namespace tolva {
-
-struct Context;
 
 struct NamedFile {
   const char* word;  // "customers"
@@ -23,7 +21,5 @@ const NamedFile* FindNamedFile(const std::string& name);
 
 // The words, for a message: "customers, receivables, payments, descriptions, formats".
 const char* NamedFileWords();
-
-void* RecordBuffer(Context& ctx, FileId id);
 
 }  // namespace tolva

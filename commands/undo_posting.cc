@@ -183,8 +183,20 @@ int Undo(const UndoOptions& o) {
 
 CommandRun DeclareUndoPosting(CLI::App& command) {
   auto o = std::make_shared<UndoOptions>();
-  command.add_option("--run", o->run, "the run to undo: it must be the last run not undone")
-      ->check(CLI::PositiveNumber);
+  command
+      .add_option_function<std::string>(
+          "--run",
+          [o](const std::string& text) {
+            // Read here, so that a wrong number is said in plain words.
+            const bool digits = !text.empty() && text.size() <= 9 &&
+                                text.find_first_not_of("0123456789") == std::string::npos;
+            o->run = digits ? std::stoi(text) : 0;
+            if (o->run < 1)
+              throw CLI::ValidationError("--run", "a run number from 1 to 999999999, not \"" +
+                                                      Echoed(text) + "\"");
+          },
+          "the run to undo: it must be the last run not undone")
+      ->type_name("RUN");
   command.add_flag("--dry-run", o->dry_run, "say what would be done and write nothing");
   return [o] { return Undo(*o); };
 }

@@ -10,4 +10,22 @@ Context::Context(Platform& p, std::string directory, FatalHook fatal)
   screen.SetDiagnosticDirectory(std::move(directory));
 }
 
+void* RecordBuffer(Context& ctx, FileId id) {
+  switch (id) {
+    case FileId::REC:
+      return &ctx.REC;
+    case FileId::DES:
+      return &ctx.DES;
+    case FileId::CUS:
+      return &ctx.CUS;
+    case FileId::PAY:
+      return &ctx.PAY;
+    case FileId::CON:
+      return &ctx.CON;
+    case FileId::kHistory:
+      break;
+  }
+  return nullptr;
+}
+
 }  // namespace tolva

@@ -37,4 +37,8 @@ struct Context : WorkingStorage {
   Locals locals;
 };
 
+// The record buffer of one of the five files, for code that moves records
+// field by field through the file's layout; nullptr for the history.
+void* RecordBuffer(Context& ctx, FileId id);
+
 }  // namespace tolva

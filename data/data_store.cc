@@ -260,6 +260,7 @@ void DataStore::Impl::Fail(const char* message, int fail_code, int os_code, std:
   Quiesce();
   if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   in_unit = false;
+  whole_unit = false;
   PinAll();
   for (auto* f : impls)
     if (f) f->count = -1;
@@ -325,10 +326,18 @@ void DataStore::BeginUnit() {
   s.in_unit = true;
 }
 
+void DataStore::BeginWholeUnit() {
+  Impl& s = *impl_;
+  if (s.db) sqlite3_exec(s.db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+  BeginUnit();
+  s.whole_unit = s.in_unit;
+}
+
 void DataStore::CommitUnit() {
   Impl& s = *impl_;
   s.code = 0;
   if (!s.in_unit) return;
+  s.whole_unit = false;
   if (int rc = s.Exec(s.commit); rc != SQLITE_OK) s.FailSqlite("ERROR IN COMMIT", rc, "");
   s.in_unit = false;
 }
@@ -338,7 +347,11 @@ void DataStore::RollbackUnit() {
   s.code = 0;
   if (!s.in_unit) return;
   s.Quiesce();
-  if (int rc = s.Exec(s.rollback); rc != SQLITE_OK) s.FailSqlite("ERROR IN ROLLBACK", rc, "");
+  // A failed add of a whole unit has taken the transaction back already.
+  const bool gone = s.whole_unit && s.db && sqlite3_get_autocommit(s.db);
+  s.whole_unit = false;
+  if (!gone)
+    if (int rc = s.Exec(s.rollback); rc != SQLITE_OK) s.FailSqlite("ERROR IN ROLLBACK", rc, "");
   s.in_unit = false;
   s.busy_wait_ms = 0;
   s.PinAll();

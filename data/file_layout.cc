@@ -261,6 +261,38 @@ void ClearRecord(const FileLayout& layout, void* record) {
   }
 }
 
+const FieldDef* FindField(const FileLayout& layout, std::string_view name) {
+  for (const FieldDef& f : layout.fields)
+    if (name == f.name) return &f;
+  return nullptr;
+}
+
+bool FieldBlank(const FieldDef& field, const void* record) {
+  const auto* p = static_cast<const unsigned char*>(record) + field.offset;
+  switch (field.kind) {
+    case FieldKind::kString:
+      for (int i = 0; i < field.width; ++i)
+        if (p[i] != ' ') return false;
+      return true;
+    case FieldKind::kInt32: {
+      int32_t v;
+      std::memcpy(&v, p, sizeof v);
+      return v == 0;
+    }
+    case FieldKind::kInt64: {
+      int64_t v;
+      std::memcpy(&v, p, sizeof v);
+      return v == 0;
+    }
+    case FieldKind::kReal: {
+      double v;
+      std::memcpy(&v, p, sizeof v);
+      return v == 0;
+    }
+  }
+  return true;
+}
+
 std::string QuotedName(std::string_view name) {
   return "\"" + std::string(name) + "\"";
 }

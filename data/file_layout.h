@@ -82,5 +82,10 @@ std::string QuotedName(std::string_view name);
 // A record buffer as the generic code sees it: bytes laid out as the file's
 // struct, fields found through the layout.
 void ClearRecord(const FileLayout& layout, void* record);
+// The field of `layout` named `name`, or nullptr.
+const FieldDef* FindField(const FileLayout& layout, std::string_view name);
+// Whether `field` of `record` holds nothing: a string all blanks, a date,
+// telephone number or amount of zero.
+bool FieldBlank(const FieldDef& field, const void* record);
 
 }  // namespace tolva

@@ -8,6 +8,7 @@
 #include "data/folder_connection.h"
 #include "data/layout_check.h"
 #include "data/store_impl.h"
+#include "data/text_fields.h"
 
 namespace tolva {
 namespace {
@@ -240,7 +241,13 @@ void Checker::Fields(const FileLayout& l, int64_t rows) {
       const int type = sqlite3_column_type(pass.get(), col);
       if (field.kind == FieldKind::kString) {
         const int n = sqlite3_column_bytes(pass.get(), col);
-        if (type == SQLITE_BLOB && n == field.width) continue;
+        if (type == SQLITE_BLOB && n == field.width) {
+          const char* bytes = static_cast<const char*>(sqlite3_column_blob(pass.get(), col));
+          if (!WritableAsText({bytes, static_cast<size_t>(n)}))
+            Found(l, false, at + field.name + " holds a NUL byte, which no CSV or JSON file "
+                                              "can carry (export refuses the record)");
+          continue;
+        }
         if (type == SQLITE_NULL || (type == SQLITE_BLOB && n < field.width)) {
           std::string value(field.width, ' ');
           if (n > 0) std::memcpy(value.data(), sqlite3_column_blob(pass.get(), col), n);

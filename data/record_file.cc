@@ -306,7 +306,7 @@ void RecordFile::Impl::AddAt(int32_t recno) {
     Start("ERROR IN ADD");
   }
   BeforeWrite();
-  Statement& s = recno > 0 ? insert_at : insert;
+  Statement& s = recno > 0 ? insert_at : store->whole_unit ? insert_whole : insert;
   if (recno > 0) sqlite3_bind_int64(s.get(), 1, recno);
   BindFields(s.get(), buffer, recno > 0 ? 2 : 1);
   if (StepWrite(s) != SQLITE_DONE) return;

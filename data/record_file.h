@@ -206,6 +206,14 @@ class DataStore {
   // them again.
   void LetGo();
 
+  // BeginUnit for a unit of many adds that stands or falls whole (an
+  // import): an add that fails takes the whole unit back with it at once
+  // (RollbackUnit then has nothing left to undo). So SQLite keeps no
+  // statement journal for each add, which every add inside a unit needs
+  // otherwise (each writes two rows, the record and the kept count), and
+  // keeps the temporary files it still needs in memory.
+  void BeginWholeUnit();
+
   // Text of an error code as the error-text query gives it.
   static std::string TextOfCode(int code);
 

@@ -440,6 +440,36 @@ TEST_F(RecordFileTest, DuplicatesKeptOnDuplicateKeysRefusedOnUniqueOnes) {
   EXPECT_EQ(files().CUS().Records(), 2);
 }
 
+// A whole unit (an import's): its adds stand together, and one that fails
+// takes all of them back at once; the store goes on working after it.
+TEST_F(RecordFileTest, AWholeUnitFallsWithAFailedAdd) {
+  AddCus("C0001", "JONES");
+  files().BeginWholeUnit();
+  AddCus("C0002", "SMITH");
+  s().CUS = CusRecord{};
+  s().CUS.CUSNO = "C0001";
+  s().CUS.NAME = "OTHER";
+  files().CUS().Add();
+  EXPECT_EQ(code(), kErrDuplicateKey);
+  files().RollbackUnit();
+  EXPECT_EQ(code(), 0);
+  EXPECT_EQ(files().CUS().Records(), 1) << "SMITH went back with the unit";
+  // A whole unit that ends well keeps its adds; a plain unit after it is
+  // plain again (a failed add there undoes only itself).
+  files().BeginWholeUnit();
+  AddCus("C0003", "BROWN");
+  files().CommitUnit();
+  files().BeginUnit();
+  AddCus("C0004", "GREEN");
+  s().CUS.CUSNO = "C0001";
+  s().CUS.NAME = "OTHER";
+  files().CUS().Add();
+  EXPECT_EQ(code(), kErrDuplicateKey);
+  files().CommitUnit();
+  Reopen();
+  EXPECT_EQ(files().CUS().Records(), 3);
+}
+
 TEST_F(RecordFileTest, RewriteMovesTheRecordInItsOrder) {
   int32_t a = AddRec(1, "A"), b = AddRec(2, "A"), c = AddRec(3, "A");
   RecordFile& rec = files().REC();

@@ -54,6 +54,8 @@ void RecordFile::Impl::PrepareStatements() {
   }
   std::string table = QuotedName(schema) + "." + QuotedName(layout.table);
   Prepare(insert, "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")");
+  Prepare(insert_whole,
+          "INSERT OR ROLLBACK INTO " + table + " (" + names + ") VALUES (" + marks + ")");
   Prepare(insert_at,
           "INSERT INTO " + table + " (\"RECNO\", " + names + ") VALUES (?, " + marks + ")");
   Prepare(update, "UPDATE " + table + " SET " + sets + " WHERE \"RECNO\" = ?");
@@ -65,7 +67,8 @@ void RecordFile::Impl::PrepareStatements() {
 
 void RecordFile::Impl::FinalizeStatements() {
   DropCursor();
-  for (Statement* s : {&insert, &insert_at, &update, &remove, &by_recno, &count_all, &pin})
+  for (Statement* s :
+       {&insert, &insert_whole, &insert_at, &update, &remove, &by_recno, &count_all, &pin})
     s->Finalize();
   for (auto* set : {&by_key, &held_by_other})
     for (auto& s : *set) s.Finalize();

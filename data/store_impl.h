@@ -135,7 +135,9 @@ struct RecordFile::Impl {
   bool open = false;
   std::string schema;  // "main" or the name the file is attached as
 
-  Statement insert, insert_at, update, remove, by_recno, count_all, pin;
+  // insert_whole: the add of a unit that stands or falls whole
+  // (DataStore::BeginWholeUnit).
+  Statement insert, insert_whole, insert_at, update, remove, by_recno, count_all, pin;
   std::vector<Statement> by_key;          // one per key, prepared at first use
   std::vector<Statement> held_by_other;   // likewise, for KeyHeldByOther
   std::vector<OrderStatements> orders;    // [0] record order, [1 + i] key i
@@ -217,6 +219,7 @@ struct DataStore::Impl {
   int os_errno = 0;  // behind the last code that open handed back
   const char* op = "";
   bool in_unit = false;
+  bool whole_unit = false;  // the open unit falls whole with a failed add
   int fault_countdown = 0;
   Statement begin, commit, rollback;
   // Another program's lock is waited for this long (a save's own wait

@@ -63,6 +63,20 @@ inline constexpr TableDef kMmacts{
 
 constexpr int kEditing = Attr(kBlack, kWhite);
 
+// The account form's rules. The interest flag has no field on the form: it
+// is preset to N (see AccountKeyCheck for what is written in a change).
+inline constexpr FieldRule kUpdacctsRules[] = {
+    {.kind = RuleKind::kUpper, .field = "CUSNO"},
+    {.kind = RuleKind::kRequired, .field = "CUSNO"},
+    {.kind = RuleKind::kUnique, .field = "CUSNO", .key = KeyId::CUS_CUSNAMNDX},
+    {.kind = RuleKind::kRequired, .field = "NAME"},
+    {.kind = RuleKind::kUnique, .field = "NAME", .key = KeyId::CUS_NAMNDX},
+    {.kind = RuleKind::kRequired, .field = "LABELS"},
+    {.kind = RuleKind::kChoice, .field = "LABELS", .choices = kYesNo},
+    {.kind = RuleKind::kChoice, .field = "INTEREST", .choices = kYesNo},
+    {.kind = RuleKind::kPreset, .field = "INTEREST", .choices = std::span(kYesNo).subspan(1)},
+};
+
 inline constexpr Elem kUpdacctsElems[] = {
     {.kind = Kind::kBox, .row = 1, .col = 1, .rows = 13, .cols = 53,
      .color = Attr(kBrightWhite, kBlue), .dividers = {4, 0}},
@@ -80,7 +94,7 @@ inline constexpr Elem kUpdacctsElems[] = {
     {.kind = Kind::kEntry, .row = 3, .col = 43},
     // 2..8: the record
     {.kind = Kind::kEntry, .row = 5, .col = 15, .sel = kEditing, .pic = Picture::String(5),
-     .var = CusCusno, .flags = kUpper | kLeft},
+     .var = CusCusno, .flags = static_cast<uint8_t>(RuleFlags(kUpdacctsRules, "CUSNO") | kLeft)},
     {.kind = Kind::kEntry, .row = 6, .col = 15, .sel = kEditing, .pic = Picture::String(25),
      .var = CusName, .flags = kLeft},
     {.kind = Kind::kEntry, .row = 7, .col = 15, .sel = kEditing, .pic = Picture::String(25),
@@ -95,8 +109,8 @@ inline constexpr Elem kUpdacctsElems[] = {
     // chosen item's text.
     {.kind = Kind::kMenu, .row = 11, .col = 15,
      .var = CusLabels},
-    {.kind = Kind::kItem, .row = 11, .col = 18, .text = "Y"},
-    {.kind = Kind::kItem, .row = 11, .col = 20, .text = "N"},
+    {.kind = Kind::kItem, .row = 11, .col = 18, .text = RuleChoice(kUpdacctsRules, "LABELS", 0)},
+    {.kind = Kind::kItem, .row = 11, .col = 20, .text = RuleChoice(kUpdacctsRules, "LABELS", 1)},
     // 9: the write step; 10: the delete confirmation
     {.kind = Kind::kEntry, .row = 11, .col = 21},
     {.kind = Kind::kPause, .row = 11, .col = 21},
@@ -123,9 +137,9 @@ static_assert(IsPauseField(kUpdacctsScreen, kConfirm));
 // what the account's uniqueness checks have always left there, once they
 // read the record itself: the stored flag in a change, and in an add a
 // blank one after a refused duplicate (the "N" set on opening otherwise).
-Flow AccountKeyCheck(Context& ctx, FormLocals& L, KeyId key, int field, bool blank) {
+Flow AccountKeyCheck(Context& ctx, FormLocals& L, const char* name, int field) {
   KeyValue found;
-  Flow flow = UniqueCheck(ctx, L, ctx.files.CUS(), key, field, blank, &found);
+  Flow flow = RuleCheck(ctx, L, FileId::CUS, kUpdacctsRules, name, field, &found);
   if (found != KeyValue::kBlank && ctx.REQUEST_MODE == kRequestChange) {
     ctx.CUS.INTEREST = static_cast<UpdacctsLocals&>(L).stored_interest;
   } else if (found == KeyValue::kTaken && ctx.REQUEST_MODE == kRequestAdd) {
@@ -137,12 +151,12 @@ Flow AccountKeyCheck(Context& ctx, FormLocals& L, KeyId key, int field, bool bla
 Flow UpdacctsHandler(Context& ctx, FormLocals& L, int field) {
   switch (field) {
     case kCusno:
-      return AccountKeyCheck(ctx, L, KeyId::CUS_CUSNAMNDX, kCusno, ctx.CUS.CUSNO.blank());
+      return AccountKeyCheck(ctx, L, "CUSNO", kCusno);
     case kName:
-      return AccountKeyCheck(ctx, L, KeyId::CUS_NAMNDX, kName, ctx.CUS.NAME.blank());
+      return AccountKeyCheck(ctx, L, "NAME", kName);
     case kLabels:
       // Blank only when the menu was never passed (Ctrl-Enter earlier).
-      return ctx.CUS.LABELS.blank() ? Reject(ctx.screen, kLabels) : Flow::kNext;
+      return RuleCheck(ctx, L, FileId::CUS, kUpdacctsRules, "LABELS", kLabels);
     default:
       return Flow::kNext;
   }
@@ -159,7 +173,7 @@ inline constexpr FormDef kUpdaccts{
     .defaults =
         [](Context& c) {
           c.locals.Get<UpdacctsLocals>().stored_interest = c.CUS.INTEREST;
-          c.CUS.INTEREST = "N";
+          c.CUS.INTEREST = FindRule(kUpdacctsRules, RuleKind::kPreset, "INTEREST")->choices[0];
         },
     .handler = UpdacctsHandler,
 };
@@ -175,5 +189,6 @@ void MMACTS(Context& ctx) { RunTable(ctx, kMmacts); }
 void UPDACCTS(Context& ctx) { RunForm(ctx, kUpdaccts); }
 
 std::span<const NamedScreen> AccountsScreens() { return kScreens; }
+std::span<const FieldRule> AccountRules() { return kUpdacctsRules; }
 
 }  // namespace tolva

@@ -73,6 +73,20 @@ inline constexpr TableDef kChges{
 constexpr int kDescTag = 11;
 constexpr int kEditing = Attr(kBlack, kWhite);
 
+// The charge form's rules: the account name comes from the customer, the
+// description from the descriptions' pick list.
+inline constexpr FieldRule kUpdchgesRules[] = {
+    {.kind = RuleKind::kRequired, .field = "DATE"},
+    {.kind = RuleKind::kUpper, .field = "CUSNO"},
+    {.kind = RuleKind::kRequired, .field = "CUSNO"},
+    {.kind = RuleKind::kCopied, .field = "ACCT", .key = KeyId::CUS_CUSNAMNDX,
+     .file = FileId::CUS, .by = "CUSNO", .source = "NAME"},
+    {.kind = RuleKind::kOnFile, .field = "DESC", .key = KeyId::DES_DESCNDX, .file = FileId::DES},
+    {.kind = RuleKind::kRequired, .field = "AMOUNT"},
+};
+static_assert(HasRule(kUpdchgesRules, RuleKind::kCopied, "ACCT"), "CustomerLookup fills it");
+static_assert(HasRule(kUpdchgesRules, RuleKind::kOnFile, "DESC"), "DescriptionLookup picks it");
+
 inline constexpr Elem kUpdchgesElems[] = {
     {.kind = Kind::kArea, .row = 2, .col = 16, .rows = 1, .cols = 15,
      .color = Attr(kLightGreen, kRed)},
@@ -94,7 +108,7 @@ inline constexpr Elem kUpdchgesElems[] = {
     {.kind = Kind::kEntry, .row = 5, .col = 14, .sel = kEditing, .pic = kPicDate,
      .var = RecDate},
     {.kind = Kind::kEntry, .row = 6, .col = 14, .sel = kEditing, .pic = Picture::String(5),
-     .var = RecCusno, .flags = kUpper | kLeft},
+     .var = RecCusno, .flags = static_cast<uint8_t>(RuleFlags(kUpdchgesRules, "CUSNO") | kLeft)},
     {.kind = Kind::kEntry, .row = 7, .col = 14, .color = Attr(kLightCyan, kRed), .sel = kEditing,
      .pic = Picture::String(8), .var = RecRef,
      .flags = kLeft},
@@ -131,14 +145,14 @@ static_assert(IsPauseField(kUpdchgesScreen, kConfirm));
 Flow UpdchgesHandler(Context& ctx, FormLocals& L, int field) {
   switch (field) {
     case kDate:
-      return ctx.REC.DATE == 0 ? Reject(ctx.screen, kDate) : Flow::kNext;
+      return RuleCheck(ctx, L, FileId::REC, kUpdchgesRules, "DATE", kDate);
     case kCusno:
       return CustomerLookup(ctx, L, ctx.REC.CUSNO, ctx.REC.ACCT, kCusno);
     case kDesc:
       // Without a choice, back to the reference.
       return DescriptionLookup(ctx, L, ctx.REC.DESC, kDesc, kRef, kDescTag);
     case kAmount:
-      return ctx.REC.AMOUNT == 0 ? Reject(ctx.screen, kAmount) : Flow::kNext;
+      return RuleCheck(ctx, L, FileId::REC, kUpdchgesRules, "AMOUNT", kAmount);
     default:
       return Flow::kNext;
   }
@@ -168,5 +182,6 @@ void CHGES(Context& ctx) { RunTable(ctx, kChges); }
 void UPDCHGES(Context& ctx) { RunForm(ctx, kUpdchges); }
 
 std::span<const NamedScreen> ChargesScreens() { return kScreens; }
+std::span<const FieldRule> ChargeRules() { return kUpdchgesRules; }
 
 }  // namespace tolva

@@ -48,6 +48,12 @@ inline constexpr TableDef kDescrfil{
     .update_form = UPDDESCR,
 };
 
+// The description form's rule: one of a kind, never blank.
+inline constexpr FieldRule kUpddescrRules[] = {
+    {.kind = RuleKind::kRequired, .field = "DSCRPT"},
+    {.kind = RuleKind::kUnique, .field = "DSCRPT", .key = KeyId::DES_DESCNDX},
+};
+
 inline constexpr Elem kUpddescrElems[] = {
     // The dot gives the description field its colour (the field takes the
     // colour under it).
@@ -63,7 +69,7 @@ inline constexpr Elem kUpddescrElems[] = {
     {.kind = Kind::kEntry, .row = 3, .col = 37},
     {.kind = Kind::kEntry, .row = 5, .col = 18, .sel = Attr(kBlack, kWhite),
      .pic = Picture::String(14), .var = DesDscrpt,
-     .flags = kLeft},
+     .flags = static_cast<uint8_t>(RuleFlags(kUpddescrRules, "DSCRPT") | kLeft)},
     // 3: the write step; 4: the delete confirmation
     {.kind = Kind::kEntry, .row = 5, .col = 32},
     {.kind = Kind::kPause, .row = 5, .col = 32},
@@ -84,8 +90,7 @@ static_assert(IsPauseField(kUpddescrScreen, kConfirm));
 
 Flow UpddescrHandler(Context& ctx, FormLocals& L, int field) {
   if (field != kDscrpt) return Flow::kNext;
-  return UniqueCheck(ctx, L, ctx.files.DES(), KeyId::DES_DESCNDX, kDscrpt,
-                     ctx.DES.DSCRPT.blank());
+  return RuleCheck(ctx, L, FileId::DES, kUpddescrRules, "DSCRPT", kDscrpt);
 }
 
 inline constexpr FormDef kUpddescr{
@@ -108,5 +113,6 @@ void DESCRFIL(Context& ctx) { RunTable(ctx, kDescrfil); }
 void UPDDESCR(Context& ctx) { RunForm(ctx, kUpddescr); }
 
 std::span<const NamedScreen> DescriptionsScreens() { return kScreens; }
+std::span<const FieldRule> DescriptionRules() { return kUpddescrRules; }
 
 }  // namespace tolva

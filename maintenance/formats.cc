@@ -50,6 +50,13 @@ inline constexpr TableDef kConamtabl{
 constexpr int kEditing = Attr(kBlack, kWhite);
 constexpr int kOnBrown = Attr(kBrightWhite, kBrown);
 
+// The format form's rules: the number typed in upper case, one of a kind.
+inline constexpr FieldRule kUpdconamRules[] = {
+    {.kind = RuleKind::kUpper, .field = "CONO"},
+    {.kind = RuleKind::kRequired, .field = "CONO"},
+    {.kind = RuleKind::kUnique, .field = "CONO", .key = KeyId::CON_CONAM},
+};
+
 inline constexpr Elem kUpdconamElems[] = {
     {.kind = Kind::kArea, .row = 2, .col = 24, .rows = 2, .cols = 30,
      .color = Attr(kLightGreen, kRed)},
@@ -69,7 +76,7 @@ inline constexpr Elem kUpdconamElems[] = {
     // 2..9: the record; the telephone is free text here
     {.kind = Kind::kEntry, .row = 5, .col = 13, .color = Attr(kBrightWhite, kRed),
      .sel = kEditing, .pic = Picture::String(2), .var = ConCono,
-     .flags = kUpper | kLeft},
+     .flags = static_cast<uint8_t>(RuleFlags(kUpdconamRules, "CONO") | kLeft)},
     {.kind = Kind::kEntry, .row = 6, .col = 29, .color = kOnBrown, .sel = kEditing,
      .pic = Picture::String(20), .var = ConFormdsc},
     {.kind = Kind::kEntry, .row = 8, .col = 19, .color = kOnBrown, .sel = kEditing,
@@ -104,7 +111,7 @@ static_assert(IsPauseField(kUpdconamScreen, kConfirm));
 
 Flow UpdconamHandler(Context& ctx, FormLocals& L, int field) {
   if (field != kCono) return Flow::kNext;
-  return UniqueCheck(ctx, L, ctx.files.CON(), KeyId::CON_CONAM, kCono, ctx.CON.CONO.blank());
+  return RuleCheck(ctx, L, FileId::CON, kUpdconamRules, "CONO", kCono);
 }
 
 inline constexpr FormDef kUpdconam{
@@ -127,5 +134,6 @@ void CONAMTABL(Context& ctx) { RunTable(ctx, kConamtabl); }
 void UPDCONAM(Context& ctx) { RunForm(ctx, kUpdconam); }
 
 std::span<const NamedScreen> FormatsScreens() { return kScreens; }
+std::span<const FieldRule> FormatRules() { return kUpdconamRules; }
 
 }  // namespace tolva

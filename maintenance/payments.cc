@@ -70,6 +70,20 @@ inline constexpr TableDef kPaymts{
 constexpr int kDescTag = 11;
 constexpr int kEditing = Attr(kBlack, kWhite);
 
+// The payment form's rules: the account name comes from the customer, the
+// description from the descriptions' pick list.
+inline constexpr FieldRule kUpdpmtsRules[] = {
+    {.kind = RuleKind::kRequired, .field = "DATE"},
+    {.kind = RuleKind::kUpper, .field = "CUSNO"},
+    {.kind = RuleKind::kRequired, .field = "CUSNO"},
+    {.kind = RuleKind::kCopied, .field = "PMTACCT", .key = KeyId::CUS_CUSNAMNDX,
+     .file = FileId::CUS, .by = "CUSNO", .source = "NAME"},
+    {.kind = RuleKind::kOnFile, .field = "DESC", .key = KeyId::DES_DESCNDX, .file = FileId::DES},
+    {.kind = RuleKind::kRequired, .field = "PMTAMT"},
+};
+static_assert(HasRule(kUpdpmtsRules, RuleKind::kCopied, "PMTACCT"), "CustomerLookup fills it");
+static_assert(HasRule(kUpdpmtsRules, RuleKind::kOnFile, "DESC"), "DescriptionLookup picks it");
+
 inline constexpr Elem kUpdpmtsElems[] = {
     {.kind = Kind::kArea, .row = 2, .col = 11, .rows = 1, .cols = 21,
      .color = Attr(kYellow, kBrown)},
@@ -90,7 +104,7 @@ inline constexpr Elem kUpdpmtsElems[] = {
     {.kind = Kind::kEntry, .row = 5, .col = 13, .sel = kEditing, .pic = kPicDate,
      .var = PayDate},
     {.kind = Kind::kEntry, .row = 6, .col = 13, .sel = kEditing, .pic = Picture::String(5),
-     .var = PayCusno, .flags = kUpper | kLeft},
+     .var = PayCusno, .flags = static_cast<uint8_t>(RuleFlags(kUpdpmtsRules, "CUSNO") | kLeft)},
     {.kind = Kind::kEntry, .row = 7, .col = 13,
      .var = PayDesc},
     {.kind = Kind::kEntry, .row = 8, .col = 13, .sel = kEditing, .pic = kPicAmount,
@@ -122,14 +136,14 @@ static_assert(IsPauseField(kUpdpmtsScreen, kConfirm));
 Flow UpdpmtsHandler(Context& ctx, FormLocals& L, int field) {
   switch (field) {
     case kDate:
-      return ctx.PAY.DATE == 0 ? Reject(ctx.screen, kDate) : Flow::kNext;
+      return RuleCheck(ctx, L, FileId::PAY, kUpdpmtsRules, "DATE", kDate);
     case kCusno:
       return CustomerLookup(ctx, L, ctx.PAY.CUSNO, ctx.PAY.PMTACCT, kCusno);
     case kDesc:
       // Without a choice, back to the customer number.
       return DescriptionLookup(ctx, L, ctx.PAY.DESC, kDesc, kCusno, kDescTag);
     case kAmount:
-      return ctx.PAY.PMTAMT == 0 ? Reject(ctx.screen, kAmount) : Flow::kNext;
+      return RuleCheck(ctx, L, FileId::PAY, kUpdpmtsRules, "PMTAMT", kAmount);
     default:
       return Flow::kNext;
   }
@@ -159,5 +173,6 @@ void PAYMTS(Context& ctx) { RunTable(ctx, kPaymts); }
 void UPDPMTS(Context& ctx) { RunForm(ctx, kUpdpmts); }
 
 std::span<const NamedScreen> PaymentsScreens() { return kScreens; }
+std::span<const FieldRule> PaymentRules() { return kUpdpmtsRules; }
 
 }  // namespace tolva

@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "context/folder_claims.h"
+#include "data/file_layout.h"
 #include "maintenance/maintenance.h"
 #include "maintenance/pick_list.h"
 #include "platform/key_codes.h"
@@ -188,6 +189,16 @@ Flow UniqueCheck(Context& ctx, FormLocals& L, RecordFile& file, KeyId key, int f
     ctx.MESSAGE = "DUPLICATE NOT ALLOWED";
     return Reject(s, field);
   }
+  return Flow::kNext;
+}
+
+Flow RuleCheck(Context& ctx, FormLocals& L, FileId file, std::span<const FieldRule> rules,
+               const char* field, int form_field, KeyValue* found) {
+  const FieldDef* def = FindField(LayoutOf(file), field);
+  const bool blank = FieldBlank(*def, RecordBuffer(ctx, file));
+  if (const FieldRule* unique = FindRule(rules, RuleKind::kUnique, field))
+    return UniqueCheck(ctx, L, ctx.files.file(file), unique->key, form_field, blank, found);
+  if (HasRule(rules, RuleKind::kRequired, field) && blank) return Reject(ctx.screen, form_field);
   return Flow::kNext;
 }
 

@@ -25,7 +25,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <span>
+
 #include "data/record_file.h"
+#include "maintenance/field_rules.h"
 #include "screen/input_loop.h"
 #include "screen/screen_def.h"
 
@@ -80,6 +83,13 @@ enum class KeyValue { kBlank, kTaken, kFree };
 // stay as they are. `found`, when given, receives what it found.
 Flow UniqueCheck(Context& ctx, FormLocals& L, RecordFile& file, KeyId key, int field,
                  bool blank, KeyValue* found = nullptr);
+
+// The check of a completed field by its form's rules: a field with a
+// unique key gets the uniqueness check (a blank value refused with it), a
+// required one is refused when blank; any other passes. `field` names the
+// record field of the form's file, `form_field` its number on the form.
+Flow RuleCheck(Context& ctx, FormLocals& L, FileId file, std::span<const FieldRule> rules,
+               const char* field, int form_field, KeyValue* found = nullptr);
 
 // The customer lookup of the charge and payment forms: `cusno` is looked up
 // by CUS:CUSNAMNDX; an unknown number opens MMACTS as a pick list, whose

@@ -7,11 +7,11 @@
 
 namespace tolva {
 
-HeadlessPlatform::HeadlessPlatform(Printer* printer) {
+HeadlessPlatform::HeadlessPlatform(Printer* printer, Clock* clock) {
   platform_.console = &console_;
   platform_.keyboard = &keyboard_;
   platform_.speaker = &speaker_;
-  platform_.clock = &clock_;
+  platform_.clock = clock != nullptr ? clock : &clock_;
   platform_.printer = printer;
   platform_.terminator = &terminator_;
 }

@@ -1,7 +1,8 @@
 // The devices of a command run from the command line, without the console:
 // nothing is shown, no operator answers (every key asked for is Ctrl-Esc,
-// which leaves whatever asked), no beep is heard; the clock is the system
-// clock and the printer the one the command chose. Ending the program ends
+// which leaves whatever asked), no beep is heard; the clock is the one the
+// commands share (the system clock unless given) and the printer the one
+// the command chose. Ending the program ends
 // the process with the status given.
 #pragma once
 
@@ -12,7 +13,7 @@ namespace tolva {
 
 class HeadlessPlatform {
  public:
-  explicit HeadlessPlatform(Printer* printer);
+  explicit HeadlessPlatform(Printer* printer, Clock* clock = nullptr);
   HeadlessPlatform(const HeadlessPlatform&) = delete;
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 

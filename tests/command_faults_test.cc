@@ -33,15 +33,16 @@ using e2e::SmallDisk;
 constexpr int kBulkCharges = 40000;
 
 // Charges for the sample customers in arbitrary cents, credits among them,
-// enough that importing them takes a while.
+// with the sample's descriptions, enough that importing them takes a while.
 std::string BulkCharges() {
   static const char* const kAmounts[] = {"89.95", "33.33", "0.07", "143.32", "-12.34", "1234.56"};
   static const char* const kCustomers[] = {"C0001", "C0002", "C0003"};
   std::string csv = "DATE,CUSNO,REF,DESC,AMOUNT\n";
   for (int i = 0; i < kBulkCharges; ++i) {
     char row[96];
-    std::snprintf(row, sizeof row, "1989-%02d-%02d,%s,B%d,BULK %d,%s\n", 1 + i % 12, 1 + i % 28,
-                  kCustomers[i % 3], i, i % 97, kAmounts[i % 6]);
+    std::snprintf(row, sizeof row, "1989-%02d-%02d,%s,B%d,%s,%s\n", 1 + i % 12, 1 + i % 28,
+                  kCustomers[i % 3], i, i % 2 ? "SERVICE CALL" : "\"PARTS, MISC\"",
+                  kAmounts[i % 6]);
     csv += row;
   }
   return csv;

@@ -199,7 +199,10 @@ bool ImportLargeFolder(const std::string& dir, int64_t charges) {
   WriteFileBytes(customers_csv, customers);
   WriteFileBytes(items_csv, items);
   bool ok = true;
+  const std::string descriptions_csv = dir + "/../descriptions.csv";
+  WriteFileBytes(descriptions_csv, "DSCRPT\r\nINVOICE\r\n");
   for (const auto& [file, csv] : {std::pair{"customers", customers_csv},
+                                  std::pair{"descriptions", descriptions_csv},
                                   std::pair{"receivables", items_csv}}) {
     if (!ok) break;
     const testing::CommandResult r = testing::RunTolva({"import", file, csv}, dir);
@@ -208,6 +211,7 @@ bool ImportLargeFolder(const std::string& dir, int64_t charges) {
   }
   std::error_code ec;
   fs::remove(customers_csv, ec);
+  fs::remove(descriptions_csv, ec);
   fs::remove(items_csv, ec);
   return ok;
 }
