@@ -208,6 +208,24 @@ TEST(PictureTest, NumberTextRoundTrips) {
   }
 }
 
+// An amount's text in the strict form reads, typed into an amount field,
+// as the double Cents::Parse gives it; and the field shows it as that text.
+TEST(PictureTest, AnAmountFieldReadsAmountTextAsItsCents) {
+  std::mt19937_64 rng(13);
+  for (int i = 0; i < 20000; ++i) {
+    const Cents cents(static_cast<int64_t>(rng() % 1'999'999'999) - 999'999'999);
+    const std::string text = cents.text();
+    double typed = -99;
+    ASSERT_TRUE(ParseNumber(text, kPicAmount.mask, &typed)) << text;
+    ASSERT_EQ(typed, Cents::Parse(text).cents.amount()) << text;
+    const bool negative = cents.count() < 0;
+    const std::string digits = negative ? text.substr(1) : text;  // the sign goes behind
+    ASSERT_EQ(FormatNumber(typed, kPicAmount.mask),
+              std::string(10 - digits.size(), ' ') + digits + (negative ? "-" : " "))
+        << text;
+  }
+}
+
 TEST(PictureTest, ParseDate) {
   struct Case {
     const char* text;
