@@ -29,11 +29,11 @@
 
 #include "accounts/accounts.h"
 #include "accounts/screens.h"
+#include "base/money.h"
 #include "context/context.h"
 #include "context/folder_claims.h"
 #include "data/posting_history.h"
 #include "data/write_unit.h"
-#include "screen/picture.h"
 
 namespace tolva {
 namespace {
@@ -66,7 +66,7 @@ class Posting {
     pay_.SetOrder(KeyId::PAY_PYACCTNDX);
     rec_.SetOrder(KeyId::REC_TRANACTNDX);
     for (pay_.Next(); ctx_.files.ErrorCode() == 0; pay_.Next()) {
-      R_ = AmountCents(ctx_.PAY.PMTAMT);
+      R_ = Cents::Round(ctx_.PAY.PMTAMT).count();
       if (R_ < kMinimumCents) continue;  // left waiting as entered
       pay_recno_ = pay_.Pointer();
       ApplyPayment();
@@ -94,7 +94,7 @@ class Posting {
       const RecRecord& T = ctx_.REC;
       if (T.CUSNO < ctx_.PAY.CUSNO) continue;  // an earlier customer's item
       if (T.CUSNO == ctx_.PAY.CUSNO) {
-        const int64_t amount = AmountCents(T.AMOUNT);
+        const int64_t amount = Cents::Round(T.AMOUNT).count();
         if (R_ >= amount) {
           // Paid in full (or an older credit merged into the payment).
           Remember("DELETED", amount, 0);
@@ -106,7 +106,7 @@ class Posting {
           }
         } else {
           Remember("REDUCED", R_, amount - R_);
-          ctx_.REC.AMOUNT = CentsAmount(amount - R_);
+          ctx_.REC.AMOUNT = Cents(amount - R_).amount();
           rec_.Put();
           DeletePayment();
           R_ = 0;
@@ -125,7 +125,7 @@ class Posting {
   void DeletePayment() {
     pay_.Delete();
     ++run_.PAYMENTS;
-    run_.POSTED += AmountCents(ctx_.PAY.PMTAMT);
+    run_.POSTED += Cents::Round(ctx_.PAY.PMTAMT).count();
   }
 
   // A step of the run into the history: the current payment and the item
@@ -146,7 +146,7 @@ class Posting {
       a.CRRECNO = rec_.Pointer();
       a.CREDIT = ctx_.REC;
       ++run_.CREDITS;
-      run_.CREDITED += AmountCents(ctx_.REC.AMOUNT);
+      run_.CREDITED += Cents::Round(ctx_.REC.AMOUNT).count();
     } else {
       a.ITEMRECNO = rec_.Pointer();
       a.ITEM = ctx_.REC;
@@ -165,7 +165,7 @@ class Posting {
     rec.ACCT = pay.PMTACCT;
     rec.CUSNO = pay.CUSNO;
     rec.DESC = pay.DESC;
-    rec.AMOUNT = CentsAmount(0 - R_);
+    rec.AMOUNT = Cents(0 - R_).amount();
     rec_.Add();
     Remember("CREDIT", R_, 0);
   }

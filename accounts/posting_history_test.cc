@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accounts/accounts.h"
+#include "base/money.h"
 #include "data/posting_history.h"
 #include "testing/files_context.h"
 #include "testing/records.h"
@@ -25,10 +26,10 @@ using testing::ScratchDir;
 std::string Show(const HistoryStepRecord& a) {
   return std::to_string(a.RUN) + "." + std::to_string(a.SEQ) + " " + a.ACTION.str() + " pay " +
          std::to_string(a.PAYRECNO) + " " + a.PAY.CUSNO.str() + " " +
-         std::to_string(AmountCents(a.PAY.PMTAMT)) + " item " + std::to_string(a.ITEMRECNO) +
-         " " + std::to_string(AmountCents(a.ITEM.AMOUNT)) + " applied " +
-         std::to_string(a.APPLIED) + " left " + std::to_string(a.LEFT) + " credit " +
-         std::to_string(a.CRRECNO) + " " + std::to_string(AmountCents(a.CREDIT.AMOUNT));
+         std::to_string(Cents::Round(a.PAY.PMTAMT).count()) + " item " +
+         std::to_string(a.ITEMRECNO) + " " + std::to_string(Cents::Round(a.ITEM.AMOUNT).count()) +
+         " applied " + std::to_string(a.APPLIED) + " left " + std::to_string(a.LEFT) + " credit " +
+         std::to_string(a.CRRECNO) + " " + std::to_string(Cents::Round(a.CREDIT.AMOUNT).count());
 }
 
 std::vector<std::string> Steps(Context& ctx) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "accounts/accounts.h"
-#include "screen/picture.h"
+#include "base/money.h"
 #include "testing/files_context.h"
 #include "testing/records.h"
 
@@ -29,7 +29,7 @@ using testing::ScratchDir;
 // cents (a binary rest shows as "0.00 (1.4210854715202004e-14)").
 std::string ShowAmount(double amount) {
   char text[64];
-  if (amount == CentsAmount(AmountCents(amount))) {
+  if (amount == Cents::Round(amount).amount()) {
     std::snprintf(text, sizeof text, "%.2f", amount);
   } else {
     std::snprintf(text, sizeof text, "%.2f (%.17g)", amount, amount);
@@ -241,13 +241,13 @@ TEST(Posting, BalancesFallByWhatWasPostedToTheCent) {
     std::map<std::string, int64_t> expected;
     std::multiset<std::string> before;
     for (const RecRecord& r : items) {
-      expected[r.CUSNO.str()] += AmountCents(r.AMOUNT);
+      expected[r.CUSNO.str()] += Cents::Round(r.AMOUNT).count();
       before.insert(Show(r));
     }
     std::vector<std::string> waiting;
     for (const PayRecord& p : pays) {
-      if (AmountCents(p.PMTAMT) >= 100) {
-        expected[p.CUSNO.str()] -= AmountCents(p.PMTAMT);
+      if (Cents::Round(p.PMTAMT).count() >= 100) {
+        expected[p.CUSNO.str()] -= Cents::Round(p.PMTAMT).count();
       } else {
         waiting.push_back(Show(p));
       }
@@ -264,13 +264,13 @@ TEST(Posting, BalancesFallByWhatWasPostedToTheCent) {
     std::map<std::string, int64_t> balance;
     std::map<std::string, std::vector<std::string>> left_of;
     for (const RecRecord& r : testing::ReadItems(f.ctx)) {
-      const int64_t cents = AmountCents(r.AMOUNT);
+      const int64_t cents = Cents::Round(r.AMOUNT).count();
       balance[r.CUSNO.str()] += cents;
       left_of[r.CUSNO.str()].push_back(Show(r));
       const bool untouched = before.count(Show(r)) > 0;
       if (!untouched) {
         EXPECT_NE(cents, 0) << "new at 0.00: " << Show(r);
-        EXPECT_EQ(r.AMOUNT, CentsAmount(cents)) << Show(r);
+        EXPECT_EQ(r.AMOUNT, Cents(cents).amount()) << Show(r);
       }
     }
     for (const auto& [customer, want] : expected) {

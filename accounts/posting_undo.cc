@@ -5,11 +5,11 @@
 #include <string>
 
 #include "base/day_number.h"
+#include "base/money.h"
 #include "context/context.h"
 #include "data/amount_range.h"
 #include "data/posting_history.h"
 #include "data/write_unit.h"
-#include "screen/picture.h"
 
 namespace tolva {
 namespace {
@@ -37,7 +37,7 @@ std::map<int32_t, Touched> TouchedItems(const std::vector<HistoryStepRecord>& st
       t.left = a.CREDIT;
     } else if (a.ACTION == "REDUCED") {
       RecRecord reduced = a.ITEM;
-      reduced.AMOUNT = CentsAmount(a.LEFT);
+      reduced.AMOUNT = Cents(a.LEFT).amount();
       t.left = reduced;
     } else {
       t.left.reset();
@@ -60,7 +60,7 @@ void MeaningFaults(const HistoryStepRecord& a, std::vector<std::string>& out) {
   auto amount = [&](const char* name, double value) {
     if (!AmountInFieldRange(value))
       out.push_back(step + AmountBeyondRangeText(name, value));
-    else if (AmountCents(value) == 0)
+    else if (Cents::Round(value).count() == 0)
       out.push_back(step + name + " is zero");
   };
   recno("PAYRECNO", a.PAYRECNO);

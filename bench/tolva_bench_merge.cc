@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/money.h"
 #include "bench/tolva_bench.h"
 #include "bench/tolva_bench_sqlite.h"
-#include "screen/picture.h"
 
 namespace tolva::bench {
 
@@ -84,7 +84,7 @@ class Merge {
       L_.push_back({static_cast<int32_t>(items_.Int(1)), items_.Int(0), items_.Real(2), true});
     size_t pos = 0;  // the next item a read would meet
     for (const Payment& p : group) {
-      int64_t R = AmountCents(p.amount);
+      int64_t R = Cents::Round(p.amount).count();
       if (R < kMinimumCents) continue;
       while (R >= kMinimumCents) {
         const size_t i = NextLive(pos);
@@ -100,7 +100,7 @@ class Merge {
           continue;
         }
         Item& T = L_[i];
-        const int64_t amount = AmountCents(T.amount);
+        const int64_t amount = Cents::Round(T.amount).count();
         if (R >= amount) {
           R -= amount;
           delete_item_.BindInt(1, T.recno).Run();
@@ -119,7 +119,7 @@ class Merge {
             DeletePayment(p);
           }
         } else {
-          T.amount = CentsAmount(amount - R);
+          T.amount = Cents(amount - R).amount();
           rewrite_item_.BindInt(1, T.recno).BindReal(2, T.amount).Run();
           DeletePayment(p);
           R = 0;
@@ -143,7 +143,7 @@ class Merge {
 
   // Adds the credit of -rest; returns its place in the customer's items.
   size_t AddCredit(const Payment& p, int64_t rest) {
-    const double amount = CentsAmount(0 - rest);
+    const double amount = Cents(0 - rest).amount();
     add_credit_.BindInt(1, p.date).BindBlob(2, p.acct).BindBlob(3, p.cusno);
     add_credit_.BindBlob(4, "        ").BindBlob(5, p.desc).BindReal(6, amount).Run();
     const Item credit{p.date, sqlite3_last_insert_rowid(db_), amount, true};

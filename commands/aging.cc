@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/money.h"
 #include "commands/command.h"
 #include "commands/dates.h"
 #include "commands/field_text.h"
@@ -64,7 +65,7 @@ int WriteCsv(const AgingOptions& o, const std::string& dir) {
           ctx, request,
           [&](const AgingLine& line) {
             row = {PlainText(line.cusno.view()), PlainText(line.name.view())};
-            for (int64_t cents : line.cents) row.push_back(MoneyText(cents));
+            for (int64_t cents : line.cents) row.push_back(Cents(cents).text());
             out.Write(CsvRecord(row));
           },
           [&](int64_t read, int64_t total) { progress.Update(read, total); });

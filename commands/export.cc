@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/money.h"
 #include "commands/amount_refusal.h"
 #include "commands/command.h"
 #include "commands/field_text.h"
@@ -18,7 +19,6 @@
 #include "context/context.h"
 #include "data/file_layout.h"
 #include "data/text_fields.h"
-#include "screen/picture.h"
 
 namespace tolva {
 namespace {
@@ -74,7 +74,7 @@ FieldText TextOf(const FieldDef& field, const char* record) {
     case FieldKind::kReal: {
       double value;
       std::memcpy(&value, at, sizeof value);
-      return {MoneyText(AmountCents(value)), true};
+      return {Cents::Round(value).text(), true};
     }
   }
   return {};

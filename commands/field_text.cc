@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/day_number.h"
+#include "base/money.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
@@ -32,14 +33,7 @@ std::string IsoDate(int32_t day_number) {
   return buf;
 }
 
-std::string MoneyText(int64_t cents) {
-  const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : cents;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%s%llu.%02llu", cents < 0 ? "-" : "",
-                static_cast<unsigned long long>(magnitude / 100),
-                static_cast<unsigned long long>(magnitude % 100));
-  return buf;
-}
+double CentsAmount(int64_t cents) { return Cents(cents).amount(); }
 
 bool ParseAmountText(std::string_view text, int64_t* cents) {
   size_t i = 0;

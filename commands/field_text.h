@@ -1,6 +1,7 @@
 // Field values as text for the files a command writes (CSV, JSON lines, a
 // journal): strings with their trailing blanks removed and the code-page
-// characters as UTF-8, dates in ISO form, amounts with two decimals.
+// characters as UTF-8, dates in ISO form. Amounts are written as their
+// cents, by Cents::text (base/money.h).
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,9 @@ std::string PlainText(std::string_view bytes);
 // "YYYY-MM-DD"; "" for 0 or a day number outside 1801-2099.
 std::string IsoDate(int32_t day_number);
 
-// Whole cents as "-1234.56" (no grouping, a leading minus).
-std::string MoneyText(int64_t cents);
+// Import's name for Cents(cents).amount(), until its reading of amounts is
+// Cents::Parse's.
+double CentsAmount(int64_t cents);
 
 // An amount as people write it: "-1234.56", "1,234.50" (commas between
 // groups of three), "$45.00" (a currency sign after the minus or before

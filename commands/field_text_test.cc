@@ -53,23 +53,6 @@ TEST(FieldText, EchoedValuesAreCutAndEscaped) {
   EXPECT_EQ(Echoed(std::string(40, '7')), std::string(40, '7'));
 }
 
-TEST(FieldText, AmountsInCentsAndBack) {
-  struct Case {
-    double amount;
-    int64_t cents;
-    const char* text;
-  };
-  const Case cases[] = {{89.95, 8995, "89.95"},   {33.33, 3333, "33.33"},
-                        {0.07, 7, "0.07"},        {143.32, 14332, "143.32"},
-                        {-0.07, -7, "-0.07"},     {-1234.5, -123450, "-1234.50"},
-                        {0.005, 1, "0.01"},       {-0.005, -1, "-0.01"},
-                        {123456789012.34, 12345678901234, "123456789012.34"}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(AmountCents(c.amount), c.cents) << c.amount;
-    EXPECT_EQ(MoneyText(AmountCents(c.amount)), c.text) << c.amount;
-  }
-}
-
 TEST(FieldText, StringsLoseTrailingBlanksAndBecomeUtf8) {
   EXPECT_EQ(PlainText("CAF\x82   "), "CAF\xC3\xA9");
   EXPECT_EQ(PlainText("  lead kept  "), "  lead kept");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/money.h"
 #include "commands/command.h"
 #include "commands/dates.h"
 #include "commands/field_text.h"
@@ -45,10 +46,10 @@ int WriteCsv(const HistoryOptions& o) {
       out.Write(CsvRecord(std::vector<std::string>{
           std::to_string(a.RUN), std::to_string(a.SEQ), IsoDate(a.PAY.DATE),
           PlainText(a.PAY.CUSNO.view()), PlainText(a.PAY.PMTACCT.view()),
-          PlainText(a.PAY.DESC.view()), MoneyText(AmountCents(a.PAY.PMTAMT)),
+          PlainText(a.PAY.DESC.view()), Cents::Round(a.PAY.PMTAMT).text(),
           PlainText(a.ACTION.view()), IsoDate(item.DATE), PlainText(item.REF.view()),
-          PlainText(item.DESC.view()), MoneyText(AmountCents(item.AMOUNT)), MoneyText(a.APPLIED),
-          credit ? "" : MoneyText(a.LEFT), credit ? MoneyText(AmountCents(a.CREDIT.AMOUNT)) : ""}));
+          PlainText(item.DESC.view()), Cents::Round(item.AMOUNT).text(), Cents(a.APPLIED).text(),
+          credit ? "" : Cents(a.LEFT).text(), credit ? Cents::Round(a.CREDIT.AMOUNT).text() : ""}));
     });
   });
 }

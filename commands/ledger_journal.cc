@@ -1,9 +1,9 @@
 #include "commands/ledger_journal.h"
 
+#include "base/money.h"
 #include "commands/amount_refusal.h"
 #include "commands/field_text.h"
 #include "context/context.h"
-#include "screen/picture.h"
 
 namespace tolva {
 namespace {
@@ -12,12 +12,12 @@ constexpr int64_t kProgressEvery = 16384;
 
 std::string Transaction(int32_t date, std::string_view payee, const std::string& note,
                         const std::string& account, double amount, bool negate) {
-  const int64_t cents = AmountCents(amount);
+  const int64_t cents = Cents::Round(amount).count();
   std::string dated = IsoDate(date);
   std::string t = (dated.empty() ? std::string("1801-01-01") : dated) + " " + PlainText(payee);
   t += "\n    ; " + note;
   if (dated.empty()) t += "\n    ; undated";
-  t += "\n    " + account + "  " + MoneyText(negate ? -cents : cents);
+  t += "\n    " + account + "  " + Cents(negate ? -cents : cents).text();
   t += "\n    " + std::string(kBalancingAccount) + "\n\n";
   return t;
 }

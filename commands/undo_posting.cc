@@ -12,13 +12,13 @@
 #include <string>
 
 #include "accounts/posting_undo.h"
+#include "base/money.h"
 #include "commands/command.h"
 #include "commands/data_folder.h"
 #include "commands/field_text.h"
 #include "commands/writing_claim.h"
 #include "context/context.h"
 #include "data/posting_history.h"
-#include "screen/picture.h"
 
 namespace tolva {
 namespace {
@@ -38,12 +38,12 @@ std::string Joined(std::initializer_list<std::string> texts) {
 
 std::string ItemText(const RecRecord& r) {
   return Joined({PlainText(r.CUSNO.view()), IsoDate(r.DATE), PlainText(r.REF.view()),
-                 PlainText(r.DESC.view()), MoneyText(AmountCents(r.AMOUNT))});
+                 PlainText(r.DESC.view()), Cents::Round(r.AMOUNT).text()});
 }
 
 std::string PaymentText(const PayRecord& p) {
   return Joined({PlainText(p.CUSNO.view()), IsoDate(p.DATE), PlainText(p.DESC.view()),
-                 MoneyText(AmountCents(p.PMTAMT))});
+                 Cents::Round(p.PMTAMT).text()});
 }
 
 // "AMOUNT is 40.00, the run left 43.25; REF is ..." for every field of the
@@ -59,7 +59,7 @@ std::string Differences(const RecRecord& now, const RecRecord& left) {
       {"CUSNO", [](const RecRecord& r) { return PlainText(r.CUSNO.view()); }},
       {"REF", [](const RecRecord& r) { return PlainText(r.REF.view()); }},
       {"DESC", [](const RecRecord& r) { return PlainText(r.DESC.view()); }},
-      {"AMOUNT", [](const RecRecord& r) { return MoneyText(AmountCents(r.AMOUNT)); }},
+      {"AMOUNT", [](const RecRecord& r) { return Cents::Round(r.AMOUNT).text(); }},
   };
   std::string out;
   for (const Field& f : kFields) {
@@ -87,7 +87,7 @@ std::string ActionLine(const UndoAction& a, bool dry) {
     }
     case UndoAction::Kind::kSetBack:
       return (dry ? "would set back " : "set back ") + where + " from " +
-             MoneyText(AmountCents(a.left.AMOUNT)) + ": " + ItemText(a.item);
+             Cents::Round(a.left.AMOUNT).text() + ": " + ItemText(a.item);
     case UndoAction::Kind::kRemove:
       return (dry ? "would remove " : "removed ") + where +
              ", the credit the run added: " + ItemText(a.left);

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "base/money.h"
 #include "context/context.h"
-#include "screen/picture.h"
 
 namespace tolva {
 namespace {
@@ -53,7 +53,7 @@ AgingSummary AgeReceivables(Context& ctx, const AgingRequest& request,
       current.name = ctx.REC.ACCT;
       open = true;
     }
-    const int64_t cents = AmountCents(ctx.REC.AMOUNT);
+    const int64_t cents = Cents::Round(ctx.REC.AMOUNT).count();
     current.cents[ColumnOf(request, ctx.REC.DATE)] += cents;
     current.cents[kAgingColumns - 1] += cents;
   }

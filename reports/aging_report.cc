@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/money.h"
 #include "context/context.h"
 #include "reports/aging.h"
 #include "reports/printouts.h"
@@ -159,10 +160,8 @@ constexpr int64_t kNarrowLimit = 99'999'999;
 
 // `cents` as the amount pictures show it: two decimals and a trailing sign.
 std::string CentsText(int64_t cents) {
-  const uint64_t units = cents < 0 ? 0 - static_cast<uint64_t>(cents) : cents;
-  std::string fraction = std::to_string(units % 100);
-  if (fraction.size() < 2) fraction.insert(0, "0");
-  return std::to_string(units / 100) + "." + fraction + (cents < 0 ? "-" : " ");
+  const std::string text = Cents(cents).text();  // the minus in front
+  return cents < 0 ? text.substr(1) + "-" : text + " ";
 }
 
 // Puts `cents` where the sections show them; true when a column of ten
@@ -170,7 +169,7 @@ std::string CentsText(int64_t cents) {
 bool ShowAmounts(Context& ctx, const std::array<int64_t, kAgingColumns>& cents) {
   bool narrow = true;
   for (int i = 0; i < kAgingColumns; ++i) {
-    L(ctx).amounts[i] = static_cast<double>(cents[i]) / 100;
+    L(ctx).amounts[i] = Cents(cents[i]).amount();
     L(ctx).wide[i] = RightAligned(CentsText(cents[i]), kWideAmountWidth);
     narrow = narrow && cents[i] >= -kNarrowLimit && cents[i] <= kNarrowLimit;
   }

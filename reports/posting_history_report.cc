@@ -2,6 +2,7 @@
 // customer, account, description, amount) and under it a line per step:
 // the item it paid off or reduced, or the credit it left, with the amount
 // applied and what the item was left at.
+#include "base/money.h"
 #include "context/context.h"
 #include "reports/posting_history.h"
 #include "reports/printouts.h"
@@ -96,8 +97,8 @@ void PrintPostingHistory(Context& ctx, const HistoryRequest& request) {
     const bool credit = a.ACTION == "CREDIT";
     if (credit) l.step.ITEM = a.CREDIT;  // the credit in the item's columns
     l.item = credit ? a.CREDIT.AMOUNT : a.ITEM.AMOUNT;
-    l.applied = static_cast<double>(a.APPLIED) / 100;
-    l.left = credit ? a.CREDIT.AMOUNT : static_cast<double>(a.LEFT) / 100;
+    l.applied = Cents(a.APPLIED).amount();
+    l.left = credit ? a.CREDIT.AMOUNT : Cents(a.LEFT).amount();
     report.Print(kStep);
   });
   report.Close();

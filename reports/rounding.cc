@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "screen/picture.h"
+#include "base/money.h"
 
 namespace tolva {
 

@@ -12,7 +12,10 @@
 // in cents as the files hold it: the double nearest cents / 100) gives the
 // whole-number sum, as adding the doubles and rounding would: see AddUnits.
 // Both ways are kept: the double way is the definition, and it answers
-// where the whole numbers cannot.
+// where the whole numbers cannot. The rounding itself, both ways, is
+// base/money.h's (RoundedUnits, RoundedDigits): through an amount's mask
+// the units are the Cents the amount shows as, and one test holds the
+// quick way to them over arbitrary cents, ties and the limits.
 #pragma once
 
 #include <cstdint>

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <limits>
 #include <random>
+#include <vector>
 
+#include "base/money.h"
 #include "screen/picture.h"
 
 namespace tolva {
@@ -44,6 +48,68 @@ TEST(RoundForMaskTest, AgreesWithPrintingAndReadingBack) {
   }
   EXPECT_GT(answered, 100000);  // it answers for every value that is not a tie or too large
   EXPECT_GT(declined, 0);
+}
+
+// The quick way and the definition held together: over arbitrary cents,
+// ties and the limits, an amount prints as its cents (Cents::Round), reads
+// back as their double (Cents::amount), and the quick way, when it
+// answers, gives those cents and that double; a running total in units
+// plus an amount in cents is the sum of the cents.
+TEST(RoundForMaskTest, AgreesWithTheCentsAnAmountPrintsAs) {
+  constexpr std::string_view kField = "zzzzzz9.99S";  // an amount field
+  constexpr std::string_view kWide = "zzzzzzzzzzzz9.99S";
+  std::vector<double> values = {
+      87.15, 65.44, 0.07, 143.32, -87.15, -65.44, -0.07, -143.32, 459.95 - 250 - 89.95,
+      1.4210854715202004e-14, -0.004, 0.004,
+      0.005, -0.005, 0.015, -0.015, 2.675, -2.675, 1.005, -143.325,  // ties
+      9999999.99, -9999999.99, 9999999.994, 9999999.995, -9999999.995, 10000000.0,
+      999999999.99, 1e9 - 0.005, 1e11, -1e11, 1e15, 1e300,
+      std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+      std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+      std::numeric_limits<double>::quiet_NaN()};
+  // Running sums of cents (a total a printout adds), ties between two
+  // cents, just below them, and thirds.
+  std::mt19937_64 rng(11);
+  double total = 0;
+  for (int i = 0; i < 20000; ++i) {
+    total += static_cast<double>(static_cast<int64_t>(rng() % 2000001) - 1000000) / 100;
+    const double tie =
+        static_cast<double>(static_cast<int64_t>(rng() % 2000000001) - 1000000000) / 100 + 0.005;
+    for (double v : {total, tie, std::nextafter(tie, 0.0), total / 3}) values.push_back(v);
+  }
+  int answered = 0;
+  for (std::string_view mask : {kField, kWide}) {
+    const MaskRounding m = RoundingOf(mask);
+    for (double v : values) {
+      const Cents cents = Cents::Round(v);
+      const int64_t magnitude = cents.count() < 0 ? -cents.count() : cents.count();
+      double shown = 0;
+      const bool printed = ParseNumber(FormatNumber(v, mask), mask, &shown);
+      ASSERT_EQ(printed, std::isfinite(v) && magnitude < m.limit)
+          << std::setprecision(17) << v << " through " << mask;
+      if (printed) {
+        ASSERT_EQ(cents.count(), std::llround(shown * 100)) << std::setprecision(17) << v;
+        ASSERT_EQ(cents.amount(), shown) << std::setprecision(17) << v << " through " << mask;
+      }
+      double quick = 0;
+      int64_t units = 0;
+      if (!RoundForMask(v, m, &quick, &units)) continue;
+      ++answered;
+      ASSERT_TRUE(printed) << std::setprecision(17) << v << " through " << mask;
+      ASSERT_EQ(units, cents.count()) << std::setprecision(17) << v << " through " << mask;
+      ASSERT_EQ(quick, cents.amount()) << std::setprecision(17) << v << " through " << mask;
+      // An amount in cents added to the total so far.
+      const Cents amount(static_cast<int64_t>(rng() % 2000001) - 1000000);
+      int64_t sum = 0;
+      if (AddWholeUnits(units, amount.amount(), m, &sum)) {
+        ASSERT_EQ(sum, cents.count() + amount.count()) << std::setprecision(17) << v;
+        ASSERT_EQ(Cents::Round(UnitsValue(units, m) + amount.amount()).count(), sum)
+            << std::setprecision(17) << v;
+      }
+    }
+  }
+  EXPECT_GT(answered, static_cast<int>(values.size()) * 3 / 4);  // all but ties and the too large
 }
 
 TEST(RoundForMaskTest, DeclinesWhereOnlyPrintingCanTell) {

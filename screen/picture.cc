@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 
 #include "base/day_number.h"
+#include "base/money.h"
 
 namespace tolva {
 namespace {
@@ -39,52 +38,6 @@ NumberMask ReadMask(std::string_view mask) {
 }
 
 std::string Stars(size_t width) { return std::string(width, '*'); }
-
-// Removes leading zeros, keeping at least one digit.
-void StripZeros(std::string* digits) {
-  const size_t n = digits->find_first_not_of('0');
-  if (n == std::string::npos) {
-    *digits = "0";
-  } else {
-    digits->erase(0, n);
-  }
-}
-
-// Rounds a string of decimal digits to its first `keep` digits, half away
-// from zero, judged on the digit after the cut. The result may be one digit
-// longer than `keep` after a carry; "0" when nothing is left.
-std::string RoundDigits(const std::string& digits, int keep) {
-  if (keep < 0) return "0";
-  if (static_cast<size_t>(keep) >= digits.size()) {
-    return digits + std::string(keep - digits.size(), '0');
-  }
-  std::string out = digits.substr(0, keep);
-  if (digits[keep] >= '5') {
-    int i = keep - 1;
-    while (i >= 0 && out[i] == '9') out[i--] = '0';
-    if (i >= 0) {
-      ++out[i];
-    } else {
-      out.insert(out.begin(), '1');
-    }
-  }
-  if (out.empty()) out = "0";
-  return out;
-}
-
-// |value| x 10^decimals rounded half away from zero, as decimal digits. The
-// value is taken to 14 significant digits first, so that binary fractions
-// round as their decimal text reads (2.675 gives 268, not 267).
-std::string ScaledDigits(double value, int decimals) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.13e", std::fabs(value));
-  std::string digits(1, buf[0]);
-  digits.append(buf + 2, 13);
-  const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
-  std::string out = RoundDigits(digits, exponent + 1 + decimals);
-  StripZeros(&out);
-  return out;
-}
 
 // The decimal digits of `n` (not negative), without leading zeros ("0" for
 // 0), at the end of `buf`.
@@ -148,36 +101,6 @@ std::string LayOut(std::string_view scaled, bool negative, std::string_view mask
 
 }  // namespace
 
-bool RoundedUnits(double value, int decimals, int64_t* units) {
-  static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-  if (!std::isfinite(value) || decimals < 0 || decimals > 6) return false;
-  // Below 10^11 units the 14 significant digits that printing keeps are
-  // within 0.0005 of a unit of the value itself (half a unit of the 14th
-  // digit), and the scaled double within 2^-17 of the exact product: a
-  // value more than 0.001 of a unit from a tie rounds the same way from
-  // all three.
-  const double scaled = std::fabs(value) * kScale[decimals];
-  if (!(scaled < 1e11)) return false;
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;
-  if (std::fabs(fraction - 0.5) < 0.001) return false;
-  *units = static_cast<int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  return true;
-}
-
-int64_t AmountCents(double value) {
-  constexpr int64_t kLimit = 100'000'000'000'000'000;
-  if (std::isnan(value)) return 0;
-  int64_t cents = 0;
-  if (!RoundedUnits(value, 2, &cents)) {
-    // Near a tie the decimal text decides, as it does when printing.
-    cents = std::fabs(value) < kLimit / 100 ? std::stoll(ScaledDigits(value, 2)) : kLimit;
-  }
-  return value < 0 ? -cents : cents;
-}
-
-double CentsAmount(int64_t cents) { return static_cast<double>(cents) / 100; }
-
 std::string FormatNumber(double value, std::string_view mask) {
   const NumberMask m = ReadMask(mask);
   int64_t units = 0;
@@ -191,7 +114,7 @@ std::string FormatNumber(double value, std::string_view mask) {
 std::string FormatNumberThroughText(double value, std::string_view mask) {
   const NumberMask m = ReadMask(mask);
   if (!std::isfinite(value)) return Stars(mask.size());
-  const std::string scaled = ScaledDigits(value, m.decimals);
+  const std::string scaled = RoundedDigits(value, m.decimals);
   return LayOut(scaled, value < 0 && scaled != "0", mask, m);
 }
 
@@ -246,13 +169,11 @@ bool ParseNumber(std::string_view text, std::string_view mask, double* value) {
       return false;
     }
   }
-  if (!whole.empty()) StripZeros(&whole);
-  if (whole == "0") whole.clear();
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
   if (whole.size() > static_cast<size_t>(m.int_digits)) return false;
   // The value is what the field will show: rounded to the mask's decimals.
-  std::string scaled = RoundDigits(whole + fraction,
-                                   static_cast<int>(whole.size()) + m.decimals);
-  StripZeros(&scaled);
+  const std::string scaled = RoundDigits(whole + fraction,
+                                         static_cast<int>(whole.size()) + m.decimals);
   if (scaled.size() > static_cast<size_t>(m.int_digits + m.decimals)) {
     return false;  // rounding carried into one digit too many
   }

@@ -44,24 +44,9 @@ inline constexpr Picture kPicPhone = Picture::Pattern("(999)999-9999");
 std::string FormatNumber(double value, std::string_view mask);
 
 // The same, always by way of the value's decimal text (the way FormatNumber
-// takes where RoundedUnits declines); for tests comparing the two ways.
+// takes where RoundedUnits, in base/money.h, declines); for tests comparing
+// the two ways.
 std::string FormatNumberThroughText(double value, std::string_view mask);
-
-// |value| x 10^decimals rounded to a whole number as FormatNumber rounds it,
-// worked out without decimal text. False where only the decimal text can
-// tell: 10^11 units or more, within 0.001 of a unit of a tie, decimals
-// outside 0..6, a value that is not finite.
-bool RoundedUnits(double value, int decimals, int64_t* units);
-
-// An amount in whole cents, signed: the value rounded half away from zero
-// to two decimals exactly as an amount prints (so 2.675 gives 268, and an
-// amount that prints as 0.00 gives 0). Amounts are compared and summed in
-// these. Beyond +-10^17 cents, far past any amount field, the result stops
-// there, and a value that is not a number is 0.
-int64_t AmountCents(double value);
-
-// The amount of `cents` as stored: the double nearest cents / 100.
-double CentsAmount(int64_t cents);
 
 // A day number as "mm/dd/yy" with the month's leading zero blank; a day
 // number outside the valid range (0 in particular) as "  /  /  ".

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/day_number.h"
+#include "base/money.h"
 
 namespace tolva {
 namespace {
@@ -142,53 +143,6 @@ TEST(PictureTest, FormatNumberPrintsAsTheDecimalTextDoes) {
   EXPECT_GT(by_units, static_cast<int>(std::size(masks) * values.size() / 2));
 }
 
-TEST(PictureTest, AmountCentsAsTheAmountPrints) {
-  struct Case {
-    double value;
-    int64_t cents;
-  };
-  const Case cases[] = {
-      {89.95, 8995}, {33.33, 3333}, {-33.33, -3333}, {0.07, 7}, {143.32, 14332},
-      {459.95 - 250 - 89.95, 12000},  // 119.99999999999999
-      {1.4210854715202004e-14, 0}, {-0.004, 0}, {0.005, 1}, {-0.005, -1},
-      {2.675, 268}, {1.005, 101},  // ties in decimal text, below them in binary
-      {9999999.99, 999999999}, {1e300, 100'000'000'000'000'000},
-      {-std::numeric_limits<double>::infinity(), -100'000'000'000'000'000},
-      {std::numeric_limits<double>::quiet_NaN(), 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(AmountCents(c.value), c.cents) << std::setprecision(17) << c.value;
-  }
-
-  // Whatever an amount field can hold, and running sums of cents, round to
-  // the cents the amount prints as.
-  constexpr std::string_view kWide = "zzzzzzzzzzzz9.99S";
-  std::mt19937_64 rng(11);
-  double total = 0;
-  for (int i = 0; i < 20000; ++i) {
-    total += static_cast<double>(static_cast<int64_t>(rng() % 2000001) - 1000000) / 100;
-    const double tie = static_cast<double>(static_cast<int64_t>(rng() % 2000000001) - 1000000000) / 100 + 0.005;
-    for (double v : {total, tie, std::nextafter(tie, 0.0), total / 3}) {
-      double shown = 0;
-      ASSERT_TRUE(ParseNumber(FormatNumber(v, kWide), kWide, &shown));
-      ASSERT_EQ(AmountCents(v), std::llround(shown * 100)) << std::setprecision(17) << v;
-    }
-  }
-}
-
-TEST(PictureTest, CentsAmountIsTheDoubleOfTheDecimalText) {
-  std::mt19937_64 rng(12);
-  for (int i = 0; i < 20000; ++i) {
-    const int64_t cents = static_cast<int64_t>(rng() % 20'000'000'001) - 10'000'000'000;
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "",
-                  static_cast<long long>(std::llabs(cents) / 100),
-                  static_cast<long long>(std::llabs(cents) % 100));
-    ASSERT_EQ(CentsAmount(cents), std::strtod(text, nullptr)) << text;
-    ASSERT_EQ(AmountCents(CentsAmount(cents)), cents) << text;
-  }
-}
-
 TEST(PictureTest, FormatDateOfEveryDay) {
   for (int32_t day = kFirstDay - 2; day <= kLastDay + 2; ++day) {
     const CivilDate d = CivilFromDay(day);
@@ -251,6 +205,24 @@ TEST(PictureTest, NumberTextRoundTrips) {
     ASSERT_TRUE(ParseNumber(FormatNumber(v, kPicAmount.mask), kPicAmount.mask,
                             &back));
     EXPECT_EQ(back, v);
+  }
+}
+
+// An amount's text in the strict form reads, typed into an amount field,
+// as the double Cents::Parse gives it; and the field shows it as that text.
+TEST(PictureTest, AnAmountFieldReadsAmountTextAsItsCents) {
+  std::mt19937_64 rng(13);
+  for (int i = 0; i < 20000; ++i) {
+    const Cents cents(static_cast<int64_t>(rng() % 1'999'999'999) - 999'999'999);
+    const std::string text = cents.text();
+    double typed = -99;
+    ASSERT_TRUE(ParseNumber(text, kPicAmount.mask, &typed)) << text;
+    ASSERT_EQ(typed, Cents::Parse(text).cents.amount()) << text;
+    const bool negative = cents.count() < 0;
+    const std::string digits = negative ? text.substr(1) : text;  // the sign goes behind
+    ASSERT_EQ(FormatNumber(typed, kPicAmount.mask),
+              std::string(10 - digits.size(), ' ') + digits + (negative ? "-" : " "))
+        << text;
   }
 }
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "screen/picture.h"
+#include "base/money.h"
 
 namespace tolva::e2e {
 namespace {
@@ -157,7 +157,7 @@ std::string Describe(const PayRecord& p) {
 
 std::map<std::string, int64_t> Balances(const Records& records) {
   std::map<std::string, int64_t> out;
-  for (const auto& [recno, r] : records.rec) out[r.CUSNO.str()] += AmountCents(r.AMOUNT);
+  for (const auto& [recno, r] : records.rec) out[r.CUSNO.str()] += Cents::Round(r.AMOUNT).count();
   return out;
 }
 
@@ -166,7 +166,7 @@ std::map<std::string, int64_t> Balances(const Records& records) {
   std::vector<std::pair<int32_t, PayRecord>> waiting;
   std::map<std::string, int64_t> posted;
   for (const auto& e : before.pay) {
-    const int64_t cents = AmountCents(e.second.PMTAMT);
+    const int64_t cents = Cents::Round(e.second.PMTAMT).count();
     if (cents < 100) {
       waiting.push_back(e);
     } else {
