@@ -33,8 +33,6 @@ std::string IsoDate(int32_t day_number) {
   return buf;
 }
 
-double CentsAmount(int64_t cents) { return Cents(cents).amount(); }
-
 bool ParseAmountText(std::string_view text, int64_t* cents) {
   size_t i = 0;
   bool minus = false, currency = false;
@@ -48,16 +46,17 @@ bool ParseAmountText(std::string_view text, int64_t* cents) {
       ++i;
     }
   }
-  int64_t whole = 0;
+  // The whole units: their grouping commas checked and taken out, the rest
+  // (a point and its decimals) read as every amount's text is read.
+  std::string plain = minus ? "-" : "";
   size_t digits = 0, group = 0;
   bool grouped = false;
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c >= '0' && c <= '9') {
-      whole = whole * 10 + (c - '0');
+      plain += c;
       ++digits;
       ++group;
-      if (digits > 7) return false;
     } else if (c == ',') {
       // The first group of one to three digits, each after of three.
       if (group == 0 || group > 3 || (grouped && group != 3)) return false;
@@ -67,18 +66,12 @@ bool ParseAmountText(std::string_view text, int64_t* cents) {
       break;
     }
   }
-  if (digits == 0 || (grouped && group != 3)) return false;
-  int64_t frac = 0;
-  if (i < text.size()) {
-    const size_t decimals = text.size() - i - 1;
-    if (text[i] != '.' || decimals < 1 || decimals > 2) return false;
-    for (size_t k = i + 1; k < text.size(); ++k) {
-      if (text[k] < '0' || text[k] > '9') return false;
-      frac = frac * 10 + (text[k] - '0');
-    }
-    if (decimals == 1) frac *= 10;
-  }
-  *cents = (whole * 100 + frac) * (minus ? -1 : 1);
+  if (digits == 0 || digits > 7 || (grouped && group != 3)) return false;
+  if (i < text.size() && text[i] != '.') return false;
+  plain.append(text.substr(i));
+  const ParsedCents parsed = Cents::Parse(plain);
+  if (!parsed) return false;
+  *cents = parsed.cents.count();
   return true;
 }
 

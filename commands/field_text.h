@@ -17,14 +17,10 @@ std::string PlainText(std::string_view bytes);
 // "YYYY-MM-DD"; "" for 0 or a day number outside 1801-2099.
 std::string IsoDate(int32_t day_number);
 
-// Import's name for Cents(cents).amount(), until its reading of amounts is
-// Cents::Parse's.
-double CentsAmount(int64_t cents);
-
 // An amount as people write it: "-1234.56", "1,234.50" (commas between
 // groups of three), "$45.00" (a currency sign after the minus or before
 // it), no more than two decimals and up to 9,999,999.99. Whole cents, read
-// from the text, never through a double. False for anything else, or
+// as Cents::Parse reads an amount once the commas and the sign are seen to. False for anything else, or
 // anything that could be read two ways ("1.234,50", "1.234", two signs).
 bool ParseAmountText(std::string_view text, int64_t* cents);
 

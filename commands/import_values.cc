@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "base/money.h"
 #include "commands/dates.h"
 #include "commands/field_text.h"
 #include "platform/utf8.h"
-#include "screen/picture.h"
 
 namespace tolva {
 namespace {
@@ -62,7 +62,7 @@ std::string AmountValue(const std::string& text, char* at) {
   int64_t cents = 0;
   if (!ParseAmountText(text, &cents))
     return "not an amount: " + QuotedValue(text) + " (write 1234.56, 1,234.56 or $1234.56)";
-  const double amount = CentsAmount(cents);
+  const double amount = Cents(cents).amount();
   std::memcpy(at, &amount, sizeof amount);
   return "";
 }
