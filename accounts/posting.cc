@@ -30,6 +30,7 @@
 #include "accounts/accounts.h"
 #include "accounts/screens.h"
 #include "context/context.h"
+#include "data/journal.h"
 #include "data/posting_history.h"
 #include "data/write_unit.h"
 #include "screen/picture.h"
@@ -205,6 +206,7 @@ void APLYPMT(Context& ctx) {
   WindowScope window(ctx.screen, kPostingScreen);
   ctx.screen.CursorOff();
   ctx.screen.Present();  // nothing waits for a key while the run works
+  const JournalSource source(ctx.files, JournalKind::kPosting, "APLYPMT");
   WriteUnit unit(ctx.files);
   Posting(ctx).Run();
   unit.Commit();

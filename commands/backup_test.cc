@@ -100,7 +100,7 @@ TEST(BackupCommand, ACopyWhileAnotherProcessWritesIsOneInstant) {
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     ASSERT_EQ(r.out.rfind("backup: " + into + "/", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("\ncheck of the copy: 6 files, 0 errors, 0 warnings\n"),
+    EXPECT_NE(r.out.find("\ncheck of the copy: 7 files, 0 errors, 0 warnings\n"),
               std::string::npos)
         << r.out;
     copies.emplace_back(r.out.substr(8, r.out.find('\n') - 8));

@@ -95,8 +95,8 @@ TEST_P(CheckFaultTest, CheckFindsItAndRepairMendsWhatItMay) {
   EXPECT_NE(r.out.find(f.line + "\n"), std::string::npos) << r.out;
   EXPECT_EQ(ReadWholeFile(dir + "/" + f.file), before) << "check only reads";
   const std::string summary = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
-  EXPECT_EQ(summary.rfind(f.status == 0 ? "check: 6 files, 0 errors, 1 warning\n"
-                                        : "check: 6 files, ",
+  EXPECT_EQ(summary.rfind(f.status == 0 ? "check: 7 files, 0 errors, 1 warning\n"
+                                        : "check: 7 files, ",
                           0),
             0u)
       << r.out;
@@ -109,7 +109,7 @@ TEST_P(CheckFaultTest, CheckFindsItAndRepairMendsWhatItMay) {
     EXPECT_NE(r.out.find(" repaired, 0 errors, 0 warnings left\n"), std::string::npos) << r.out;
     r = RunTolva({"check"}, dir);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "check: 6 files, 0 errors, 0 warnings\n");
+    EXPECT_EQ(r.out, "check: 7 files, 0 errors, 0 warnings\n");
   } else {
     EXPECT_EQ(r.status, f.status) << r.out;
     EXPECT_NE(r.out.find(f.line + "\n"), std::string::npos) << r.out;
@@ -128,15 +128,15 @@ TEST(CheckCommand, SoundFilesAndAFileThatIsNoDatabase) {
   FillSampleFolder(dir);
   CommandResult r = RunTolva({"check"}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "check: 6 files, 0 errors, 0 warnings\n");
+  EXPECT_EQ(r.out, "check: 7 files, 0 errors, 0 warnings\n");
   EXPECT_EQ(r.err, "");
 
-  // A folder made before the posting history has five files.
+  // Without the posting history (a folder made before it), one file fewer.
   const ScratchDir aside;
   std::filesystem::rename(dir + "/POSTINGS.DAT", aside.Path("POSTINGS.DAT"));
   r = RunTolva({"check"}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "check: 5 files, 0 errors, 0 warnings\n");
+  EXPECT_EQ(r.out, "check: 6 files, 0 errors, 0 warnings\n");
   std::filesystem::rename(aside.Path("POSTINGS.DAT"), dir + "/POSTINGS.DAT");
 
   RunSql(dir, "RECVABLE.DAT", "UPDATE RECVABLE SET DESC = CAST('X' AS BLOB) WHERE RECNO = 1");
@@ -149,7 +149,7 @@ TEST(CheckCommand, SoundFilesAndAFileThatIsNoDatabase) {
   EXPECT_EQ(r.out,
             "RECVABLE.DAT: error: record 1: DESC is 1 bytes long, not 14\n"
             "CONAME.DAT: error: cannot be read: file is not a database\n"
-            "check: 6 files, 2 errors, 0 warnings\n");
+            "check: 7 files, 2 errors, 0 warnings\n");
   // Repair mends the sound file and leaves the damaged one as it was.
   const std::string damaged = ReadWholeFile(dir + "/CONAME.DAT");
   r = RunTolva({"check", "--repair"}, dir);

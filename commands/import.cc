@@ -23,6 +23,7 @@
 #include "context/context.h"
 #include "data/file_layout.h"
 #include "data/folder_connection.h"
+#include "data/journal.h"
 #include "platform/cp437.h"
 #include "platform/system_clock.h"
 #include "screen/picture.h"
@@ -433,6 +434,8 @@ int RunImport(const ImportOptions& o) {
   }
   // The unit is rolled back whatever stops it.
   folder->SayOnRefusal("nothing imported");
+  if (!folder->OpenJournal(true)) return kExitFailed;
+  const JournalSource source(folder->ctx().files, JournalKind::kImport, o.csv);
   if (!import.Write(*folder, progress)) {
     std::cerr << "tolva: " << file_name << ": a record could not be added; nothing imported\n";
     return kExitFailed;

@@ -44,7 +44,8 @@ void* RecordBuffer(Context& ctx, FileId id) {
       return &ctx.PAY;
     case FileId::CON:
       return &ctx.CON;
-    case FileId::PST:  // the history is none of the files a command names
+    case FileId::PST:  // the history and the journal are none of the files a command names
+    case FileId::JNL:
       break;
   }
   return nullptr;

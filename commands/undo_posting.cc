@@ -17,6 +17,7 @@
 #include "commands/data_folder.h"
 #include "commands/field_text.h"
 #include "context/context.h"
+#include "data/journal.h"
 #include "data/posting_history.h"
 #include "platform/folder_lock_file.h"
 #include "screen/picture.h"
@@ -153,6 +154,8 @@ int Undo(const UndoOptions& o) {
     std::cerr << "tolva: nothing was changed\n";
     return kExitFailed;
   }
+  if (!o.dry_run && !folder->OpenJournal(true)) return kExitFailed;
+  const JournalSource source(ctx.files, JournalKind::kUndo, "undo-posting");
   if (!o.dry_run && !CarryOutUndo(ctx, plan))
     return Refuse("cannot undo run " + std::to_string(last) +
                   ": the files changed while it was being undone; nothing was changed");

@@ -95,7 +95,7 @@ class Checker {
   CheckCounts counts_;
   bool sound_[kFileSlots] = {};
   bool reindex_[kFileSlots] = {};
-  int64_t recount_[kFileSlots] = {-1, -1, -1, -1, -1, -1};
+  int64_t recount_[kFileSlots] = {-1, -1, -1, -1, -1, -1, -1};
   std::vector<Pad> pads_;
   int64_t done_ = 0;
 };
@@ -291,8 +291,12 @@ void Checker::File(FileId id, bool readable, const std::string& reason) {
   }
   // The history's fields are counts, run numbers and copies of records,
   // written only by the posting run: SQLite's check and the layout are
-  // what another tool can spoil there.
-  if (id == FileId::PST) return;
+  // what another tool can spoil there. The journal's entries are weighed
+  // against the files by its replay.
+  if (id == FileId::PST || id == FileId::JNL) {
+    sound_[static_cast<int>(id)] = true;
+    return;
+  }
   bool ok = false;
   const int64_t rows = Single("SELECT count(*) FROM " + FolderConnection::Table(id) +
                                   " NOT INDEXED", &ok);

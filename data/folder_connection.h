@@ -24,10 +24,11 @@
 
 namespace tolva {
 
-// The files every data folder has; the history (FileId::PST) may be absent.
+// The files every data folder has; the history (FileId::PST) and the
+// journal (FileId::JNL) may be absent.
 inline constexpr FileId kFolderFiles[] = {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY,
                                           FileId::CON};
-inline constexpr int kFileSlots = 6;  // indexed by FileId, the history too
+inline constexpr int kFileSlots = 7;  // indexed by FileId, the history and journal too
 
 class FolderConnection {
  public:

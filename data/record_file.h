@@ -27,13 +27,16 @@
 
 namespace tolva {
 
-// The five files of the records, and POSTINGS.DAT, the posting history
-// (data/posting_history.h), which the posting run alone writes.
-enum class FileId { REC, DES, CUS, PAY, CON, PST };
-// Every file, in the order start-up opens them.
-inline constexpr FileId kAllFiles[] = {FileId::REC, FileId::DES, FileId::CUS,
-                                       FileId::PAY, FileId::CON, FileId::PST};
-inline constexpr int kFileCount = 6;
+// The five files of the records, POSTINGS.DAT, the posting history
+// (data/posting_history.h), which the posting run alone writes, and
+// JOURNAL.DAT, the activity journal (data/journal.h), which the record
+// layer writes beside every change to the five.
+enum class FileId { REC, DES, CUS, PAY, CON, PST, JNL };
+// Every file, in the order start-up opens them (the journal last: its
+// opening entry reads the others).
+inline constexpr FileId kAllFiles[] = {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY,
+                                       FileId::CON, FileId::PST, FileId::JNL};
+inline constexpr int kFileCount = 7;
 
 // The seven keys of the five files and the history's two. Text components compare as blank-padded characters in code
 // order; numbers numerically.
@@ -47,6 +50,8 @@ enum class KeyId {
   CON_CONAM,       // CON:CONO; unique
   PST_RUNNDX,      // PST:RUN; unique (the history's runs)
   PST_APPNDX,      // PST:RUN, PST:SEQ; unique (the history's applications)
+  JNL_DATENDX,     // JNL:DATE; duplicates allowed (the journal's entries)
+  JNL_CUSNDX,      // CHANGES: CUSNO, ENTRY, SEQ; unique (the journal's changes)
 };
 
 inline constexpr int kErrFileNotFound = 2;
@@ -146,6 +151,7 @@ class RecordFile {
  private:
   friend class DataStore;
   friend class PostingHistory;
+  friend class ChangeJournal;
   struct Impl;
   explicit RecordFile(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
@@ -171,6 +177,10 @@ class DataStore {
   // through History().
   RecordFile& PST();
   class PostingHistory& History();
+  // JOURNAL.DAT: opened and created like the others; written by the record
+  // layer beside every change to the five (data/journal.h).
+  RecordFile& JNL();
+  class ChangeJournal& Journal();
   RecordFile& file(FileId id);
 
   // The code of the last operation on any file, and its text ("" for 0,
@@ -196,6 +206,7 @@ class DataStore {
 
  private:
   friend class PostingHistory;
+  friend class ChangeJournal;
   std::unique_ptr<Impl> impl_;
 };
 

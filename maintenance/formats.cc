@@ -108,6 +108,7 @@ Flow UpdconamHandler(Context& ctx, FormLocals& L, int field) {
 }
 
 inline constexpr FormDef kUpdconam{
+    .name = "UPDCONAM",
     .screen = &kUpdconamScreen,
     .file = FileId::CON,
     .write_field = kWrite,

@@ -1,6 +1,7 @@
 #include "maintenance/update_form.h"
 
 #include "context/context.h"
+#include "data/journal.h"
 #include "maintenance/maintenance.h"
 #include "maintenance/pick_list.h"
 #include "platform/key_codes.h"
@@ -24,7 +25,8 @@ void ShowMessage(Context& ctx) {
   ctx.screen.ShowTag(kMessageTag);
 }
 
-Flow WriteStep(Context& ctx, RecordFile& file) {
+Flow WriteStep(Context& ctx, const FormDef& form, RecordFile& file) {
+  const JournalSource source(ctx.files, JournalKind::kForm, form.name);
   switch (ctx.REQUEST_MODE) {
     case kRequestAdd: file.Add(); break;
     case kRequestChange: file.Put(); break;
@@ -65,7 +67,7 @@ void RunForm(Context& ctx, const FormDef& form) {
       if (ctx.REQUEST_MODE == kRequestDelete) s.SelectField(form.confirm_field);
       return Flow::kNext;
     }
-    if (field == form.write_field) return WriteStep(ctx, file);
+    if (field == form.write_field) return WriteStep(ctx, form, file);
     if (field == form.confirm_field) {
       int key = s.LastKey();
       if (key == kKeyEnter || key == kKeyCtrlEnter) {

@@ -54,7 +54,8 @@ std::string BulkCharges() {
 // the program reads (records, counts, layout, indexes' definitions) is
 // the same. Each file is opened read-write as the program opens it, so a
 // hot journal left by a kill is rolled back first, as on the program's
-// next start.
+// next start. The activity journal's entries are dumped without their
+// date, time and process.
 std::map<std::string, std::string> Dump(const std::string& dir) {
   std::map<std::string, std::string> out;
   for (const auto& entry : fs::directory_iterator(dir)) {
@@ -94,8 +95,14 @@ std::map<std::string, std::string> Dump(const std::string& dir) {
       text += row + "\n";
       if (row.starts_with("|3:table|3:")) tables.push_back(row.substr(11, row.find('|', 11) - 11));
     }
+    // The journal's entries without when and by which process: two runs of
+    // the same work differ in those alone.
+    const bool journal = name == "JOURNAL.DAT";
     for (const std::string& table : tables)
-      for (const std::string& row : rows("SELECT * FROM \"" + table + "\" ORDER BY rowid"))
+      for (const std::string& row :
+           rows(journal && table == "ENTRIES"
+                    ? "SELECT RECNO, USER, KIND, SOURCE, RUN FROM ENTRIES ORDER BY rowid"
+                    : "SELECT * FROM \"" + table + "\" ORDER BY rowid"))
         text += table + row + "\n";
     sqlite3_close(db);
   }
@@ -137,6 +144,18 @@ bool HasPartial(const std::string& dir) {
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The names of the files whose rows differ between two dumps (a failure
+// that printed the dumps themselves would print megabytes).
+std::string DifferingFiles(const std::map<std::string, std::string>& a,
+                           const std::map<std::string, std::string>& b) {
+  std::string names;
+  for (const auto& [name, rows] : a)
+    if (!b.contains(name) || b.at(name) != rows) names += name + " ";
+  for (const auto& [name, rows] : b)
+    if (!a.contains(name)) names += name + " ";
+  return names;
 }
 
 // A folder with the sample records and faults that repair mends, spread
@@ -286,7 +305,7 @@ TEST_P(KillTest, LeavesTheFilesAsBeforeOrDoneAndTheNextRunSucceeds) {
       // Killed past the point where the work is done (committed, or the
       // copy renamed): then it is done whole.
       ++done;
-      EXPECT_EQ(now, after) << "half done";
+      EXPECT_TRUE(now == after) << "half done: " << DifferingFiles(now, after);
       EXPECT_EQ(Lines(check), Lines(check_after));
     }
     // A folder under a finished name is a whole copy that checks sound.
@@ -371,7 +390,7 @@ TEST(RepairAcrossFiles, AFirstFileThatIsNoDatabaseLeavesTheOthersChecked) {
     const CommandResult r = RunTolva(args, dir.path());
     EXPECT_EQ(r.status, 1) << Lines(r);
     EXPECT_EQ(r.out.rfind("RECVABLE.DAT: error: cannot be read: file is not a database\n"
-                          "check: 6 files, 1 error, 0 warnings",
+                          "check: 7 files, 1 error, 0 warnings",
                           0),
               0u)
         << r.out;
@@ -453,7 +472,7 @@ TEST_P(FullDiskTest, FailsWithOneLineLeavesTheFilesAndSucceedsOnceThereIsRoom) {
   EXPECT_EQ(again.status, 0) << Lines(again);
   EXPECT_EQ(again.out.rfind(c.done, 0), 0u) << again.out;
   EXPECT_EQ(again.err, "");
-  EXPECT_EQ(RunTolva({"check"}, data).out.rfind("check: 6 files, 0 errors", 0), 0u);
+  EXPECT_EQ(RunTolva({"check"}, data).out.rfind("check: 7 files, 0 errors", 0), 0u);
 }
 
 const FullDiskCase kFullDiskCases[] = {
