@@ -62,7 +62,7 @@ pid_t Writer::Start(const std::string& dir) {
   if (pid != 0) return pid;
   FakePlatform fake(kTestToday);
   Context ctx(fake.platform, dir);
-  for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON})
+  for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON, FileId::JNL})
     ctx.files.file(id).Open();
   for (int n = 0;; ++n) {
     ctx.files.BeginUnit();

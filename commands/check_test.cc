@@ -77,9 +77,14 @@ const std::vector<Fault>& Faults() {
   return faults;
 }
 
+// Each fault alone: without the activity journal, whose replay would name
+// the planted records too (journal_replay_test.cc tests that).
 class CheckFaultTest : public ::testing::TestWithParam<Fault> {
  protected:
-  CheckFaultTest() : dir(scratch.path().string()) { FillSampleFolder(dir); }
+  CheckFaultTest() : dir(scratch.path().string()) {
+    FillSampleFolder(dir);
+    std::filesystem::remove(dir + "/JOURNAL.DAT");
+  }
   ScratchDir scratch;
   std::string dir;
 };
@@ -95,8 +100,8 @@ TEST_P(CheckFaultTest, CheckFindsItAndRepairMendsWhatItMay) {
   EXPECT_NE(r.out.find(f.line + "\n"), std::string::npos) << r.out;
   EXPECT_EQ(ReadWholeFile(dir + "/" + f.file), before) << "check only reads";
   const std::string summary = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
-  EXPECT_EQ(summary.rfind(f.status == 0 ? "check: 7 files, 0 errors, 1 warning\n"
-                                        : "check: 7 files, ",
+  EXPECT_EQ(summary.rfind(f.status == 0 ? "check: 6 files, 0 errors, 1 warning\n"
+                                        : "check: 6 files, ",
                           0),
             0u)
       << r.out;
@@ -109,7 +114,7 @@ TEST_P(CheckFaultTest, CheckFindsItAndRepairMendsWhatItMay) {
     EXPECT_NE(r.out.find(" repaired, 0 errors, 0 warnings left\n"), std::string::npos) << r.out;
     r = RunTolva({"check"}, dir);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "check: 7 files, 0 errors, 0 warnings\n");
+    EXPECT_EQ(r.out, "check: 6 files, 0 errors, 0 warnings\n");
   } else {
     EXPECT_EQ(r.status, f.status) << r.out;
     EXPECT_NE(r.out.find(f.line + "\n"), std::string::npos) << r.out;

@@ -37,8 +37,6 @@ FieldDef Text(const char* name, int width, size_t offset) {
   return {name, FieldKind::kString, width, offset, width};
 }
 
-// The operating system's user of this process: its login name, or its
-// number when it has none.
 std::string ProcessUser() {
   const uid_t uid = ::geteuid();
   struct passwd pw;
@@ -62,6 +60,13 @@ bool IsRecordFile(FileId id) {
 }
 
 }  // namespace
+
+std::string JournalUser() {
+  static const std::string user = ProcessUser();
+  return user;
+}
+
+int64_t JournalProcess() { return ::getpid(); }
 
 FileLayout JournalLayout() {
   using E = JnlEntryRecord;
@@ -89,8 +94,8 @@ struct ChangeJournal::Statements {
 };
 
 ChangeJournal::ChangeJournal(DataStore& files)
-    : files_(files), st_(std::make_unique<Statements>()), user_(ProcessUser()),
-      pid_(::getpid()) {}
+    : files_(files), st_(std::make_unique<Statements>()), user_(JournalUser()),
+      pid_(JournalProcess()) {}
 
 ChangeJournal::~ChangeJournal() = default;
 

@@ -47,6 +47,11 @@ struct JnlEntryRecord {
 enum class JournalKind { kOther, kOpening, kForm, kPosting, kUndo, kImport, kRepair };
 const char* JournalKindName(JournalKind kind);  // "OTHER", "OPENING", "FORM", ...
 
+// The operating system's user of this process (its login name, or its
+// number when it has none) and the process, as entries give them.
+std::string JournalUser();
+int64_t JournalProcess();
+
 // What the opening entry gives as its source.
 inline constexpr const char* kOpeningSource = "on file when the journal began";
 
