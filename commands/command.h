@@ -45,5 +45,6 @@ CommandRun DeclareUndoPosting(CLI::App& command);
 CommandRun DeclareCheck(CLI::App& command);
 CommandRun DeclareBackup(CLI::App& command);
 CommandRun DeclareImport(CLI::App& command);
+CommandRun DeclareJournal(CLI::App& command);
 
 }  // namespace tolva

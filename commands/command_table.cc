@@ -14,6 +14,7 @@ constexpr CommandEntry kCommands[] = {
      DeclareUndoPosting},
     {"import", "add records to a data file from CSV, all checked first, all or none",
      DeclareImport},
+    {"journal", "every change made to the data files: when, who, what", DeclareJournal},
     {"check", "check the data files are sound; --repair mends what it can", DeclareCheck},
     {"backup", "copy the data files at one instant into a new folder, and check the copy",
      DeclareBackup},

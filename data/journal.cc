@@ -169,6 +169,13 @@ void ChangeJournal::Changed(FileId id, int32_t recno, const char* action, const 
   f.StepWrite(st_->change);
 }
 
+sqlite3* ChangeJournal::ReadConnection(std::string* schema) {
+  RecordFile::Impl& f = files_.impl_->F(FileId::JNL);
+  if (!f.open) return nullptr;
+  *schema = f.schema;
+  return files_.impl_->db;
+}
+
 void ChangeJournal::NoteRun(int32_t run) {
   if (!Journals(FileId::REC)) return;
   if (entry_no_ == 0) {

@@ -28,6 +28,8 @@
 #include "base/fixed_string.h"
 #include "data/record_file.h"
 
+struct sqlite3;
+
 namespace tolva {
 
 // ENTRIES, the journal's record table: one record per unit of change. The
@@ -106,6 +108,10 @@ class ChangeJournal {
     entry_no_ = 0;
     run_ = 0;
   }
+  // The connection and the name the journal goes by on it, for reading it
+  // (journal_read.h); nullptr while the journal is closed.
+  sqlite3* ReadConnection(std::string* schema);
+
   // Writes the opening entry of a journal just created: every record of
   // the open files, in one unit. Nothing when they hold no records.
   void WriteOpening();

@@ -1,0 +1,97 @@
+// The entries and the changes are two passes in record-number order,
+// merged: a unit writes its entry and then its changes while it holds the
+// journal, so the changes come in the order of their entries.
+#include "data/journal_read.h"
+
+#include "data/file_layout.h"
+#include "data/store_impl.h"
+
+namespace tolva {
+namespace {
+
+std::string Text(sqlite3_stmt* s, int i, bool trim) {
+  const void* p = sqlite3_column_blob(s, i);
+  std::string v(static_cast<const char*>(p), p ? sqlite3_column_bytes(s, i) : 0);
+  if (trim)
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+  return v;
+}
+
+bool Failed(sqlite3* db, std::string* error) {
+  *error = sqlite3_errmsg(db);
+  return false;
+}
+
+}  // namespace
+
+bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
+                 const std::function<void(const JournalLine&)>& each, std::string* error) {
+  const std::string in = QuotedName(schema) + ".";
+  Statement entries, changes;
+  if (entries.Prepare(db, "SELECT \"RECNO\", \"DATE\", \"TIME\", \"USER\", \"PID\", \"KIND\", "
+                          "\"SOURCE\", \"RUN\" FROM " + in + "\"ENTRIES\" WHERE (?1 = 0 OR "
+                          "\"DATE\" >= ?1) AND (?2 = 0 OR \"DATE\" <= ?2) ORDER BY \"RECNO\"") !=
+      SQLITE_OK)
+    return Failed(db, error);
+  const bool by_customer = !q.cusno.empty();
+  std::string where = " WHERE 1";
+  if (by_customer) where += " AND \"CUSNO\" = ?1";
+  if (q.file != nullptr) where += " AND \"FILE\" = ?2";
+  if (changes.Prepare(db, "SELECT \"ENTRY\", \"SEQ\", \"FILE\", \"RECORD\", \"ACTION\", \"CUSNO\", "
+                          "\"BEFORE\", \"AFTER\" FROM " + in + "\"CHANGES\"" +
+                          (by_customer ? " INDEXED BY \"CUSNDX\"" : "") + where +
+                          (by_customer ? " ORDER BY \"ENTRY\", \"SEQ\"" : " ORDER BY \"RECNO\"")) !=
+      SQLITE_OK)
+    return Failed(db, error);
+  sqlite3_bind_int(entries.get(), 1, q.from);
+  sqlite3_bind_int(entries.get(), 2, q.to);
+  std::string cusno = q.cusno;
+  cusno.resize(5, ' ');
+  if (by_customer) sqlite3_bind_blob(changes.get(), 1, cusno.data(), 5, SQLITE_TRANSIENT);
+  std::string file = q.file != nullptr ? q.file : "";
+  file.resize(12, ' ');
+  if (q.file != nullptr) sqlite3_bind_blob(changes.get(), 2, file.data(), 12, SQLITE_TRANSIENT);
+
+  sqlite3_stmt* c = changes.get();
+  int crc = sqlite3_step(c);
+  int erc;
+  JournalLine line;
+  while ((erc = sqlite3_step(entries.get())) == SQLITE_ROW) {
+    sqlite3_stmt* e = entries.get();
+    line = JournalLine{};
+    line.entry = sqlite3_column_int64(e, 0);
+    line.date = sqlite3_column_int(e, 1);
+    line.time = sqlite3_column_int(e, 2);
+    line.user = Text(e, 3, true);
+    line.pid = sqlite3_column_int64(e, 4);
+    line.kind = Text(e, 5, true);
+    line.source = Text(e, 6, true);
+    line.run = sqlite3_column_int(e, 7);
+    bool any = false;
+    while (crc == SQLITE_ROW && sqlite3_column_int64(c, 0) < line.entry) crc = sqlite3_step(c);
+    while (crc == SQLITE_ROW && sqlite3_column_int64(c, 0) == line.entry) {
+      line.has_change = true;
+      line.seq = sqlite3_column_int(c, 1);
+      line.file_name = Text(c, 2, true);
+      line.known_file = false;
+      for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON})
+        if (line.file_name == LayoutOf(id).file_name) {
+          line.file = id;
+          line.known_file = true;
+        }
+      line.recno = sqlite3_column_int(c, 3);
+      line.action = Text(c, 4, true);
+      line.cusno = Text(c, 5, false);
+      line.before = Text(c, 6, false);
+      line.after = Text(c, 7, false);
+      each(line);
+      any = true;
+      crc = sqlite3_step(c);
+    }
+    if (!any && !by_customer && q.file == nullptr) each(line);
+  }
+  if (erc != SQLITE_DONE || (crc != SQLITE_ROW && crc != SQLITE_DONE)) return Failed(db, error);
+  return true;
+}
+
+}  // namespace tolva
