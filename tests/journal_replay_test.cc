@@ -1,0 +1,261 @@
+// The activity journal against the files: over random sequences of form
+// edits and deletes, posting runs, undos, imports and units given up, the
+// journal played back gives the five files exactly after every step; a
+// folder made before the journal begins it with every record it holds; a
+// change made by another tool is named by file and record.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "accounts/accounts.h"
+#include "accounts/posting_undo.h"
+#include "data/folder_connection.h"
+#include "data/journal.h"
+#include "data/journal_read.h"
+#include "data/journal_replay.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
+#include "testing/scratch_dir.h"
+
+namespace tolva {
+namespace {
+
+using testing::FilesContext;
+using testing::Item;
+using testing::Payment;
+using testing::ScratchDir;
+
+// What the replay finds in `dir`, a line each.
+std::string ReplayFindings(const std::string& dir) {
+  FolderConnection c;
+  std::string what;
+  if (c.Open(dir, false, &what) != FolderStatus::kOk) return "cannot open: " + what;
+  bool readable[kFileSlots];
+  std::string reasons[kFileSlots];
+  c.Begin(false, readable, reasons);
+  std::string found;
+  CompareWithReplay(c.db(), [&](FileId id, std::string text, const ReplayDifference*) {
+    found += std::string(LayoutOf(id).file_name) + ": " + text + "\n";
+  });
+  c.Rollback();
+  return found;
+}
+
+std::vector<int32_t> RecordNumbers(Context& ctx, RecordFile& file) {
+  std::vector<int32_t> out;
+  file.SetRecordOrder();
+  for (file.Next(); ctx.files.ErrorCode() == 0; file.Next()) out.push_back(file.Pointer());
+  return out;
+}
+
+double Cents(std::mt19937& g, int lo, int hi) {
+  const int c = std::uniform_int_distribution<int>(lo, hi)(g);
+  return std::stod(std::to_string(c / 100) + "." + (c % 100 < 10 ? "0" : "") +
+                   std::to_string(c % 100));
+}
+
+// One random step, as the program would make it; what it was, for the
+// trace.
+std::string RandomStep(Context& ctx, std::mt19937& g) {
+  auto pick = [&g](int n) { return std::uniform_int_distribution<int>(0, n - 1)(g); };
+  const std::string cusno = "C000" + std::to_string(1 + pick(4));
+  DataStore& files = ctx.files;
+  switch (pick(10)) {
+    case 0:
+    case 1: {
+      const JournalSource source(files, JournalKind::kForm, "UPDCHGES");
+      ctx.REC = Item(cusno, 33000 + pick(40), pick(6) == 0 ? -Cents(g, 1, 9999) : Cents(g, 1, 50000),
+                     "R" + std::to_string(pick(100)));
+      files.REC().Add();
+      return "charge added";
+    }
+    case 2: {
+      const JournalSource source(files, JournalKind::kForm, "UPDPMTS");
+      ctx.PAY = Payment(cusno, 33030 + pick(10), pick(5) == 0 ? Cents(g, 1, 99) : Cents(g, 1, 40000));
+      files.PAY().Add();
+      return "payment added";
+    }
+    case 3: {
+      const JournalSource source(files, JournalKind::kForm, "UPDCHGES");
+      const std::vector<int32_t> all = RecordNumbers(ctx, files.REC());
+      if (all.empty()) return "nothing to change";
+      files.REC().Get(all[pick(static_cast<int>(all.size()))]);
+      ctx.REC.AMOUNT = Cents(g, 1, 30000);
+      ctx.REC.REF = "E" + std::to_string(pick(100));
+      files.REC().Put();
+      return "charge changed";
+    }
+    case 4: {
+      const bool charge = pick(2) == 0;
+      const JournalSource source(files, JournalKind::kForm, charge ? "UPDCHGES" : "UPDPMTS");
+      RecordFile& file = charge ? files.REC() : files.PAY();
+      const std::vector<int32_t> all = RecordNumbers(ctx, file);
+      if (all.empty()) return "nothing to delete";
+      file.Get(all[pick(static_cast<int>(all.size()))]);
+      file.Delete();
+      return charge ? "charge deleted" : "payment deleted";
+    }
+    case 5: {
+      const JournalSource source(files, JournalKind::kForm, "UPDACCTS");
+      ctx.CUS = testing::Customer{.cusno = cusno, .name = "NAME " + cusno}.record();
+      files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+      if (files.ErrorCode() == 0) {
+        ctx.CUS.ADDR1 = "STREET " + std::to_string(pick(99));
+        files.CUS().Put();
+        return "customer changed";
+      }
+      ctx.CUS = testing::Customer{.cusno = cusno, .name = "NAME " + cusno}.record();
+      files.CUS().Add();
+      return "customer added";
+    }
+    case 6:
+      APLYPMT(ctx);
+      return "posted";
+    case 7: {
+      const int32_t run = LastRunNotUndone(ctx);
+      if (run == 0) return "nothing to undo";
+      const JournalSource source(files, JournalKind::kUndo, "undo-posting");
+      UndoPlan plan = PlanUndo(ctx, run);
+      if (!plan.conflicts.empty()) return "undo refused";
+      return CarryOutUndo(ctx, plan) ? "undone" : "undo failed";
+    }
+    case 8: {
+      const JournalSource source(files, JournalKind::kImport, "rows.csv");
+      files.BeginUnit();
+      for (int i = 1 + pick(5); i > 0; --i) {
+        ctx.REC = Item(cusno, 33000 + pick(40), Cents(g, 1, 9999), "IMP");
+        files.REC().Add();
+      }
+      files.CommitUnit();
+      return "imported";
+    }
+    default: {
+      // A unit given up leaves nothing, in the files or in the journal.
+      files.BeginUnit();
+      ctx.REC = Item(cusno, 33000, 87.15, "GONE");
+      files.REC().Add();
+      files.RollbackUnit();
+      return "unit rolled back";
+    }
+  }
+}
+
+TEST(JournalReplay, RandomEditsPostingsUndosAndImportsReplayToTheFiles) {
+  std::map<std::string, int> done;
+  for (unsigned seed = 1; seed <= 25; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ScratchDir dir;
+    FilesContext f(dir.path());
+    std::mt19937 g(seed);
+    for (int step = 0; step < 30; ++step) {
+      const std::string what = RandomStep(f.ctx, g);
+      ++done[what];
+      ASSERT_EQ(ReplayFindings(dir.path()), "") << "after step " << step << ": " << what;
+    }
+  }
+  // Every kind of change was tried, the posting runs and undos that write.
+  for (const char* what : {"charge added", "charge changed", "charge deleted", "payment deleted",
+                           "customer added", "customer changed", "undone", "imported"})
+    EXPECT_GT(done[what], 3) << what;
+}
+
+// What the journal holds, one line per change: kind, source, run, file,
+// record and action.
+std::vector<std::string> Lines(Context& ctx) {
+  std::vector<std::string> out;
+  std::string schema, error;
+  sqlite3* db = ctx.files.Journal().ReadConnection(&schema);
+  EXPECT_NE(db, nullptr);
+  if (db == nullptr) return out;
+  EXPECT_TRUE(ReadJournal(db, schema, {}, [&](const JournalLine& l) {
+    out.push_back(l.kind + " " + l.source + " " + std::to_string(l.run) + " " + l.file_name + " " +
+                  std::to_string(l.recno) + " " + l.action);
+  }, &error)) << error;
+  return out;
+}
+
+TEST(JournalReplay, EachWriterIsNamedWithWhatItDid) {
+  ScratchDir dir;
+  FilesContext f(dir.path());
+  Context& ctx = f.ctx;
+  {
+    const JournalSource source(ctx.files, JournalKind::kForm, "UPDCHGES");
+    ctx.REC = Item("C0001", 33000, 87.15);
+    ctx.files.REC().Add();
+  }
+  ctx.PAY = Payment("C0001", 33010, 65.44);
+  ctx.files.PAY().Add();  // no source named: still journaled
+  APLYPMT(ctx);
+  EXPECT_EQ(Lines(ctx), (std::vector<std::string>{
+                            "FORM UPDCHGES 0 RECVABLE.DAT 1 ADDED",
+                            "OTHER  0 PAYMNTS.DAT 1 ADDED",
+                            "POSTING APLYPMT 1 RECVABLE.DAT 1 CHANGED",
+                            "POSTING APLYPMT 1 PAYMNTS.DAT 1 DELETED",
+                        }));
+  const JournalSource source(ctx.files, JournalKind::kUndo, "undo-posting");
+  UndoPlan plan = PlanUndo(ctx, 1);
+  ASSERT_TRUE(CarryOutUndo(ctx, plan));
+  const std::vector<std::string> lines = Lines(ctx);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[4].rfind("UNDO undo-posting 1 ", 0), 0u) << lines[4];
+  EXPECT_EQ(ReplayFindings(dir.path()), "");
+}
+
+TEST(JournalReplay, AFolderMadeBeforeTheJournalBeginsWithEveryRecordItHolds) {
+  ScratchDir dir;
+  {
+    FilesContext f(dir.path());
+    testing::Add(f.ctx, Item("C0001", 33000, 143.32));
+    testing::Add(f.ctx, Item("C0002", 33001, 0.07));
+    testing::Add(f.ctx, testing::Description("SALE"));
+  }
+  std::filesystem::remove(dir.Path("JOURNAL.DAT"));
+  EXPECT_NE(ReplayFindings(dir.path()), "") << "no journal, nothing to replay";
+  FilesContext f(dir.path());  // the first start since: the journal begins
+  const std::vector<std::string> lines = Lines(f.ctx);
+  EXPECT_EQ(lines, (std::vector<std::string>{"OPENING on file when the journal began 0 RECVABLE.DAT 1 ADDED",
+                                             "OPENING on file when the journal began 0 RECVABLE.DAT 2 ADDED",
+                                             "OPENING on file when the journal began 0 DESCRPTS.DAT 1 ADDED"}));
+  EXPECT_EQ(ReplayFindings(dir.path()), "");
+}
+
+void RunSql(const std::string& dir, const char* file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir + "/" + file).c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST(JournalReplay, AChangeByAnotherToolIsNamedByFileAndRecord) {
+  ScratchDir dir;
+  {
+    FilesContext f(dir.path());
+    testing::Add(f.ctx, Item("C0001", 33000, 87.15));
+    testing::Add(f.ctx, Item("C0001", 33001, 65.44));
+    testing::Add(f.ctx, Payment("C0001", 33002, 21.71));
+  }
+  RunSql(dir.path(), "RECVABLE.DAT", "UPDATE RECVABLE SET AMOUNT = 143.32 WHERE RECNO = 2");
+  RunSql(dir.path(), "PAYMNTS.DAT", "DELETE FROM PAYMNTS WHERE RECNO = 1");
+  RunSql(dir.path(), "RECVABLE.DAT",
+         "INSERT INTO RECVABLE SELECT 9, DATE, ACCT, CUSNO, REF, DESC, 0.07 FROM RECVABLE "
+         "WHERE RECNO = 1");
+  EXPECT_EQ(ReplayFindings(dir.path()),
+            "RECVABLE.DAT: record 2: not as the journal leaves it: AMOUNT is 143.32, the "
+            "journal's 65.44\n"
+            "RECVABLE.DAT: record 9: not in the journal (added by another tool)\n"
+            "PAYMNTS.DAT: record 1: in the journal, not on file (deleted by another tool)\n");
+  // A change in the journal that cannot be played back is named too.
+  RunSql(dir.path(), "JOURNAL.DAT", "UPDATE CHANGES SET AFTER = x'00' WHERE RECNO = 1");
+  const std::string found = ReplayFindings(dir.path());
+  EXPECT_EQ(found.rfind("JOURNAL.DAT: entry 1 change 1: cannot be read (RECVABLE.DAT record 1)\n", 0),
+            0u)
+      << found;
+}
+
+}  // namespace
+}  // namespace tolva
