@@ -95,7 +95,7 @@ int RunJob(int argc, char** argv) {
       {"inquiry", InquiryJob},   {"posting", PostingJob}, {"merge", MergeFloorJob},
       {"report", ReportJob},     {"floor", ReportFloorJob}, {"pdf", ReportJob},
       {"pdf-folder", ReportJob}, {"check-floor", CheckFloorJob},
-      {"import-floor", ImportFloorJob},
+      {"import-floor", ImportFloorJob}, {"journal", JournalJob},
   };
   for (const auto& j : kJobs)
     if (a.job == j.name) return j.fn(a);
@@ -125,6 +125,8 @@ class Runner {
       std::fprintf(stderr, "tolva_datagen failed\n");
       std::exit(1);
     }
+    Progress("the first start: the posting history and the journal begun");
+    s.first_start = Job("journal", "first-start", 1);
     Progress("record operations");
     s.records = Job("records", "", o_.keys);
     for (int t = 0; t < 2; ++t) {
@@ -149,7 +151,15 @@ class Runner {
       s.posting = Fastest(s.posting, Job("posting", "", kRunsPerRound), round);
       s.posting_without_history = Fastest(
           s.posting_without_history, Job("posting", "no-history", kRunsPerRound), round);
+      s.posting_without_journal = Fastest(
+          s.posting_without_journal, Job("posting", "no-journal", kRunsPerRound), round);
       s.merge = Fastest(s.merge, Job("merge", "", kRunsPerRound), round);
+    }
+    Progress("the journal beside the form's save and the import's unit");
+    s.form_save = Job("journal", "form-save", o_.smoke ? 20 : 400);
+    for (int round = 0; round < heavy; ++round) {
+      s.import_unit = Fastest(s.import_unit, Job("journal", "import", 1), round);
+      s.import_unit_off = Fastest(s.import_unit_off, Job("journal", "import-off", 1), round);
     }
     for (const char* r : kReports) {
       Progress(std::string("report ") + r);
