@@ -19,6 +19,7 @@
 #include "data/journal_read.h"
 #include "data/journal_replay.h"
 #include "testing/files_context.h"
+#include "testing/journal_dump.h"
 #include "testing/records.h"
 #include "testing/scratch_dir.h"
 
@@ -26,25 +27,10 @@ namespace tolva {
 namespace {
 
 using testing::FilesContext;
+using testing::ReplayFindings;
 using testing::Item;
 using testing::Payment;
 using testing::ScratchDir;
-
-// What the replay finds in `dir`, a line each.
-std::string ReplayFindings(const std::string& dir) {
-  FolderConnection c;
-  std::string what;
-  if (c.Open(dir, false, &what) != FolderStatus::kOk) return "cannot open: " + what;
-  bool readable[kFileSlots];
-  std::string reasons[kFileSlots];
-  c.Begin(false, readable, reasons);
-  std::string found;
-  CompareWithReplay(c.db(), [&](FileId id, std::string text, const ReplayDifference*) {
-    found += std::string(LayoutOf(id).file_name) + ": " + text + "\n";
-  });
-  c.Rollback();
-  return found;
-}
 
 std::vector<int32_t> RecordNumbers(Context& ctx, RecordFile& file) {
   std::vector<int32_t> out;
@@ -164,20 +150,7 @@ TEST(JournalReplay, RandomEditsPostingsUndosAndImportsReplayToTheFiles) {
     EXPECT_GT(done[what], 3) << what;
 }
 
-// What the journal holds, one line per change: kind, source, run, file,
-// record and action.
-std::vector<std::string> Lines(Context& ctx) {
-  std::vector<std::string> out;
-  std::string schema, error;
-  sqlite3* db = ctx.files.Journal().ReadConnection(&schema);
-  EXPECT_NE(db, nullptr);
-  if (db == nullptr) return out;
-  EXPECT_TRUE(ReadJournal(db, schema, {}, [&](const JournalLine& l) {
-    out.push_back(l.kind + " " + l.source + " " + std::to_string(l.run) + " " + l.file_name + " " +
-                  std::to_string(l.recno) + " " + l.action);
-  }, &error)) << error;
-  return out;
-}
+std::vector<std::string> Lines(Context& ctx) { return testing::JournalChanges(ctx, false); }
 
 TEST(JournalReplay, EachWriterIsNamedWithWhatItDid) {
   ScratchDir dir;
@@ -215,7 +188,7 @@ TEST(JournalReplay, AFolderMadeBeforeTheJournalBeginsWithEveryRecordItHolds) {
     testing::Add(f.ctx, testing::Description("SALE"));
   }
   std::filesystem::remove(dir.Path("JOURNAL.DAT"));
-  EXPECT_NE(ReplayFindings(dir.path()), "") << "no journal, nothing to replay";
+  EXPECT_EQ(ReplayFindings(dir.path()), "no journal");
   FilesContext f(dir.path());  // the first start since: the journal begins
   const std::vector<std::string> lines = Lines(f.ctx);
   EXPECT_EQ(lines, (std::vector<std::string>{"OPENING on file when the journal began 0 RECVABLE.DAT 1 ADDED",
