@@ -39,21 +39,6 @@ void CheckOptions(const JournalOptions& o) {
                                              ")");
 }
 
-// Whether `cusno` is a customer on file or one the journal has changes of
-// (a customer deleted since).
-bool KnownCustomer(Context& ctx, sqlite3* db, const std::string& schema, const std::string& cusno) {
-  ctx.CUS = CusRecord{};
-  ctx.CUS.CUSNO = cusno;
-  ctx.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
-  if (ctx.files.ErrorCode() == 0) return true;
-  JournalQuery q;
-  q.cusno = cusno;
-  bool seen = false;
-  std::string error;
-  ReadJournal(db, schema, q, [&](const JournalLine&) { seen = true; }, &error);
-  return seen;
-}
-
 int Run(const JournalOptions& o) {
   std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
   if (!folder) return kExitFailed;
@@ -65,7 +50,7 @@ int Run(const JournalOptions& o) {
               << " is missing: the console program begins it on its next start\n";
     return kExitFailed;
   }
-  if (!o.cusno.empty() && !KnownCustomer(ctx, db, schema, o.cusno)) {
+  if (!o.cusno.empty() && !KnownCustomer(ctx, o.cusno)) {
     std::cerr << "tolva: journal: no customer \"" << o.cusno
               << "\" on file or in the journal\n";
     return kExitUsage;

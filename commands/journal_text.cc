@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands/field_text.h"
+#include "context/context.h"
 #include "data/journal.h"
 #include "data/journal_image.h"
 #include "screen/picture.h"
@@ -83,6 +84,24 @@ std::string ChangeText(const JournalLine& line) {
     fields += (fields.empty() ? "" : ", ") + std::string(f.name) + " " + value;
   }
   return text + (fields.empty() ? "" : ": " + fields);
+}
+
+bool KnownCustomer(Context& ctx, const std::string& cusno) {
+  const CusRecord keep = ctx.CUS;
+  ctx.CUS = CusRecord{};
+  ctx.CUS.CUSNO = cusno;
+  ctx.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+  const bool on_file = ctx.files.ErrorCode() == 0;
+  ctx.CUS = keep;
+  if (on_file) return true;
+  std::string schema, error;
+  sqlite3* db = ctx.files.Journal().ReadConnection(&schema);
+  if (db == nullptr) return false;
+  JournalQuery q;
+  q.cusno = cusno;
+  bool seen = false;
+  ReadJournal(db, schema, q, [&](const JournalLine&) { seen = true; }, &error);
+  return seen;
 }
 
 }  // namespace tolva

@@ -28,4 +28,10 @@ std::string WhatText(const JournalLine& line);
 // delete; "" for an entry without a change.
 std::string ChangeText(const JournalLine& line);
 
+struct Context;
+
+// Whether `cusno` is a customer on file, or one the journal has changes of
+// (a customer deleted since).
+bool KnownCustomer(Context& ctx, const std::string& cusno);
+
 }  // namespace tolva

@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -148,10 +149,16 @@ void ChangeJournal::Changed(FileId id, int32_t recno, const char* action, const 
   sqlite3_stmt* s = st_->change.get();
   sqlite3_bind_int64(s, 1, entry_no_);
   sqlite3_bind_int(s, 2, ++seq_);
-  sqlite3_bind_blob(s, 3, l.file_name, static_cast<int>(std::strlen(l.file_name)),
-                    SQLITE_STATIC);
+  // FILE and ACTION blank-padded to their declared widths, as every
+  // STRING field is stored.
+  char file[12], what[7];
+  std::memset(file, ' ', sizeof file);
+  std::memset(what, ' ', sizeof what);
+  std::memcpy(file, l.file_name, std::min(sizeof file, std::strlen(l.file_name)));
+  std::memcpy(what, action, std::min(sizeof what, std::strlen(action)));
+  sqlite3_bind_blob(s, 3, file, sizeof file, SQLITE_TRANSIENT);
   sqlite3_bind_int(s, 4, recno);
-  sqlite3_bind_blob(s, 5, action, static_cast<int>(std::strlen(action)), SQLITE_STATIC);
+  sqlite3_bind_blob(s, 5, what, sizeof what, SQLITE_TRANSIENT);
   const int cusno = CusnoField(l);
   const void* either = after != nullptr ? after : before;
   if (cusno >= 0 && either != nullptr)

@@ -15,5 +15,6 @@ std::span<const NamedReport> LabelsPrintouts();         // PRTLABELS
 std::span<const NamedReport> FormatListingPrintouts();  // CONAMLIST
 std::span<const NamedReport> AgingPrintouts();          // AGINGRPT
 std::span<const NamedReport> HistoryPrintouts();        // HISTRPT
+std::span<const NamedReport> AccountHistoryPrintouts(); // ACCTHIST
 
 }  // namespace tolva

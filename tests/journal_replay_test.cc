@@ -18,6 +18,7 @@
 #include "data/journal.h"
 #include "data/journal_read.h"
 #include "data/journal_replay.h"
+#include "reports/account_history.h"
 #include "testing/files_context.h"
 #include "testing/journal_dump.h"
 #include "testing/records.h"
@@ -142,6 +143,14 @@ TEST(JournalReplay, RandomEditsPostingsUndosAndImportsReplayToTheFiles) {
       const std::string what = RandomStep(f.ctx, g);
       ++done[what];
       ASSERT_EQ(ReplayFindings(dir.path()), "") << "after step " << step << ": " << what;
+      // Each account's story ends where its open items stand, which is
+      // the summary report's total for the customer.
+      for (const char* cusno : {"C0001", "C0002", "C0003", "C0004"}) {
+        const AccountStory story = ReadAccountStory(f.ctx, Str<5>(cusno), 0, 0);
+        ASSERT_TRUE(story.whole()) << cusno << " after step " << step << ": " << what;
+        ASSERT_EQ(story.closing, story.on_file) << cusno << " after step " << step << ": " << what;
+        ASSERT_EQ(story.lines.empty() ? 0 : story.lines.back().balance, story.closing);
+      }
     }
   }
   // Every kind of change was tried, the posting runs and undos that write.

@@ -64,7 +64,7 @@ std::vector<NamedReport> AllPrintouts() {
   for (auto list : {DailyReportPrintouts(), PeriodReportPrintouts(), PaymentListingPrintouts(),
                     AccountListingPrintouts(), LabelsPrintouts(), FormatListingPrintouts(),
                     SmallStatementPrintouts(), LetterStatementPrintouts(), AgingPrintouts(),
-                    HistoryPrintouts()}) {
+                    HistoryPrintouts(), AccountHistoryPrintouts()}) {
     all.insert(all.end(), list.begin(), list.end());
   }
   return all;
