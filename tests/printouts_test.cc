@@ -72,7 +72,7 @@ std::vector<NamedReport> AllPrintouts() {
 
 TEST(ReportDefinitions, EveryReportIsSound) {
   auto all = AllPrintouts();
-  EXPECT_EQ(all.size(), 11u);
+  EXPECT_EQ(all.size(), 12u);
   for (const NamedReport& nr : all) {
     std::string joined;
     for (const std::string& p : Problems(nr)) joined += "\n  " + p;
