@@ -45,6 +45,13 @@ const char* AccountWhat(const JournalLine& l) {
   return "ACCT DELETED";
 }
 
+// The change's records, each that it has; false when one cannot be read.
+template <class R>
+bool Decode(const FileLayout& layout, const JournalLine& l, R* before, R* after) {
+  return (l.before.empty() || RecordFromImage(layout, l.before, before)) &&
+         (l.after.empty() || RecordFromImage(layout, l.after, after));
+}
+
 int64_t OnFile(Context& ctx, const Str<5>& cusno) {
   const RecRecord keep = ctx.REC;
   RecordFile& rec = ctx.files.REC();
@@ -113,8 +120,7 @@ AccountStory ReadAccountStory(Context& ctx, const Str<5>& cusno, int32_t from, i
     switch (l.file) {
       case FileId::REC: {
         RecRecord before, after;
-        if ((has_before && !RecordFromImage(layout, l.before, &before)) ||
-            (has_after && !RecordFromImage(layout, l.after, &after))) {
+        if (!Decode(layout, l, &before, &after)) {
           ++story.unreadable;
           return;
         }
@@ -137,8 +143,7 @@ AccountStory ReadAccountStory(Context& ctx, const Str<5>& cusno, int32_t from, i
       }
       case FileId::PAY: {
         PayRecord before, after;
-        if ((has_before && !RecordFromImage(layout, l.before, &before)) ||
-            (has_after && !RecordFromImage(layout, l.after, &after))) {
+        if (!Decode(layout, l, &before, &after)) {
           ++story.unreadable;
           return;
         }
