@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "data/file_layout.h"
@@ -17,16 +16,6 @@ namespace {
 constexpr FileId kJournaled[] = {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY,
                                  FileId::CON};
 
-int Slot(FileId id) { return static_cast<int>(id); }
-
-bool FileOfName(std::string_view name, FileId* out) {
-  for (FileId id : kJournaled)
-    if (name == LayoutOf(id).file_name) {
-      *out = id;
-      return true;
-    }
-  return false;
-}
 
 std::string_view Column(sqlite3_stmt* s, int i) {
   const void* p = sqlite3_column_blob(s, i);
@@ -64,99 +53,156 @@ std::string ReplayFieldText(const FieldDef& f, std::string_view bytes) {
   return text;
 }
 
-int64_t CompareWithReplay(sqlite3* db, const ReplayReport& report) {
-  int64_t found = 0;
-  auto say = [&](FileId id, std::string text, const ReplayDifference* d = nullptr) {
-    ++found;
-    report(id, std::move(text), d);
-  };
-  std::map<int32_t, std::string> replay[kFileCount];
+namespace {
 
-  Statement changes;
-  const std::string jnl = QuotedName(FolderConnection::Schema(FileId::JNL));
-  if (changes.Prepare(db, "SELECT \"ENTRY\", \"SEQ\", \"FILE\", \"RECORD\", \"ACTION\", "
-                          "\"BEFORE\", \"AFTER\" FROM " + jnl + ".\"CHANGES\" ORDER BY \"RECNO\"") !=
-      SQLITE_OK) {
-    say(FileId::JNL, std::string("cannot be played back: ") + sqlite3_errmsg(db));
-    return found;
-  }
-  sqlite3_stmt* s = changes.get();
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    const std::string where = "entry " + std::to_string(sqlite3_column_int64(s, 0)) + " change " +
-                              std::to_string(sqlite3_column_int64(s, 1));
-    FileId id;
-    std::string_view file = Column(s, 2);
-    while (!file.empty() && file.back() == ' ') file.remove_suffix(1);
-    if (!FileOfName(file, &id)) {
-      say(FileId::JNL, where + ": no such file \"" + std::string(file) + "\"");
-      continue;
-    }
-    const FileLayout& l = LayoutOf(id);
-    const auto recno = static_cast<int32_t>(sqlite3_column_int64(s, 3));
-    std::string_view action = Column(s, 4);
-    while (!action.empty() && action.back() == ' ') action.remove_suffix(1);
-    const std::string_view before = Column(s, 5), after = Column(s, 6);
-    const size_t size = static_cast<size_t>(ImageSize(l));
-    const bool adds = action == kJournalAdded, changes_it = action == kJournalChanged,
-               deletes = action == kJournalDeleted;
-    if ((!adds && !changes_it && !deletes) || ((changes_it || deletes) && before.size() != size) ||
-        ((adds || changes_it) && after.size() != size)) {
-      say(FileId::JNL, where + ": cannot be read (" + std::string(l.file_name) + " record " +
-                           std::to_string(recno) + ")");
-      continue;
-    }
-    auto& records = replay[Slot(id)];
-    auto it = records.find(recno);
-    const std::string at = where + ": " + l.file_name + " record " + std::to_string(recno);
-    if (adds && it != records.end()) say(FileId::JNL, at + " added while it was there");
-    if (!adds && it == records.end()) say(FileId::JNL, at + " was not there before");
-    if (!adds && it != records.end() && it->second != before)
-      say(FileId::JNL, at + " was not as the change found it: " + Difference(l, before, it->second));
-    if (deletes)
-      records.erase(recno);
-    else
-      records[recno] = std::string(after);
-  }
+// The replay of one file, streamed: the journal's changes of the file in
+// order of record and then of the changes, beside the file's records in
+// record order, so that what is held at a time is one record's story, not
+// the file's.
+class FileReplay {
+ public:
+  FileReplay(sqlite3* db, FileId id, const std::function<void(FileId, std::string,
+                                                               const ReplayDifference*)>& say)
+      : db_(db), id_(id), l_(LayoutOf(id)), say_(say) {}
 
-  for (FileId id : kJournaled) {
-    const FileLayout& l = LayoutOf(id);
-    auto& records = replay[Slot(id)];
+  void Run() {
+    Statement changes, rows;
     std::string cols;
-    for (const FieldDef& f : l.fields) cols += ", " + QuotedName(f.name);
-    Statement rows;
-    if (rows.Prepare(db, "SELECT \"RECNO\"" + cols + " FROM " + FolderConnection::Table(id) +
-                             " ORDER BY \"RECNO\"") != SQLITE_OK)
-      continue;  // the file's own check has said why
-    std::vector<unsigned char> buffer(l.buffer_size);
-    auto next = records.begin();
-    auto gone_before = [&](int64_t recno) {
-      for (; next != records.end() && next->first < recno; ++next) {
-        const ReplayDifference d{id, next->first, next->second, ""};
-        say(id, "record " + std::to_string(next->first) +
-                    ": in the journal, not on file (deleted by another tool)", &d);
-      }
-    };
+    for (const FieldDef& f : l_.fields) cols += ", " + QuotedName(f.name);
+    const std::string jnl = QuotedName(FolderConnection::Schema(FileId::JNL));
+    if (changes.Prepare(db_, "SELECT \"ENTRY\", \"SEQ\", \"RECORD\", \"ACTION\", \"BEFORE\", "
+                             "\"AFTER\" FROM " + jnl + ".\"CHANGES\" WHERE \"FILE\" = ?1 "
+                             "ORDER BY \"RECORD\", \"RECNO\"") != SQLITE_OK) {
+      say_(FileId::JNL, std::string("cannot be played back: ") + sqlite3_errmsg(db_), nullptr);
+      return;
+    }
+    std::string name = l_.file_name;
+    name.resize(12, ' ');
+    sqlite3_bind_blob(changes.get(), 1, name.data(), 12, SQLITE_TRANSIENT);
+    if (rows.Prepare(db_, "SELECT \"RECNO\"" + cols + " FROM " + FolderConnection::Table(id_) +
+                              " ORDER BY \"RECNO\"") != SQLITE_OK)
+      return;  // the file's own check has said why
+    c_ = changes.get();
+    crc_ = sqlite3_step(c_);
+    std::vector<unsigned char> buffer(l_.buffer_size);
+    int64_t next_replayed = NextReplayed();
     while (sqlite3_step(rows.get()) == SQLITE_ROW) {
       const int64_t recno = sqlite3_column_int64(rows.get(), 0);
-      gone_before(recno);
-      for (size_t i = 0; i < l.fields.size(); ++i)
-        ReadField(rows.get(), static_cast<int>(i) + 1, l.fields[i], buffer.data() + l.fields[i].offset);
-      const std::string image = RecordImage(l, buffer.data());
-      if (next == records.end() || next->first != recno) {
-        const ReplayDifference d{id, static_cast<int32_t>(recno), "", image};
-        say(id, "record " + std::to_string(recno) + ": not in the journal (added by another tool)",
-            &d);
+      for (; next_replayed != 0 && next_replayed < recno; next_replayed = NextReplayed())
+        if (there_) Gone(next_replayed);
+      for (size_t i = 0; i < l_.fields.size(); ++i)
+        ReadField(rows.get(), static_cast<int>(i) + 1, l_.fields[i],
+                  buffer.data() + l_.fields[i].offset);
+      const std::string image = RecordImage(l_, buffer.data());
+      const bool matched = next_replayed == recno;
+      const bool replayed = matched && there_;
+      std::string replayed_image;
+      if (matched) {
+        replayed_image = std::move(image_);
+        next_replayed = NextReplayed();
+      }
+      if (!replayed) {
+        const ReplayDifference d{id_, static_cast<int32_t>(recno), "", image};
+        say_(id_, "record " + std::to_string(recno) + ": not in the journal (added by another tool)",
+             &d);
+      } else if (replayed_image != image) {
+        const ReplayDifference d{id_, static_cast<int32_t>(recno), replayed_image, image};
+        say_(id_, "record " + std::to_string(recno) + ": not as the journal leaves it: " +
+                      Difference(l_, image, replayed_image), &d);
+      }
+    }
+    for (; next_replayed != 0; next_replayed = NextReplayed())
+      if (there_) Gone(next_replayed);
+  }
+
+ private:
+  // Plays back the changes of the next record the journal has; its number
+  // (0 when there are no more), with there_ and image_ what they leave it.
+  int64_t NextReplayed() {
+    if (crc_ != SQLITE_ROW) {
+      there_ = false;
+      return 0;
+    }
+    const int64_t recno = sqlite3_column_int64(c_, 2);
+    bool there = false;
+    std::string image;
+    const size_t size = static_cast<size_t>(ImageSize(l_));
+    for (; crc_ == SQLITE_ROW && sqlite3_column_int64(c_, 2) == recno; crc_ = sqlite3_step(c_)) {
+      const std::string at = "entry " + std::to_string(sqlite3_column_int64(c_, 0)) + " change " +
+                             std::to_string(sqlite3_column_int64(c_, 1));
+      std::string_view action = Column(c_, 3);
+      while (!action.empty() && action.back() == ' ') action.remove_suffix(1);
+      const std::string_view before = Column(c_, 4), after = Column(c_, 5);
+      const bool adds = action == kJournalAdded, changes = action == kJournalChanged,
+                 deletes = action == kJournalDeleted;
+      if ((!adds && !changes && !deletes) || ((changes || deletes) && before.size() != size) ||
+          ((adds || changes) && after.size() != size)) {
+        say_(FileId::JNL, at + ": cannot be read (" + std::string(l_.file_name) + " record " +
+                              std::to_string(recno) + ")", nullptr);
         continue;
       }
-      if (next->second != image) {
-        const ReplayDifference d{id, static_cast<int32_t>(recno), next->second, image};
-        say(id, "record " + std::to_string(recno) + ": not as the journal leaves it: " +
-                    Difference(l, image, next->second), &d);
-      }
-      ++next;
+      const std::string of = at + ": " + l_.file_name + " record " + std::to_string(recno);
+      if (adds && there) say_(FileId::JNL, of + " added while it was there", nullptr);
+      if (!adds && !there) say_(FileId::JNL, of + " was not there before", nullptr);
+      if (!adds && there && image != before)
+        say_(FileId::JNL, of + " was not as the change found it: " + Difference(l_, before, image),
+             nullptr);
+      there = !deletes;
+      image = deletes ? "" : std::string(after);
     }
-    gone_before(INT64_MAX);
+    there_ = there;
+    image_ = std::move(image);
+    return recno;
   }
+
+  void Gone(int64_t recno) {
+    const ReplayDifference d{id_, static_cast<int32_t>(recno), image_, ""};
+    say_(id_, "record " + std::to_string(recno) + ": in the journal, not on file (deleted by "
+                  "another tool)", &d);
+  }
+
+  sqlite3* db_;
+  FileId id_;
+  const FileLayout& l_;
+  const std::function<void(FileId, std::string, const ReplayDifference*)>& say_;
+  sqlite3_stmt* c_ = nullptr;
+  int crc_ = SQLITE_DONE;
+  bool there_ = false;   // the record NextReplayed last played back is there
+  std::string image_;    // and is this
+};
+
+}  // namespace
+
+int64_t CompareWithReplay(sqlite3* db, const ReplayReport& report) {
+  int64_t found = 0;
+  const std::function<void(FileId, std::string, const ReplayDifference*)> say =
+      [&](FileId id, std::string text, const ReplayDifference* d) {
+        ++found;
+        report(id, std::move(text), d);
+      };
+  // Changes of a file the journal does not know cannot be played back.
+  Statement others;
+  std::string known;
+  for (FileId id : kJournaled) {
+    std::string name = LayoutOf(id).file_name;
+    name.resize(12, ' ');
+    known += std::string(known.empty() ? "" : ", ") + "CAST('" + name + "' AS BLOB)";
+  }
+  const std::string jnl = QuotedName(FolderConnection::Schema(FileId::JNL));
+  if (others.Prepare(db, "SELECT \"ENTRY\", \"SEQ\", \"FILE\" FROM " + jnl +
+                             ".\"CHANGES\" WHERE \"FILE\" NOT IN (" + known + ") ORDER BY \"RECNO\"") !=
+      SQLITE_OK) {
+    say(FileId::JNL, std::string("cannot be played back: ") + sqlite3_errmsg(db), nullptr);
+    return found;
+  }
+  while (sqlite3_step(others.get()) == SQLITE_ROW) {
+    std::string_view file = Column(others.get(), 2);
+    while (!file.empty() && file.back() == ' ') file.remove_suffix(1);
+    say(FileId::JNL, "entry " + std::to_string(sqlite3_column_int64(others.get(), 0)) + " change " +
+                         std::to_string(sqlite3_column_int64(others.get(), 1)) +
+                         ": no such file \"" + std::string(file) + "\"", nullptr);
+  }
+  for (FileId id : kJournaled) FileReplay(db, id, say).Run();
   return found;
 }
 
