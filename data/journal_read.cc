@@ -1,6 +1,8 @@
 // The entries and the changes are two passes in record-number order,
 // merged: a unit writes its entry and then its changes while it holds the
-// journal, so the changes come in the order of their entries.
+// journal, so the changes come in the order of their entries. A customer's
+// or a file's changes are few of many: they are read through the key (or
+// the table) and each one's entry is looked up by its number instead.
 #include "data/journal_read.h"
 
 #include "data/file_layout.h"
@@ -53,11 +55,8 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
   if (q.file != nullptr) sqlite3_bind_blob(changes.get(), 2, file.data(), 12, SQLITE_TRANSIENT);
 
   sqlite3_stmt* c = changes.get();
-  int crc = sqlite3_step(c);
-  int erc;
   JournalLine line;
-  while ((erc = sqlite3_step(entries.get())) == SQLITE_ROW) {
-    sqlite3_stmt* e = entries.get();
+  auto read_entry = [&](sqlite3_stmt* e) {
     line = JournalLine{};
     line.entry = sqlite3_column_int64(e, 0);
     line.date = sqlite3_column_int(e, 1);
@@ -67,28 +66,69 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
     line.kind = Text(e, 5, true);
     line.source = Text(e, 6, true);
     line.run = sqlite3_column_int(e, 7);
-    bool any = false;
-    while (crc == SQLITE_ROW && sqlite3_column_int64(c, 0) < line.entry) crc = sqlite3_step(c);
-    while (crc == SQLITE_ROW && sqlite3_column_int64(c, 0) == line.entry) {
-      line.has_change = true;
-      line.seq = sqlite3_column_int(c, 1);
-      line.file_name = Text(c, 2, true);
-      line.known_file = false;
-      for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON})
-        if (line.file_name == LayoutOf(id).file_name) {
-          line.file = id;
-          line.known_file = true;
+  };
+  auto read_change = [&] {
+    line.has_change = true;
+    line.seq = sqlite3_column_int(c, 1);
+    line.file_name = Text(c, 2, true);
+    line.known_file = false;
+    for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON})
+      if (line.file_name == LayoutOf(id).file_name) {
+        line.file = id;
+        line.known_file = true;
+      }
+    line.recno = sqlite3_column_int(c, 3);
+    line.action = Text(c, 4, true);
+    line.cusno = Text(c, 5, false);
+    line.before = Text(c, 6, false);
+    line.after = Text(c, 7, false);
+  };
+  int crc, erc = SQLITE_DONE;
+  if (by_customer || q.file != nullptr) {
+    // A few changes of many: each one's entry looked up by its number.
+    Statement one;
+    if (one.Prepare(db, "SELECT \"RECNO\", \"DATE\", \"TIME\", \"USER\", \"PID\", \"KIND\", "
+                        "\"SOURCE\", \"RUN\" FROM " + in + "\"ENTRIES\" WHERE \"RECNO\" = ?1") !=
+        SQLITE_OK)
+      return Failed(db, error);
+    int64_t entry = -1;
+    bool in_period = false;
+    while ((crc = sqlite3_step(c)) == SQLITE_ROW) {
+      if (sqlite3_column_int64(c, 0) != entry) {
+        entry = sqlite3_column_int64(c, 0);
+        sqlite3_bind_int64(one.get(), 1, entry);
+        erc = sqlite3_step(one.get());
+        if (erc == SQLITE_ROW) {
+          read_entry(one.get());
+          in_period = (q.from == 0 || line.date >= q.from) && (q.to == 0 || line.date <= q.to);
+        } else {
+          line = JournalLine{};  // an entry gone: its changes still shown
+          line.entry = entry;
+          in_period = q.from == 0 && q.to == 0;
         }
-      line.recno = sqlite3_column_int(c, 3);
-      line.action = Text(c, 4, true);
-      line.cusno = Text(c, 5, false);
-      line.before = Text(c, 6, false);
-      line.after = Text(c, 7, false);
+        sqlite3_reset(one.get());
+        if (erc != SQLITE_ROW && erc != SQLITE_DONE) return Failed(db, error);
+        erc = SQLITE_DONE;
+      }
+      if (!in_period) continue;
+      read_change();
       each(line);
-      any = true;
-      crc = sqlite3_step(c);
     }
-    if (!any && !by_customer && q.file == nullptr) each(line);
+  } else {
+    // Every entry and every change: two passes merged.
+    crc = sqlite3_step(c);
+    while ((erc = sqlite3_step(entries.get())) == SQLITE_ROW) {
+      read_entry(entries.get());
+      bool any = false;
+      while (crc == SQLITE_ROW && sqlite3_column_int64(c, 0) < line.entry) crc = sqlite3_step(c);
+      while (crc == SQLITE_ROW && sqlite3_column_int64(c, 0) == line.entry) {
+        read_change();
+        each(line);
+        any = true;
+        crc = sqlite3_step(c);
+      }
+      if (!any) each(line);
+    }
   }
   if (erc != SQLITE_DONE || (crc != SQLITE_ROW && crc != SQLITE_DONE)) return Failed(db, error);
   return true;
