@@ -44,6 +44,7 @@ std::string WhatText(const JournalLine& line) {
   const std::string action = line.action == kJournalAdded     ? "added"
                              : line.action == kJournalChanged ? "changed"
                              : line.action == kJournalDeleted ? "deleted"
+                             : line.action == kJournalMoved   ? "changed (moved away)"
                                                               : line.action;
   const std::string run = line.run > 0 ? " (run " + std::to_string(line.run) + ")" : "";
   const std::string tail = line.has_change ? ", " + action : "";
@@ -63,7 +64,7 @@ std::string ChangeText(const JournalLine& line) {
   if (!cusno.empty()) text += " (" + cusno + ")";
   if (!line.known_file) return text + ": a change of a file the journal does not know";
   const FileLayout& l = LayoutOf(line.file);
-  const bool changed = line.action == kJournalChanged;
+  const bool changed = line.action == kJournalChanged || line.action == kJournalMoved;
   const std::string& shown = line.action == kJournalDeleted ? line.before : line.after;
   if ((changed && (line.before.size() != line.after.size())) ||
       shown.size() != static_cast<size_t>(ImageSize(l)))

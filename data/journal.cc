@@ -174,6 +174,17 @@ void ChangeJournal::Changed(FileId id, int32_t recno, const char* action, const 
                       SQLITE_STATIC);
   }
   f.StepWrite(st_->change);
+  if (cusno < 0 || before == nullptr || after == nullptr) return;
+  const char* was = static_cast<const char*>(before) + l.fields[cusno].offset;
+  const char* now = static_cast<const char*>(after) + l.fields[cusno].offset;
+  if (std::memcmp(was, now, l.fields[cusno].width) == 0) return;
+  // Moved to another customer: listed under the one it left, too.
+  std::memset(what, ' ', sizeof what);
+  std::memcpy(what, kJournalMoved, std::strlen(kJournalMoved));
+  sqlite3_bind_int(s, 2, ++seq_);
+  sqlite3_bind_blob(s, 5, what, sizeof what, SQLITE_TRANSIENT);
+  sqlite3_bind_blob(s, 6, was, l.fields[cusno].width, SQLITE_TRANSIENT);
+  f.StepWrite(st_->change);
 }
 
 sqlite3* ChangeJournal::ReadConnection(std::string* schema) {

@@ -61,6 +61,10 @@ inline constexpr const char* kOpeningSource = "on file when the journal began";
 inline constexpr const char* kJournalAdded = "ADDED";
 inline constexpr const char* kJournalChanged = "CHANGED";
 inline constexpr const char* kJournalDeleted = "DELETED";
+// Beside a CHANGED that moved a record to another customer: the same
+// change listed under the customer it left, for that customer's story.
+// The replay passes over it.
+inline constexpr const char* kJournalMoved = "MOVED";
 
 // The widest record image (CONAME.DAT's): the declared width of BEFORE
 // and AFTER.

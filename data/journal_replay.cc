@@ -132,6 +132,7 @@ class FileReplay {
                              std::to_string(sqlite3_column_int64(c_, 1));
       std::string_view action = Column(c_, 3);
       while (!action.empty() && action.back() == ' ') action.remove_suffix(1);
+      if (action == kJournalMoved) continue;  // the CHANGED beside it is played back
       const std::string_view before = Column(c_, 4), after = Column(c_, 5);
       const bool adds = action == kJournalAdded, changes = action == kJournalChanged,
                  deletes = action == kJournalDeleted;

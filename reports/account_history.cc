@@ -24,6 +24,7 @@ const char* ItemWhat(const JournalLine& l, const RecRecord& shown) {
   }
   if (l.action == kJournalAdded) return credit ? "CREDIT" : "CHARGE";
   if (l.action == kJournalChanged) return "EDITED";
+  if (l.action == kJournalMoved) return "MOVED AWAY";
   return "DELETED";
 }
 
@@ -35,6 +36,7 @@ const char* PaymentWhat(const JournalLine& l) {
   if (l.kind == "POSTING") return "PMT POSTED";
   if (l.action == kJournalAdded) return "PAYMENT";
   if (l.action == kJournalChanged) return "PMT EDITED";
+  if (l.action == kJournalMoved) return "PMT MOVED";
   return "PMT DELETED";
 }
 

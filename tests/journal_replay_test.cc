@@ -74,8 +74,11 @@ std::string RandomStep(Context& ctx, std::mt19937& g) {
       files.REC().Get(all[pick(static_cast<int>(all.size()))]);
       ctx.REC.AMOUNT = Cents(g, 1, 30000);
       ctx.REC.REF = "E" + std::to_string(pick(100));
+      // Now and then put under another customer, as the form allows.
+      const bool moved = pick(3) == 0 && !(ctx.REC.CUSNO == cusno);
+      if (moved) ctx.REC.CUSNO = cusno;
       files.REC().Put();
-      return "charge changed";
+      return moved ? "charge moved" : "charge changed";
     }
     case 4: {
       const bool charge = pick(2) == 0;
@@ -154,7 +157,8 @@ TEST(JournalReplay, RandomEditsPostingsUndosAndImportsReplayToTheFiles) {
     }
   }
   // Every kind of change was tried, the posting runs and undos that write.
-  for (const char* what : {"charge added", "charge changed", "charge deleted", "payment deleted",
+  for (const char* what : {"charge added", "charge changed", "charge moved", "charge deleted",
+                           "payment deleted",
                            "customer added", "customer changed", "undone", "imported"})
     EXPECT_GT(done[what], 3) << what;
 }
