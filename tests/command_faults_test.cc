@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "commands/command_test_util.h"
+#include "testing/journal_dump.h"
 #include "tests/e2e/fault_fixture.h"
 
 namespace tolva::testing {
@@ -374,6 +375,43 @@ TEST(RepairAcrossFiles, KilledBetweenTheFilesCommitsMendsBothOrNeither) {
         << "repaired";
     std::printf("killed at journal %s: %s\n", at,
                 now == before ? "untouched" : now == after ? "repaired whole" : "half repaired");
+  }
+}
+
+// A write and its journal entry commit as one unit over the two files:
+// stopped between the two files' commits (just before the first or the
+// second journal is deleted), the import is in both files or in neither,
+// and the journal's replay gives the charges file.
+TEST(JournalAcrossFiles, AnImportKilledBetweenTheFileAndTheJournalIsInBothOrNeither) {
+  ScratchDir original, csv_dir;
+  FillSampleFolder(original.path());
+  const std::string csv = csv_dir.Path("ONE.CSV");
+  std::ofstream(csv) << "DATE,CUSNO,REF,DESC,AMOUNT\n1989-03-01,C0001,K1,KILLED,87.15\n";
+  const std::map<std::string, std::string> before = Dump(original.path());
+  std::map<std::string, std::string> after;
+  {
+    ScratchDir work;
+    CopyFolder(original.path(), work.path());
+    ASSERT_EQ(RunTolva({"import", "receivables", csv}, work.path()).status, 0);
+    after = Dump(work.path());
+  }
+  ASSERT_NE(before.at("JOURNAL.DAT"), after.at("JOURNAL.DAT"));
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  for (const char* at : {"1", "2"}) {
+    SCOPED_TRACE(std::string("journal ") + at);
+    ScratchDir work;
+    CopyFolder(original.path(), work.path());
+    TolvaRun run({"import", "receivables", csv}, work.path(),
+                 {std::string("LD_PRELOAD=") + TOLVA_JOURNAL_DELETE_KILL,
+                  std::string("TOLVA_KILL_AT_JOURNAL_DELETE=") + at,
+                  std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
+    const CommandResult r = run.Wait();
+    ASSERT_EQ(run.signal(), SIGKILL) << Lines(r);
+    const std::map<std::string, std::string> now = Dump(work.path());
+    EXPECT_TRUE(now == before || now == after) << "half done: " << DifferingFiles(now, after);
+    EXPECT_EQ(testing::ReplayFindings(work.path()), "");
+    std::printf("import killed at journal %s: %s\n", at,
+                now == before ? "untouched" : now == after ? "in both" : "in one");
   }
 }
 
