@@ -19,6 +19,33 @@ std::string Text(sqlite3_stmt* s, int i, bool trim) {
   return v;
 }
 
+// The number of the first change of entry `entry` or a later one (past
+// the last change when there is none): the changes come in the order of
+// their entries, so a binary search over the change numbers finds it.
+bool FirstChangeOf(sqlite3* db, const std::string& in, int64_t entry, int64_t* first) {
+  Statement last, at;
+  if (last.Prepare(db, "SELECT max(\"RECNO\") FROM " + in + "\"CHANGES\"") != SQLITE_OK ||
+      at.Prepare(db, "SELECT \"ENTRY\" FROM " + in + "\"CHANGES\" WHERE \"RECNO\" >= ?1 "
+                     "ORDER BY \"RECNO\" LIMIT 1") != SQLITE_OK)
+    return false;
+  if (sqlite3_step(last.get()) != SQLITE_ROW) return false;
+  int64_t lo = 1, hi = sqlite3_column_int64(last.get(), 0) + 1;  // the answer is in [lo, hi]
+  while (lo < hi) {
+    const int64_t mid = lo + (hi - lo) / 2;
+    sqlite3_bind_int64(at.get(), 1, mid);
+    const int rc = sqlite3_step(at.get());
+    const bool before = rc == SQLITE_ROW && sqlite3_column_int64(at.get(), 0) < entry;
+    sqlite3_reset(at.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+    if (before)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  *first = lo;
+  return true;
+}
+
 bool Failed(sqlite3* db, std::string* error) {
   *error = sqlite3_errmsg(db);
   return false;
@@ -36,7 +63,7 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
       SQLITE_OK)
     return Failed(db, error);
   const bool by_customer = !q.cusno.empty();
-  std::string where = " WHERE 1";
+  std::string where = " WHERE \"RECNO\" >= ?3";
   if (by_customer) where += " AND \"CUSNO\" = ?1";
   if (q.file != nullptr) where += " AND \"FILE\" = ?2";
   if (changes.Prepare(db, "SELECT \"ENTRY\", \"SEQ\", \"FILE\", \"RECORD\", \"ACTION\", \"CUSNO\", "
@@ -45,6 +72,7 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
                           (by_customer ? " ORDER BY \"ENTRY\", \"SEQ\"" : " ORDER BY \"RECNO\"")) !=
       SQLITE_OK)
     return Failed(db, error);
+  sqlite3_bind_int64(changes.get(), 3, 0);
   sqlite3_bind_int(entries.get(), 1, q.from);
   sqlite3_bind_int(entries.get(), 2, q.to);
   std::string cusno = q.cusno;
@@ -115,10 +143,18 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
       each(line);
     }
   } else {
-    // Every entry and every change: two passes merged.
+    // Every entry and every change: two passes merged, the changes from
+    // the first of the first entry in the period.
+    sqlite3_stmt* e = entries.get();
+    erc = sqlite3_step(e);
+    if (erc == SQLITE_ROW && q.from != 0) {
+      int64_t first = 0;
+      if (!FirstChangeOf(db, in, sqlite3_column_int64(e, 0), &first)) return Failed(db, error);
+      sqlite3_bind_int64(c, 3, first);
+    }
     crc = sqlite3_step(c);
-    while ((erc = sqlite3_step(entries.get())) == SQLITE_ROW) {
-      read_entry(entries.get());
+    for (; erc == SQLITE_ROW; erc = sqlite3_step(e)) {
+      read_entry(e);
       bool any = false;
       while (crc == SQLITE_ROW && sqlite3_column_int64(c, 0) < line.entry) crc = sqlite3_step(c);
       while (crc == SQLITE_ROW && sqlite3_column_int64(c, 0) == line.entry) {

@@ -210,6 +210,43 @@ TEST(JournalReplay, AFolderMadeBeforeTheJournalBeginsWithEveryRecordItHolds) {
   EXPECT_EQ(ReplayFindings(dir.path()), "");
 }
 
+// A period's entries: those of its days, each with its changes, whatever
+// came before and after; a customer's within the period likewise.
+TEST(JournalReplay, APeriodReadsTheChangesOfItsDaysOnly) {
+  ScratchDir dir;
+  for (int32_t day = 40000; day < 40006; ++day) {
+    FilesContext f(dir.path(), day);
+    for (int i = 0; i <= day % 3; ++i) {
+      testing::Add(f.ctx, Item(i % 2 ? "C0001" : "C0002", day, 0.07 + i));
+    }
+  }
+  FilesContext f(dir.path(), 40010);
+  std::string schema, error;
+  sqlite3* db = f.ctx.files.Journal().ReadConnection(&schema);
+  ASSERT_NE(db, nullptr);
+  for (int32_t from = 40000; from < 40007; ++from)
+    for (int32_t to : {from, from + 2, 0}) {
+      for (const std::string cusno : {"", "C0001"}) {
+        SCOPED_TRACE(std::to_string(from) + ".." + std::to_string(to) + " " + cusno);
+        JournalQuery q;
+        q.from = from;
+        q.to = to;
+        q.cusno = cusno;
+        std::vector<int32_t> days;
+        ASSERT_TRUE(ReadJournal(db, schema, q, [&](const JournalLine& l) {
+          EXPECT_TRUE(l.has_change);
+          days.push_back(l.date);
+        }, &error)) << error;
+        std::vector<int32_t> want;
+        for (int32_t day = 40000; day < 40006; ++day)
+          for (int i = 0; i <= day % 3; ++i)
+            if (day >= from && (to == 0 || day <= to) && (cusno.empty() || i % 2 == 1))
+              want.push_back(day);
+        EXPECT_EQ(days, want);
+      }
+    }
+}
+
 void RunSql(const std::string& dir, const char* file, const char* sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((dir + "/" + file).c_str(), &db), SQLITE_OK);
