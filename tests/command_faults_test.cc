@@ -340,6 +340,16 @@ const KillCase kKillCases[] = {
 INSTANTIATE_TEST_SUITE_P(Commands, KillTest, ::testing::ValuesIn(kKillCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The environment that has the program kill itself just before it deletes
+// its `at`-th rollback journal (tests/journal_delete_kill.cc).
+std::vector<std::string> KillAtJournalDelete(const char* at) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return {std::string("LD_PRELOAD=") + TOLVA_JOURNAL_DELETE_KILL,
+          std::string("TOLVA_KILL_AT_JOURNAL_DELETE=") + at,
+          // A library before the sanitizer's own is what the test means.
+          std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
+}
+
 // A repair that mends two files commits them as one unit: stopped between
 // the two files' commits (just before the second journal is deleted, by a
 // library preloaded into the program), the files are repaired whole or
@@ -356,16 +366,11 @@ TEST(RepairAcrossFiles, KilledBetweenTheFilesCommitsMendsBothOrNeither) {
     ASSERT_EQ(RunTolva({"check", "--repair"}, work.path()).status, 0);
     after = Dump(work.path());
   }
-  const char* asan = std::getenv("ASAN_OPTIONS");
   for (const char* at : {"1", "2"}) {
     SCOPED_TRACE(std::string("journal ") + at);
     ScratchDir work;
     CopyFolder(original.path(), work.path());
-    TolvaRun run({"check", "--repair"}, work.path(),
-                 {std::string("LD_PRELOAD=") + TOLVA_JOURNAL_DELETE_KILL,
-                  std::string("TOLVA_KILL_AT_JOURNAL_DELETE=") + at,
-                  // A library before the sanitizer's own is what the test means.
-                  std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
+    TolvaRun run({"check", "--repair"}, work.path(), KillAtJournalDelete(at));
     const CommandResult r = run.Wait();
     ASSERT_EQ(run.signal(), SIGKILL) << Lines(r);
     const std::map<std::string, std::string> now = Dump(work.path());
@@ -396,15 +401,11 @@ TEST(JournalAcrossFiles, AnImportKilledBetweenTheFileAndTheJournalIsInBothOrNeit
     after = Dump(work.path());
   }
   ASSERT_NE(before.at("JOURNAL.DAT"), after.at("JOURNAL.DAT"));
-  const char* asan = std::getenv("ASAN_OPTIONS");
   for (const char* at : {"1", "2"}) {
     SCOPED_TRACE(std::string("journal ") + at);
     ScratchDir work;
     CopyFolder(original.path(), work.path());
-    TolvaRun run({"import", "receivables", csv}, work.path(),
-                 {std::string("LD_PRELOAD=") + TOLVA_JOURNAL_DELETE_KILL,
-                  std::string("TOLVA_KILL_AT_JOURNAL_DELETE=") + at,
-                  std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
+    TolvaRun run({"import", "receivables", csv}, work.path(), KillAtJournalDelete(at));
     const CommandResult r = run.Wait();
     ASSERT_EQ(run.signal(), SIGKILL) << Lines(r);
     const std::map<std::string, std::string> now = Dump(work.path());
