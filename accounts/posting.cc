@@ -32,6 +32,7 @@
 #include "base/money.h"
 #include "context/context.h"
 #include "context/folder_claims.h"
+#include "data/journal.h"
 #include "data/posting_history.h"
 #include "data/write_unit.h"
 
@@ -210,6 +211,7 @@ void APLYPMT(Context& ctx) {
     WindowScope window(ctx.screen, kPostingScreen);
     ctx.screen.CursorOff();
     ctx.screen.Present();  // nothing waits for a key while the run works
+    const JournalSource source(ctx.files, JournalKind::kPosting, "APLYPMT");
     WriteUnit unit(ctx.files);
     Posting(ctx).Run();
     unit.Commit();

@@ -1,6 +1,7 @@
 // A posting run that fails or is killed at any point leaves the three files
-// it writes (the open items, the payments and the posting history) either
-// exactly as before the run or exactly as a complete run leaves them.
+// it writes (the open items, the payments and the posting history) and
+// the activity journal either exactly as before the run or exactly as a
+// complete run leaves them.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include "accounts/accounts.h"
 #include "data/posting_history.h"
 #include "testing/files_context.h"
+#include "testing/journal_dump.h"
 #include "testing/records.h"
 
 namespace tolva {
@@ -25,18 +27,27 @@ namespace {
 using testing::FilesContext;
 using testing::ScratchDir;
 
+// The files the run writes, and the activity journal: its changes, and
+// what its replay finds against the files (nothing, when both are whole).
 struct Snapshot {
   std::vector<RecRecord> items;
   std::vector<PayRecord> payments;
   std::vector<HistoryRunRecord> runs;
   std::vector<HistoryStepRecord> steps;
+  std::vector<std::string> journal;
+  std::string replay;
   bool operator==(const Snapshot&) const = default;
 };
 
 Snapshot Take(const std::string& dir) {
-  FilesContext f(dir);
-  return {testing::ReadItems(f.ctx), testing::ReadPayments(f.ctx), f.ctx.files.History().Runs(),
-          f.ctx.files.History().Applied(0)};
+  Snapshot s;
+  {
+    FilesContext f(dir);
+    s = {testing::ReadItems(f.ctx), testing::ReadPayments(f.ctx), f.ctx.files.History().Runs(),
+         f.ctx.files.History().Applied(0), testing::JournalChanges(f.ctx), ""};
+  }
+  s.replay = testing::ReplayFindings(dir);
+  return s;
 }
 
 // Customers with a few charges and credits each, about one payment for
@@ -116,6 +127,8 @@ struct Posted {
 TEST(PostingFault, FailedWriteLeavesTheFilesAsBefore) {
   Posted posted(40);
   ASSERT_NE(posted.before, posted.after);
+  ASSERT_EQ(posted.after.replay, "");
+  ASSERT_GT(posted.after.journal.size(), posted.before.journal.size());
   ASSERT_TRUE(posted.before.runs.empty());
   ASSERT_EQ(posted.after.runs.size(), 1u);
   // Fail the first write of the run, then the second, ... until the run

@@ -96,6 +96,7 @@ int RunJob(int argc, char** argv) {
       {"report", ReportJob},     {"baseline", ReportBaselineJob}, {"pdf", ReportJob},
       {"pdf-folder", ReportJob}, {"check-baseline", CheckBaselineJob},
       {"import-baseline", ImportBaselineJob}, {"saves", SavesJob},
+      {"journal", JournalJob},
   };
   for (const auto& j : kJobs)
     if (a.job == j.name) return j.fn(a);
@@ -125,6 +126,8 @@ class Runner {
       std::fprintf(stderr, "tolva_datagen failed\n");
       std::exit(1);
     }
+    Progress("the first start: the posting history and the journal begun");
+    s.first_start = Job("journal", "first-start", 1);
     Progress("record operations");
     s.records = Job("records", "", o_.keys);
     for (int t = 0; t < 2; ++t) {
@@ -151,6 +154,8 @@ class Runner {
       s.posting = Fastest(s.posting, Job("posting", "", kRunsPerRound), round);
       s.posting_without_history = Fastest(
           s.posting_without_history, Job("posting", "no-history", kRunsPerRound), round);
+      s.posting_without_journal = Fastest(
+          s.posting_without_journal, Job("posting", "no-journal", kRunsPerRound), round);
       s.merge = Fastest(s.merge, Job("merge", "", kRunsPerRound), round);
     }
     // The baseline's own check: its files equal to what posting leaves, or
@@ -159,6 +164,12 @@ class Runner {
     if (s.merge.ok && s.merge.Get("same_result") != 1) {
       std::fprintf(stderr, "the bare merge pass does not leave the files posting leaves\n");
       failed_ = true;
+    }
+    Progress("the journal beside the form's save and the import's unit");
+    s.form_save = Job("journal", "form-save", o_.smoke ? 20 : 400);
+    for (int round = 0; round < heavy; ++round) {
+      s.import_unit = Fastest(s.import_unit, Job("journal", "import", 1), round);
+      s.import_unit_off = Fastest(s.import_unit_off, Job("journal", "import-off", 1), round);
     }
     for (const char* r : kReports) {
       Progress(std::string("report ") + r);

@@ -51,7 +51,8 @@ double Best(const std::vector<double>& v);
 
 // Opens the six files of the context as start-up does.
 void OpenFiles(Context& ctx);
-// Copies the five files of the records of `from` into `to` (made if missing).
+// Copies the files of `from` into `to` (made if missing): the five, and
+// the posting history and the journal where `from` has them.
 void CopyFiles(const std::string& from, const std::string& to);
 // A simple, fixed random sequence for picking places in the files.
 class Picker {
@@ -82,6 +83,9 @@ int StartupJob(const JobArgs& a);     // start-up to the title screen
 int InquiryJob(const JobArgs& a);     // the single-account inquiry
 int PostingJob(const JobArgs& a);     // APLYPMT on a copy of the files
 int MergeBaselineJob(const JobArgs& a);  // the bare SQLite merge pass, checked
+// what = first-start, form-save, import or import-off: the journal's cost
+// (tolva_bench_journal.cc).
+int JournalJob(const JobArgs& a);
 // what = a print procedure; job "report" prints it as text to a file,
 // "pdf" to a PDF file, "pdf-folder" to a folder (statements a file each).
 int ReportJob(const JobArgs& a);

@@ -58,8 +58,9 @@ void OpenFiles(Context& ctx) { testing::OpenOrCreateFiles(ctx.files); }
 void CopyFiles(const std::string& from, const std::string& to) {
   namespace fs = std::filesystem;
   fs::create_directories(to);
-  for (const char* name :
-       {"RECVABLE.DAT", "DESCRPTS.DAT", "CUSTMERS.DAT", "PAYMNTS.DAT", "CONAME.DAT"}) {
+  for (const char* name : {"RECVABLE.DAT", "DESCRPTS.DAT", "CUSTMERS.DAT", "PAYMNTS.DAT",
+                           "CONAME.DAT", "POSTINGS.DAT", "JOURNAL.DAT"}) {
+    if (!fs::exists(fs::path(from) / name)) continue;
     const fs::path copy = fs::path(to) / name;
     fs::copy_file(fs::path(from) / name, copy, fs::copy_options::overwrite_existing);
     // On disk before anything is timed, so that no write-back of the copy

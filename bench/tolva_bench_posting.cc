@@ -1,7 +1,8 @@
 // The posting run: APLYPMT over a copy of the files, timed from the call to
 // its return (one merge pass inside one unit, committed at the end). With
 // --what no-history the same run writes no posting history, to weigh what
-// the history costs; that copy is kept apart from the one the merge baseline
+// the history costs, and with --what no-journal without the activity
+// journal; those copies are kept apart from the one the merge baseline
 // compares with.
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "accounts/accounts.h"
 #include "bench/tolva_bench.h"
 #include "context/context.h"
+#include "data/journal.h"
 #include "data/posting_history.h"
 #include "testing/fake_platform.h"
 #include "tools/datagen.h"
@@ -23,7 +25,10 @@ std::string PostedDir(const JobArgs& a) { return a.work + "/posted"; }
 
 int PostingJob(const JobArgs& a) {
   const bool history = a.what != "no-history";
-  const std::string posted = history ? PostedDir(a) : a.work + "/posted-without-history";
+  const bool journal = a.what != "no-journal";
+  const std::string posted = history && journal ? PostedDir(a)
+                             : history          ? a.work + "/posted-without-journal"
+                                                : a.work + "/posted-without-history";
   std::vector<double> seconds;
   int32_t items_before = 0, items_after = 0, pays_before = 0, pays_after = 0;
   for (int rep = 0; rep < a.reps; ++rep) {
@@ -33,6 +38,7 @@ int PostingJob(const JobArgs& a) {
     Context ctx(fake.platform, posted);
     OpenFiles(ctx);
     ctx.files.History().SetRecording(history);
+    ctx.files.Journal().SetRecording(journal);
     items_before = ctx.files.REC().Records();
     pays_before = ctx.files.PAY().Records();
     const Clock::time_point start = Clock::now();

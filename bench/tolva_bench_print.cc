@@ -135,7 +135,24 @@ void PrintSize(const SizeRun& s) {
           s.posting_without_history.PeakMiB(),
           "with the history " +
               Fixed(s.posting.Get("seconds") / s.posting_without_history.Get("seconds"), 2, "x"));
+  JobLine("  the same with the journal off", s.posting_without_journal.Get("seconds"), 0,
+          s.posting_without_journal.PeakMiB(),
+          "with the journal " +
+              Fixed(s.posting.Get("seconds") / s.posting_without_journal.Get("seconds"), 2, "x"));
   JobLine("  bare merge pass (baseline)", s.merge.Get("seconds"), 0, s.merge.PeakMiB(), "");
+  JobLine("first start: the journal begun", s.first_start.Get("seconds"), 0,
+          s.first_start.PeakMiB(),
+          Fixed(s.first_start.Get("journal_bytes") / 1048576, 1, " MiB JOURNAL.DAT"));
+  JobLine("form's save: one add", s.form_save.Get("add_on.median") / 1e6, 0, s.form_save.PeakMiB(),
+          "median; journal off " + Time(s.form_save.Get("add_off.median") / 1e6) + ", with it " +
+              Fixed(s.form_save.Get("add_on.median") / s.form_save.Get("add_off.median"), 2, "x"));
+  JobLine("form's save: one rewrite", s.form_save.Get("put_on.median") / 1e6, 0, 0,
+          "median; journal off " + Time(s.form_save.Get("put_off.median") / 1e6) + ", with it " +
+              Fixed(s.form_save.Get("put_on.median") / s.form_save.Get("put_off.median"), 2, "x"));
+  JobLine("import's unit: " + Grouped(static_cast<int64_t>(s.import_unit.Get("rows"))) + " adds",
+          s.import_unit.Get("seconds"), 0, s.import_unit.PeakMiB(),
+          "journal off " + Time(s.import_unit_off.Get("seconds")) + ", with it " +
+              Fixed(s.import_unit.Get("seconds") / s.import_unit_off.Get("seconds"), 2, "x"));
   for (const char* r : kReports) {
     const ChildRun& rep = s.reports.at(r);
     const ChildRun& fl = s.baselines.at(r);
@@ -275,6 +292,23 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
     *ok = ratio <= 1.3;
     return Fixed(ratio, 2, "x");
   });
+  line("posting with the journal within 1.3x without", large, [&](const SizeRun& s, bool* ok) {
+    const double ratio = s.posting.Get("seconds") / s.posting_without_journal.Get("seconds");
+    *ok = ratio <= 1.3;
+    return Fixed(ratio, 2, "x");
+  });
+  line("form's save with the journal within 1.3x without", large, [&](const SizeRun& s, bool* ok) {
+    const double ratio = std::max(s.form_save.Get("add_on.median") / s.form_save.Get("add_off.median"),
+                                  s.form_save.Get("put_on.median") / s.form_save.Get("put_off.median"));
+    *ok = ratio <= 1.3;
+    return Fixed(ratio, 2, "x");
+  });
+  line("import's unit with the journal within 1.3x without", large,
+       [&](const SizeRun& s, bool* ok) {
+         const double ratio = s.import_unit.Get("seconds") / s.import_unit_off.Get("seconds");
+         *ok = ratio <= 1.3;
+         return Fixed(ratio, 2, "x");
+       });
   line("summary report >= 100x faster than ledger bal", large, [&](const SizeRun& s, bool* ok) {
     if (!s.ledger_ran) return std::string("-");
     const double ratio = s.ledger.seconds / s.reports.at("SUMPRDPRNT").Get("seconds");

@@ -21,6 +21,10 @@ struct SizeRun {
   ChildRun saves;  // a form's save alone, and with three processes saving at once
   ChildRun posting, merge;
   ChildRun posting_without_history;  // the same run writing no history
+  ChildRun posting_without_journal;  // the same run with the journal off
+  // The activity journal: the first start that begins it, a form's save
+  // (add_on/off, put_on/off samples), the import's unit with and without.
+  ChildRun first_start, form_save, import_unit, import_unit_off;
   std::map<std::string, ChildRun> reports, baselines;
   // The printouts of kPdfReports as PDF: to one file (pdf:FILE), beside the
   // same printout as text in turns with it, and to a folder (pdf:FOLDER/).

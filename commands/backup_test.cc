@@ -62,7 +62,7 @@ pid_t Writer::Start(const std::string& dir) {
   if (pid != 0) return pid;
   FakePlatform fake(kTestToday);
   Context ctx(fake.platform, dir);
-  for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON})
+  for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON, FileId::kJournal})
     ctx.files.file(id).Open();
   for (int n = 0;; ++n) {
     ctx.files.BeginUnit();
@@ -100,7 +100,7 @@ TEST(BackupCommand, ACopyWhileAnotherProcessWritesIsOneInstant) {
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     ASSERT_EQ(r.out.rfind("backup: " + into + "/", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("\ncheck of the copy: 6 files, 0 errors, 0 warnings\n"),
+    EXPECT_NE(r.out.find("\ncheck of the copy: 7 files, 0 errors, 0 warnings\n"),
               std::string::npos)
         << r.out;
     copies.emplace_back(r.out.substr(8, r.out.find('\n') - 8));

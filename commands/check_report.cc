@@ -7,6 +7,7 @@
 #include "commands/data_folder.h"
 #include "commands/progress.h"
 #include "data/folder_check.h"
+#include "platform/system_clock.h"
 
 namespace tolva {
 namespace {
@@ -26,6 +27,11 @@ int CheckAndReport(const std::string& dir, bool repair, const std::string& what,
   Progress progress(what, "records");
   CheckRun run;
   run.repair = repair;
+  run.clock = [](int32_t* day, int32_t* time) {
+    SystemClock clock;
+    *day = clock.Today();
+    *time = clock.TimeOfDay();
+  };
   auto say = [&](const CheckFinding& f, bool mended) {
     out << f.file << (f.error ? ": error: " : ": warning: ") << f.text;
     if (mended && !f.mended.empty()) out << " -- repaired: " << f.mended;

@@ -101,9 +101,14 @@ const std::vector<Fault>& Faults() {
   return faults;
 }
 
+// Each fault alone: without the activity journal, whose replay would name
+// the planted records too (journal_replay_test.cc tests that).
 class CheckFaultTest : public ::testing::TestWithParam<Fault> {
  protected:
-  CheckFaultTest() : dir(scratch.path().string()) { FillSampleFolder(dir); }
+  CheckFaultTest() : dir(scratch.path().string()) {
+    FillSampleFolder(dir);
+    std::filesystem::remove(dir + "/JOURNAL.DAT");
+  }
   ScratchDir scratch;
   std::string dir;
 };
@@ -152,15 +157,15 @@ TEST(CheckCommand, SoundFilesAndAFileThatIsNoDatabase) {
   FillSampleFolder(dir);
   CommandResult r = RunTolva({"check"}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "check: 6 files, 0 errors, 0 warnings\n");
+  EXPECT_EQ(r.out, "check: 7 files, 0 errors, 0 warnings\n");
   EXPECT_EQ(r.err, "");
 
-  // A folder made before the posting history has five files.
+  // Without the posting history (a folder made before it), one file fewer.
   const ScratchDir aside;
   std::filesystem::rename(dir + "/POSTINGS.DAT", aside.Path("POSTINGS.DAT"));
   r = RunTolva({"check"}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "check: 5 files, 0 errors, 0 warnings\n");
+  EXPECT_EQ(r.out, "check: 6 files, 0 errors, 0 warnings\n");
   std::filesystem::rename(aside.Path("POSTINGS.DAT"), dir + "/POSTINGS.DAT");
 
   RunSql(dir, "RECVABLE.DAT", "UPDATE RECVABLE SET DESC = CAST('X' AS BLOB) WHERE RECNO = 1");
@@ -173,7 +178,7 @@ TEST(CheckCommand, SoundFilesAndAFileThatIsNoDatabase) {
   EXPECT_EQ(r.out,
             "RECVABLE.DAT: error: record 1: DESC is 1 bytes long, not 14\n"
             "CONAME.DAT: error: cannot be read: file is not a database\n"
-            "check: 6 files, 2 errors, 0 warnings\n");
+            "check: 7 files, 2 errors, 0 warnings\n");
   // Repair mends the sound file and leaves the damaged one as it was.
   const std::string damaged = ReadWholeFile(dir + "/CONAME.DAT");
   r = RunTolva({"check", "--repair"}, dir);

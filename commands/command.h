@@ -46,5 +46,7 @@ CommandRun DeclareCheck(CLI::App& command);
 CommandRun DeclareBackup(CLI::App& command);
 CommandRun DeclareImport(CLI::App& command);
 CommandRun DeclareWho(CLI::App& command);
+CommandRun DeclareJournal(CLI::App& command);
+CommandRun DeclareAccount(CLI::App& command);
 
 }  // namespace tolva

@@ -14,6 +14,8 @@ constexpr CommandEntry kCommands[] = {
      DeclareUndoPosting},
     {"import", "add records to a data file from CSV, all checked first, all or none",
      DeclareImport},
+    {"journal", "every change made to the data files: when, who, what", DeclareJournal},
+    {"account", "one customer's whole story, with a running balance", DeclareAccount},
     {"check", "check the data files are sound; --repair mends what it can", DeclareCheck},
     {"backup", "copy the data files at one instant into a new folder, and check the copy",
      DeclareBackup},

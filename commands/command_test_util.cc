@@ -195,7 +195,8 @@ static std::string ExactText(double value) {
 }
 
 // Every row of every table of every file in `dir`, each value with its
-// type (an amount as its exact bits). Rows, not file bytes: after a rollback SQLite may leave a file
+// type (an amount as its exact bits); the activity journal's entries
+// without their date, time and process. Rows, not file bytes: after a rollback SQLite may leave a file
 // longer than it was, with free pages and counters of its own, while what
 // the program reads (records, counts, layout, indexes' definitions) is
 // the same. Each file is opened read-write as the program opens it, so a
@@ -240,8 +241,14 @@ std::map<std::string, std::string> DumpFolder(const std::string& dir) {
       text += row + "\n";
       if (row.starts_with("|3:table|3:")) tables.push_back(row.substr(11, row.find('|', 11) - 11));
     }
+    // The journal's entries without when and by which process: two runs of
+    // the same work differ in those alone.
+    const bool journal = name == "JOURNAL.DAT";
     for (const std::string& table : tables)
-      for (const std::string& row : rows("SELECT * FROM \"" + table + "\" ORDER BY rowid"))
+      for (const std::string& row :
+           rows(journal && table == "ENTRIES"
+                    ? "SELECT RECNO, USER, KIND, SOURCE, RUN FROM ENTRIES ORDER BY rowid"
+                    : "SELECT * FROM \"" + table + "\" ORDER BY rowid"))
         text += table + row + "\n";
     sqlite3_close(db);
   }

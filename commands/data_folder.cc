@@ -89,7 +89,20 @@ std::unique_ptr<DataFolder> DataFolder::OpenFiles(Printer* printer, bool create,
               << ctx.files.ErrorText() << "\n";
     return nullptr;
   }
+  if (!folder->OpenJournal(create)) return nullptr;
   return folder;
+}
+
+bool DataFolder::OpenJournal(bool create) {
+  RecordFile& journal = ctx_.files.JournalFile();
+  journal.Open();
+  if (create && ctx_.files.ErrorCode() == kErrFileNotFound) journal.Create();
+  const int code = ctx_.files.ErrorCode();
+  if (code != 0 && code != kErrFileNotFound) {
+    std::cerr << "tolva: cannot open " << journal.name() << ": " << ctx_.files.ErrorText() << "\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tolva

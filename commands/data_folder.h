@@ -28,6 +28,12 @@ class DataFolder {
 
   Context& ctx() { return ctx_; }
 
+  // Opens the activity journal, which Open leaves closed where the folder
+  // has none yet; with `create` a missing one is made (with its opening
+  // entry), as a command that writes must before its first change. Says
+  // why on stderr and returns false when it cannot be opened.
+  bool OpenJournal(bool create);
+
   // What a refusal from here on adds to its line, saying what it left
   // undone ("nothing imported"), so that a person knows where things stand.
   void SayOnRefusal(std::string undone) { undone_ = std::move(undone); }

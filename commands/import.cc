@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@
 #include "data/file_layout.h"
 #include "maintenance/field_rules.h"
 #include "platform/clock.h"
+#include "data/folder_connection.h"
+#include "data/journal.h"
 
 namespace tolva {
 namespace {
@@ -366,6 +369,8 @@ int AddIntoNewFiles(const ImportOptions& o, size_t checked, int32_t today, Progr
   std::unique_ptr<DataFolder> folder = DataFolder::OpenOrCreate(nullptr);
   if (!folder) return kExitFailed;
   folder->SayOnRefusal("nothing imported");
+  if (!folder->OpenJournal(true)) return kExitFailed;
+  const JournalSource source(folder->ctx().files, JournalKind::kImport, o.csv);
   folder->ctx().files.BeginWholeUnit();
   Import again(*o.chosen, today);
   again.LoadLookups(folder.get());
@@ -418,8 +423,12 @@ int RunImport(const ImportOptions& o) {
   }
   Import import(*o.chosen, today);
   import.LoadLookups(folder.get());
+  // Each record added is journaled in the same unit, under the CSV's name.
+  std::optional<JournalSource> source;
   if (folder && !o.dry_run) {
     folder->SayOnRefusal("nothing imported");
+    if (!folder->OpenJournal(true)) return kExitFailed;
+    source.emplace(folder->ctx().files, JournalKind::kImport, o.csv);
     folder->ctx().files.BeginWholeUnit();
     import.Adding(folder.get());
   }

@@ -327,6 +327,9 @@ TEST(ImportCases, ExportThenImportGivesBackEveryByteAndCent) {
   const ScratchDir from_scratch;
   const std::string from = from_scratch.path().string();
   FillSampleFolder(from);
+  // The records are stored by another tool: a folder without the journal,
+  // which would otherwise tell them apart from what the program wrote.
+  std::filesystem::remove(from + "/JOURNAL.DAT");
   std::string cus = "DELETE FROM CUSTMERS;", des = "DELETE FROM DESCRPTS;",
               rec = "DELETE FROM RECVABLE;", pay = "DELETE FROM PAYMNTS;";
   std::vector<std::pair<std::string, std::string>> customers;

@@ -68,7 +68,7 @@ TEST(ImportCommand, WhatExportWritesComesBackAsTheSameRecords) {
   }
   const CommandResult r = RunTolva({"check"}, into);
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, "check: 6 files, 0 errors, 0 warnings\n") << "the history made too";
+  EXPECT_EQ(r.out, "check: 7 files, 0 errors, 0 warnings\n") << "the history made too";
   // The counts the files keep are right: the listing shows every account.
   EXPECT_EQ(RunTolva({"print", "accounts", "-o", "-"}, into).out,
             RunTolva({"print", "accounts", "-o", "-"}, from).out);

@@ -18,6 +18,7 @@
 #include "commands/field_text.h"
 #include "commands/writing_claim.h"
 #include "context/context.h"
+#include "data/journal.h"
 #include "data/posting_history.h"
 
 namespace tolva {
@@ -171,6 +172,8 @@ int Undo(const UndoOptions& o) {
 
   UndoPlan plan = PlanUndo(ctx, last);
   if (plan.Blocked()) return RefusePlan(plan);
+  if (!o.dry_run && !folder->OpenJournal(true)) return kExitFailed;
+  const JournalSource source(ctx.files, JournalKind::kUndo, "undo-posting");
   if (!o.dry_run && !CarryOutUndo(ctx, plan))
     return Refuse("cannot undo run " + std::to_string(last) +
                   ": the files changed while it was being undone; nothing was changed");

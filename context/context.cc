@@ -1,5 +1,7 @@
 #include "context/context.h"
 
+#include "data/journal.h"
+
 namespace tolva {
 
 Context::Context(Platform& p, std::string directory, FatalHook fatal)
@@ -8,6 +10,11 @@ Context::Context(Platform& p, std::string directory, FatalHook fatal)
       files(directory, &REC, &DES, &CUS, &PAY, &CON,
             fatal ? std::move(fatal) : [this](const FatalInfo& info) { screen.Fatal(info); }) {
   screen.SetDiagnosticDirectory(std::move(directory));
+  files.Journal().SetClock([this](int32_t* day, int32_t* time) {
+    if (platform.clock == nullptr) return;
+    *day = platform.clock->Today();
+    *time = platform.clock->TimeOfDay();
+  });
 }
 
 void* RecordBuffer(Context& ctx, FileId id) {
@@ -22,7 +29,8 @@ void* RecordBuffer(Context& ctx, FileId id) {
       return &ctx.PAY;
     case FileId::CON:
       return &ctx.CON;
-    case FileId::kHistory:
+    case FileId::kHistory:  // the history and the journal are none of the forms' files
+    case FileId::kJournal:
       break;
   }
   return nullptr;

@@ -1,4 +1,4 @@
-// The store: one SQLite connection holding all six files, so that a unit
+// The store: one SQLite connection holding all seven files, so that a unit
 // over several files commits atomically (each file keeps a rollback journal;
 // a commit over several files goes through a super-journal). The first file
 // opened is the connection's main database, the others are attached.
@@ -252,6 +252,8 @@ void DataStore::Impl::CreateFile(RecordFile::Impl& f) {
   OpenFile(f, message);
   if (code != 0)
     Fail(message, code, os_errno, os_errno ? std::strerror(os_errno) : "", name);
+  // A journal begun in a folder that already has records starts from them.
+  if (f.layout.id == FileId::kJournal) journal->WriteOpening();
 }
 
 void DataStore::Impl::Fail(const char* message, int fail_code, int os_code, std::string os_text,
@@ -261,6 +263,7 @@ void DataStore::Impl::Fail(const char* message, int fail_code, int os_code, std:
   if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   in_unit = false;
   whole_unit = false;
+  if (journal) journal->EndUnit();
   PinAll();
   for (auto* f : impls)
     if (f) f->count = -1;
@@ -294,7 +297,9 @@ DataStore::DataStore(std::string directory, RecRecord* rec, DesRecord* des, CusR
   impl_->directory = directory.empty() ? "." : std::move(directory);
   impl_->fatal = std::move(fatal);
   impl_->history = std::make_unique<PostingHistory>(*this);
-  void* buffers[kFileCount] = {rec, des, cus, pay, con, &impl_->history->run_buffer()};
+  impl_->journal = std::make_unique<ChangeJournal>(*this);
+  void* buffers[kFileCount] = {rec, des, cus, pay, con, &impl_->history->run_buffer(),
+                               &impl_->journal->entry_buffer()};
   for (int i = 0; i < kFileCount; ++i) {
     auto f = std::make_unique<RecordFile::Impl>(impl_.get(), static_cast<FileId>(i), buffers[i]);
     impl_->impls[i] = f.get();
@@ -311,6 +316,8 @@ RecordFile& DataStore::PAY() { return *impl_->files[3]; }
 RecordFile& DataStore::CON() { return *impl_->files[4]; }
 RecordFile& DataStore::HistoryFile() { return *impl_->files[5]; }
 PostingHistory& DataStore::History() { return *impl_->history; }
+RecordFile& DataStore::JournalFile() { return *impl_->files[6]; }
+ChangeJournal& DataStore::Journal() { return *impl_->journal; }
 RecordFile& DataStore::file(FileId id) { return *impl_->files[static_cast<int>(id)]; }
 
 int DataStore::ErrorCode() const { return impl_->code; }
@@ -340,6 +347,7 @@ void DataStore::CommitUnit() {
   s.whole_unit = false;
   if (int rc = s.Exec(s.commit); rc != SQLITE_OK) s.FailSqlite("ERROR IN COMMIT", rc, "");
   s.in_unit = false;
+  s.journal->EndUnit();
 }
 
 void DataStore::RollbackUnit() {
@@ -354,6 +362,7 @@ void DataStore::RollbackUnit() {
     if (int rc = s.Exec(s.rollback); rc != SQLITE_OK) s.FailSqlite("ERROR IN ROLLBACK", rc, "");
   s.in_unit = false;
   s.busy_wait_ms = 0;
+  s.journal->EndUnit();
   s.PinAll();
   for (auto* f : s.impls) f->count = -1;
 }

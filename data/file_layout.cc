@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/journal.h"
 #include "data/records.h"
 
 namespace tolva {
@@ -102,6 +103,7 @@ std::vector<FileLayout> BuildLayouts() {
                   TEXT_FIELD(ConRecord, FUT)},
                  {{KeyId::CON_CONAM, "CONAM", {0}, true}}, {}});
   all.push_back(HistoryLayout());
+  all.push_back(JournalLayout());
   return all;
 }
 

@@ -6,6 +6,7 @@
 #include "base/day_number.h"
 #include "data/amount_range.h"
 #include "data/folder_connection.h"
+#include "data/journal_replay.h"
 #include "data/layout_check.h"
 #include "data/store_impl.h"
 #include "data/text_fields.h"
@@ -72,6 +73,15 @@ class Checker {
 
   void File(FileId id, bool readable, const std::string& reason);
   void Orphans(FileId id);
+  // The journal played back, against the files.
+  void Replay() {
+    journaled_ = true;
+    CompareWithReplay(c_.db(), [&](FileId id, std::string text, const ReplayDifference* d) {
+      if (d != nullptr && run_.repair) adopt_.push_back(*d);
+      Found(LayoutOf(id), id == FileId::kJournal, std::move(text),
+            d != nullptr ? "recorded in the journal as a repair" : "");
+    });
+  }
   bool Mend(std::string* reason);
   CheckCounts counts() const { return counts_; }
   bool sound(FileId id) const { return sound_[static_cast<int>(id)]; }
@@ -97,8 +107,10 @@ class Checker {
   CheckCounts counts_;
   bool sound_[kFileSlots] = {};
   bool reindex_[kFileSlots] = {};
-  int64_t recount_[kFileSlots] = {-1, -1, -1, -1, -1, -1};
+  int64_t recount_[kFileSlots] = {-1, -1, -1, -1, -1, -1, -1};
   std::vector<Pad> pads_;
+  bool journaled_ = false;                 // the journal is there and sound
+  std::vector<ReplayDifference> adopt_;    // what repair records in it
   int64_t done_ = 0;
 };
 
@@ -301,8 +313,12 @@ void Checker::File(FileId id, bool readable, const std::string& reason) {
   }
   // The history's fields are counts, run numbers and copies of records,
   // written only by the posting run: SQLite's check and the layout are
-  // what another tool can spoil there.
-  if (id == FileId::kHistory) return;
+  // what another tool can spoil there. The journal's entries are weighed
+  // against the files by its replay.
+  if (id == FileId::kHistory || id == FileId::kJournal) {
+    sound_[static_cast<int>(id)] = true;
+    return;
+  }
   bool ok = false;
   const int64_t rows = Single("SELECT count(*) FROM " + FolderConnection::Table(id) +
                                   " NOT INDEXED", &ok);
@@ -352,6 +368,11 @@ bool Checker::Mend(std::string* reason) {
     sqlite3_bind_int64(s.get(), 2, p.recno);
     if (sqlite3_step(s.get()) != SQLITE_DONE) return failed();
   }
+  if (journaled_) {
+    int32_t day = 0, time = 0;
+    if (run_.clock) run_.clock(&day, &time);
+    if (!RecordRepair(db, adopt_, day, time, reason)) return false;
+  }
   for (FileId id : kAllFiles) {
     const int f = static_cast<int>(id);
     const std::string kept = QuotedName(FolderConnection::Schema(id)) + ".\"COUNT\"";
@@ -376,6 +397,9 @@ CheckCounts CheckOnce(FolderConnection& folder, const CheckRun& run, bool write,
   if (checker.sound(FileId::CUS))
     for (FileId id : {FileId::REC, FileId::PAY})
       if (checker.sound(id)) checker.Orphans(id);
+  bool replayable = folder.present(FileId::kJournal) && checker.sound(FileId::kJournal);
+  for (FileId id : kFolderFiles) replayable = replayable && checker.sound(id);
+  if (replayable) checker.Replay();
   CheckCounts counts = checker.counts();
   if (write && counts.mended > 0) {
     if (!checker.Mend(mend_failure) || !folder.Commit(mend_failure)) {

@@ -8,11 +8,17 @@
 // day number of 1801-2099 or 0; no amount of zero or beyond its field (data/amount_range.h); and each charge's and
 // payment's customer number in the customer file (an orphan is a warning:
 // the program shows it, nothing breaks). The posting history, where the
-// folder has one, gets SQLite's check and the layout's.
+// folder has one, gets SQLite's check and the layout's; so does the
+// activity journal, which is then played back and weighed against the five
+// files (data/journal_replay.h): a record that differs from the replay is a
+// warning (another tool changed it), a change that cannot be played back
+// an error of JOURNAL.DAT.
 //
 // Repair mends, in one all-or-nothing unit: a string stored short (or with
 // no value) padded with blanks, the kept count set to the rows, the
-// indexes of a file rebuilt. Nothing else is changed and no record is
+// indexes of a file rebuilt; and records that differ from the journal's
+// replay are recorded in the journal as they are on file, in one REPAIR
+// entry, which the journal also gets for any other mend. Nothing else is changed and no record is
 // deleted: a string too long, a date that is none, a zero amount or a
 // damaged table stay errors for a person to decide.
 #pragma once
@@ -42,6 +48,8 @@ struct CheckRun {
   bool repair = false;
   std::function<void(const CheckFinding&)> report;  // each finding, in order
   std::function<void(int64_t done, int64_t total)> progress;  // records passed
+  // The day and time a repair's journal entry carries.
+  std::function<void(int32_t* day, int32_t* time)> clock;
 };
 
 struct CheckOutcome {

@@ -24,10 +24,11 @@
 
 namespace tolva {
 
-// The files every data folder has; the history (FileId::kHistory) may be absent.
+// The files every data folder has; the history (FileId::kHistory) and the
+// journal (FileId::kJournal) may be absent.
 inline constexpr FileId kFolderFiles[] = {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY,
                                           FileId::CON};
-inline constexpr int kFileSlots = 6;  // indexed by FileId, the history too
+inline constexpr int kFileSlots = 7;  // indexed by FileId, the history and journal too
 
 class FolderConnection {
  public:

@@ -1,5 +1,6 @@
 // A process killed in the middle of a unit over two files leaves all of the
-// unit or none of it, whenever the kill lands.
+// unit or none of it, whenever the kill lands; and the activity journal
+// with it: its replay gives the files.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "data/record_test_support.h"
+#include "testing/journal_dump.h"
 
 namespace tolva {
 namespace {
@@ -133,6 +135,7 @@ TEST_F(RecordCrashTest, KilledInsideAUnitLeavesNone) {
   EXPECT_EQ(UnitsPresent(), 2);
   EXPECT_EQ(files().REC().Records(), 3 + 2 * kPerUnit);
   EXPECT_EQ(files().PAY().Records(), 3 + 2 * kPerUnit - 2);
+  EXPECT_EQ(testing::ReplayFindings(dir_), "");
 }
 
 TEST_F(RecordCrashTest, KilledAfterCommitKeepsAll) {
@@ -158,6 +161,7 @@ TEST_F(RecordCrashTest, KilledAtAnyMomentLeavesWholeUnits) {
     // Every reported commit is there; at most the one in flight besides.
     EXPECT_GE(after - before, commits);
     EXPECT_LE(after - before, commits + 1);
+    EXPECT_EQ(testing::ReplayFindings(dir_), "");
     store_.reset();
   }
 }

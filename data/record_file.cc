@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/error_codes.h"
+#include "data/journal.h"
 #include "data/store_impl.h"
 
 namespace tolva {
@@ -182,6 +183,66 @@ int RecordFile::Impl::StepWrite(Statement& s) {
   store->FailSqlite(store->op, rc, layout.file_name, sys);
 }
 
+// A write to one of the files together with what the journal keeps of it.
+// Outside a unit the two become a transaction of their own, so that a
+// write that returns is in the journal too and one cut short is in neither.
+// A write to the posting history gives the journal the run's number.
+class RecordFile::Impl::JournaledWrite {
+ public:
+  explicit JournaledWrite(RecordFile::Impl& f)
+      : f_(f), journal_(*f.store->journal), on_(journal_.Journals(f.layout.id)) {
+    if (!on_ || f.store->in_unit) return;
+    if (int rc = f.store->Exec(f.store->begin); rc != SQLITE_OK)
+      f.store->FailSqlite(f.store->op, rc, f.layout.file_name);
+    own_ = true;
+  }
+  ~JournaledWrite() {
+    // Only when cut short by a failure that did not already undo it.
+    if (own_ && !sqlite3_get_autocommit(f_.store->db)) {
+      f_.store->Quiesce();
+      f_.store->Exec(f_.store->rollback);
+      f_.store->PinAll();
+      journal_.EndUnit();
+    }
+  }
+  JournaledWrite(const JournaledWrite&) = delete;
+  JournaledWrite& operator=(const JournaledWrite&) = delete;
+
+  // The record `recno` as it is on file, before the write; nullptr when
+  // nothing is journaled.
+  const unsigned char* Before(int32_t recno) {
+    if (!on_) return nullptr;
+    before_.resize(f_.layout.buffer_size);
+    sqlite3_stmt* s = f_.by_recno.get();
+    sqlite3_bind_int64(s, 1, recno);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) f_.ReadRow(s, f_.every_field, before_.data());
+    sqlite3_reset(s);
+    if (rc == SQLITE_ROW) return before_.data();
+    if (rc != SQLITE_DONE) f_.store->FailSqlite(f_.store->op, rc, f_.layout.file_name);
+    return nullptr;
+  }
+  void Record(const char* action, int32_t recno, const void* before, const void* after) {
+    if (f_.layout.id == FileId::kHistory && after != nullptr)
+      journal_.NoteRun(static_cast<const HistoryRunRecord*>(after)->RUN);
+    if (on_) journal_.Changed(f_.layout.id, recno, action, before, after);
+  }
+  void Finish() {
+    if (!own_) return;
+    own_ = false;
+    const int rc = f_.store->Exec(f_.store->commit);
+    journal_.EndUnit();
+    if (rc != SQLITE_OK) f_.store->FailSqlite(f_.store->op, rc, f_.layout.file_name);
+  }
+
+ private:
+  RecordFile::Impl& f_;
+  ChangeJournal& journal_;
+  const bool on_;
+  bool own_ = false;
+  std::vector<unsigned char> before_;
+};
+
 void RecordFile::Impl::TakeBufferAsCurrent(int64_t recno) {
   std::memcpy(pos_record.data(), buffer, layout.buffer_size);
   pos_recno = recno;
@@ -306,12 +367,15 @@ void RecordFile::Impl::AddAt(int32_t recno) {
     Start("ERROR IN ADD");
   }
   BeforeWrite();
+  JournaledWrite journaled(*this);
   Statement& s = recno > 0 ? insert_at : store->whole_unit ? insert_whole : insert;
   if (recno > 0) sqlite3_bind_int64(s.get(), 1, recno);
   BindFields(s.get(), buffer, recno > 0 ? 2 : 1);
-  if (StepWrite(s) != SQLITE_DONE) return;
+  if (StepWrite(s) != SQLITE_DONE) return journaled.Finish();
   if (count >= 0) ++count;
   TakeBufferAsCurrent(sqlite3_last_insert_rowid(store->db));
+  journaled.Record(kJournalAdded, current, nullptr, buffer);
+  journaled.Finish();
 }
 
 void RecordFile::Put() {
@@ -322,14 +386,18 @@ void RecordFile::Put() {
     return;
   }
   f.BeforeWrite();
+  Impl::JournaledWrite journaled(f);
+  const unsigned char* before = journaled.Before(f.current);
   f.BindFields(f.update.get(), f.buffer, 1);
   sqlite3_bind_int64(f.update.get(), static_cast<int>(f.layout.fields.size()) + 1, f.current);
-  if (f.StepWrite(f.update) != SQLITE_DONE) return;
+  if (f.StepWrite(f.update) != SQLITE_DONE) return journaled.Finish();
   if (sqlite3_changes(f.store->db) == 0) {  // gone with a unit rolled back
     f.store->code = kErrNotAvailable;
-    return;
+    return journaled.Finish();
   }
   f.TakeBufferAsCurrent(f.current);
+  journaled.Record(kJournalChanged, f.current, before, f.buffer);
+  journaled.Finish();
 }
 
 void RecordFile::Delete() {
@@ -340,12 +408,16 @@ void RecordFile::Delete() {
     return;
   }
   f.BeforeWrite();
+  Impl::JournaledWrite journaled(f);
+  const unsigned char* before = journaled.Before(f.current);
   sqlite3_bind_int64(f.remove.get(), 1, f.current);
   f.StepWrite(f.remove);
   if (sqlite3_changes(f.store->db) == 0) {
     f.store->code = kErrNotAvailable;
-    return;
+    return journaled.Finish();
   }
+  journaled.Record(kJournalDeleted, f.current, before, nullptr);
+  journaled.Finish();
   if (f.count >= 0) --f.count;
   // The point stays where the record was.
   f.current = 0;

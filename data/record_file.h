@@ -30,16 +30,20 @@
 
 namespace tolva {
 
-// The five files of the records, and POSTINGS.DAT, the posting history
-// (data/posting_history.h), which the posting run alone writes.
-enum class FileId { REC, DES, CUS, PAY, CON, kHistory };
-// Every file, in the order start-up opens them.
-inline constexpr FileId kAllFiles[] = {FileId::REC, FileId::DES, FileId::CUS,
-                                       FileId::PAY, FileId::CON, FileId::kHistory};
-inline constexpr int kFileCount = 6;
+// The five files of the records, POSTINGS.DAT, the posting history
+// (data/posting_history.h), which the posting run alone writes, and
+// JOURNAL.DAT, the activity journal (data/journal.h), which the record
+// layer writes beside every change to the five.
+enum class FileId { REC, DES, CUS, PAY, CON, kHistory, kJournal };
+// Every file, in the order start-up opens them (the journal last: its
+// opening entry reads the others).
+inline constexpr FileId kAllFiles[] = {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY,
+                                       FileId::CON, FileId::kHistory, FileId::kJournal};
+inline constexpr int kFileCount = 7;
 
-// The seven keys of the five files and the history's two. Text components compare as blank-padded characters in code
-// order; numbers numerically.
+// The seven keys of the five files, the history's two and the journal's
+// two. Text components compare as blank-padded characters in code order;
+// numbers numerically.
 enum class KeyId {
   REC_TRANDATNDX,  // REC:DATE, REC:CUSNO; duplicates allowed
   REC_TRANACTNDX,  // REC:CUSNO, REC:DATE; duplicates allowed
@@ -48,8 +52,10 @@ enum class KeyId {
   CUS_NAMNDX,      // CUS:NAME; unique
   PAY_PYACCTNDX,   // PAY:CUSNO, PAY:DATE; duplicates allowed
   CON_CONAM,       // CON:CONO; unique
-  kHistoryRuns,    // the run's number; unique (the history's runs)
-  kHistorySteps,   // the run's number, the step's; unique (the history's applications)
+  kHistoryRuns,     // the run's number; unique (the history's runs)
+  kHistorySteps,    // the run's number, the step's; unique (the history's applications)
+  kJournalDates,    // the entry's date; duplicates allowed (the journal's entries)
+  kJournalChanges,  // CHANGES: CUSNO, ENTRY, SEQ; unique (the journal's changes)
 };
 
 class DataStore;
@@ -152,6 +158,7 @@ class RecordFile {
  private:
   friend class DataStore;
   friend class PostingHistory;
+  friend class ChangeJournal;
   struct Impl;
   explicit RecordFile(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
@@ -177,6 +184,10 @@ class DataStore {
   // through History().
   RecordFile& HistoryFile();
   class PostingHistory& History();
+  // JOURNAL.DAT: opened and created like the others; written by the record
+  // layer beside every change to the five (data/journal.h).
+  RecordFile& JournalFile();
+  class ChangeJournal& Journal();
   RecordFile& file(FileId id);
 
   // The code of the last operation on any file, and its text ("" for 0,
@@ -226,6 +237,7 @@ class DataStore {
 
  private:
   friend class PostingHistory;
+  friend class ChangeJournal;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -26,9 +26,9 @@ std::vector<int32_t> ReadAll(RecordFile& f, bool forward = true) {
   }
 }
 
-TEST_F(RecordFileTest, FirstStartCreatesAllSixEmptySecondOpensThem) {
+TEST_F(RecordFileTest, FirstStartCreatesEveryFileEmptySecondOpensThem) {
   for (const char* name : {"RECVABLE.DAT", "DESCRPTS.DAT", "CUSTMERS.DAT", "PAYMNTS.DAT",
-                           "CONAME.DAT", "POSTINGS.DAT"})
+                           "CONAME.DAT", "POSTINGS.DAT", "JOURNAL.DAT"})
     EXPECT_TRUE(std::filesystem::exists(dir_ + "/" + name)) << name;
   AddRec(100, "A0001");
   store_.reset();
@@ -40,10 +40,10 @@ TEST_F(RecordFileTest, FirstStartCreatesAllSixEmptySecondOpensThem) {
   EXPECT_EQ(again.files.REC().Records(), 1);
   EXPECT_EQ(again.files.CUS().Records(), 0);
   EXPECT_EQ(again.files.History().LastRun(), 0);
-  // Nothing else was left beside the six files.
+  // Nothing else was left beside the seven files.
   auto entries = std::distance(std::filesystem::directory_iterator(dir_),
                                std::filesystem::directory_iterator());
-  EXPECT_EQ(entries, 6);
+  EXPECT_EQ(entries, 7);
 }
 
 TEST_F(RecordFileTest, OpenOfMissingFileGivesTwoAndErrorTexts) {
@@ -591,7 +591,7 @@ TEST_F(RecordFileTest, ADirectoryNameWithAnyCharacters) {
   EXPECT_EQ(st.files.ErrorCode(), 0);
   EXPECT_EQ(st.files.REC().Records(), 1);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(odd),
-                          std::filesystem::directory_iterator()), 6);
+                          std::filesystem::directory_iterator()), 7);
 }
 
 TEST_F(RecordFileTest, AReadAfterAWriteSeesIt) {

@@ -196,36 +196,46 @@ TEST_F(RecordSafetyTest, FilesThatAreNotOursOrDamagedAreFatalAndUntouched) {
   }
 }
 
-// The posting history is refused as the other files are, its second table
-// checked as strictly as the first.
-TEST_F(RecordSafetyTest, AHistoryThatIsNotOursOrDamagedIsFatalAndUntouched) {
+// The posting history and the activity journal are refused as the other
+// files are, their second tables checked as strictly as the first.
+TEST_F(RecordSafetyTest, AHistoryOrJournalThatIsNotOursOrDamagedIsFatalAndUntouched) {
   struct Case {
+    const char* file;
     const char* what;
-    const char* sql;  // run on POSTINGS.DAT; nullptr: replaced by junk
+    const char* sql;  // run on the file; nullptr: replaced by junk
     const char* text;
   } cases[] = {
-      {"random bytes", nullptr, "INVALID DATA FILE"},
-      {"the steps' index dropped", "DROP INDEX \"APPNDX\"", "INVALID RECORD DECLARATION"},
-      {"a column added to the steps", "ALTER TABLE \"APPLIED\" ADD COLUMN \"X\" INTEGER",
+      {"POSTINGS.DAT", "random bytes", nullptr, "INVALID DATA FILE"},
+      {"POSTINGS.DAT", "the steps' index dropped", "DROP INDEX \"APPNDX\"",
        "INVALID RECORD DECLARATION"},
-      {"the steps' declaration changed",
+      {"POSTINGS.DAT", "a column added to the steps",
+       "ALTER TABLE \"APPLIED\" ADD COLUMN \"X\" INTEGER", "INVALID RECORD DECLARATION"},
+      {"POSTINGS.DAT", "the steps' declaration changed",
        "UPDATE \"LAYOUT\" SET \"VALUE\" = 'RUN DECIMAL(9,0)' WHERE \"ITEM\" = 'FIELDS APPLIED'",
        "INVALID RECORD DECLARATION"},
-      {"a file of another program", "PRAGMA application_id = 7", "INVALID DATA FILE"},
+      {"POSTINGS.DAT", "a file of another program", "PRAGMA application_id = 7",
+       "INVALID DATA FILE"},
+      {"JOURNAL.DAT", "random bytes", nullptr, "INVALID DATA FILE"},
+      {"JOURNAL.DAT", "the changes' customer index dropped", "DROP INDEX \"CUSNDX\"",
+       "INVALID RECORD DECLARATION"},
+      {"JOURNAL.DAT", "a column added to the changes",
+       "ALTER TABLE \"CHANGES\" ADD COLUMN \"X\" INTEGER", "INVALID RECORD DECLARATION"},
+      {"JOURNAL.DAT", "a file of another program", "PRAGMA application_id = 7",
+       "INVALID DATA FILE"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.file) + ": " + c.what);
     TearDown();
     SetUp();
     Fill();
     if (c.sql)
-      Sql(Path("POSTINGS.DAT"), c.sql);
+      Sql(Path(c.file), c.sql);
     else
-      WriteFile(Path("POSTINGS.DAT"), std::string(4096, '\x33'));
+      WriteFile(Path(c.file), std::string(4096, '\x33'));
     auto before = Snapshot(dir_);
     FatalInfo info = ExpectFatal([&] { Reopen(); });
     EXPECT_EQ(info.text, c.text);
-    EXPECT_EQ(info.file, "POSTINGS.DAT");
+    EXPECT_EQ(info.file, c.file);
     store_.reset();
     EXPECT_TRUE(Snapshot(dir_) == before) << "files changed";
   }

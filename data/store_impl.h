@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "data/file_layout.h"
+#include "data/journal.h"
 #include "data/posting_history.h"
 #include "data/record_file.h"
 
@@ -188,6 +189,7 @@ struct RecordFile::Impl {
   void AddAt(int32_t recno);
   int StepWrite(Statement& s);
   void TakeBufferAsCurrent(int64_t recno);
+  class JournaledWrite;
 
   // Statements and values.
   void PrepareStatements();
@@ -215,6 +217,7 @@ struct DataStore::Impl {
   std::unique_ptr<RecordFile> files[kFileCount];
   RecordFile::Impl* impls[kFileCount] = {};
   std::unique_ptr<PostingHistory> history;
+  std::unique_ptr<ChangeJournal> journal;
   int code = 0;
   int os_errno = 0;  // behind the last code that open handed back
   const char* op = "";

@@ -163,6 +163,7 @@ Flow UpdacctsHandler(Context& ctx, FormLocals& L, int field) {
 }
 
 inline constexpr FormDef kUpdaccts{
+    .name = "UPDACCTS",
     .screen = &kUpdacctsScreen,
     .file = FileId::CUS,
     .write_field = kWrite,

@@ -159,6 +159,7 @@ Flow UpdchgesHandler(Context& ctx, FormLocals& L, int field) {
 }
 
 inline constexpr FormDef kUpdchges{
+    .name = "UPDCHGES",
     .screen = &kUpdchgesScreen,
     .file = FileId::REC,
     .write_field = kWrite,

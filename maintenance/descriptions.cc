@@ -94,6 +94,7 @@ Flow UpddescrHandler(Context& ctx, FormLocals& L, int field) {
 }
 
 inline constexpr FormDef kUpddescr{
+    .name = "UPDDESCR",
     .screen = &kUpddescrScreen,
     .file = FileId::DES,
     .write_field = kWrite,

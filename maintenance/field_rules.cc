@@ -16,7 +16,8 @@ std::span<const FieldRule> FieldRulesOf(FileId file) {
       return DescriptionRules();
     case FileId::CON:
       return FormatRules();
-    case FileId::kHistory:
+    case FileId::kHistory:  // the history and the journal are none of the forms' files
+    case FileId::kJournal:
       break;
   }
   return {};

@@ -115,6 +115,7 @@ Flow UpdconamHandler(Context& ctx, FormLocals& L, int field) {
 }
 
 inline constexpr FormDef kUpdconam{
+    .name = "UPDCONAM",
     .screen = &kUpdconamScreen,
     .file = FileId::CON,
     .write_field = kWrite,

@@ -150,6 +150,7 @@ Flow UpdpmtsHandler(Context& ctx, FormLocals& L, int field) {
 }
 
 inline constexpr FormDef kUpdpmts{
+    .name = "UPDPMTS",
     .screen = &kUpdpmtsScreen,
     .file = FileId::PAY,
     .write_field = kWrite,

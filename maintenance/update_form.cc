@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "context/folder_claims.h"
 #include "data/file_layout.h"
+#include "data/journal.h"
 #include "maintenance/maintenance.h"
 #include "maintenance/pick_list.h"
 #include "platform/key_codes.h"
@@ -31,7 +32,9 @@ enum class Saved { kDone, kFailed, kBusy, kDuplicate, kChanged, kGone };
 
 // One try: the unit, the compare with the record as opened, the write.
 // `error` receives the text of a code the write handed back.
-Saved TrySave(Context& ctx, RecordFile& file, FormLocals& L, std::string* error) {
+Saved TrySave(Context& ctx, const FormDef& form, RecordFile& file, FormLocals& L,
+              std::string* error) {
+  const JournalSource source(ctx.files, JournalKind::kForm, form.name);
   if (!ctx.files.BeginSave(ctx.platform.save_wait_ms)) return Saved::kBusy;
   const int request = ctx.REQUEST_MODE;
   if (request != kRequestAdd) {
@@ -78,7 +81,7 @@ Flow WriteStep(Context& ctx, const FormDef& form, RecordFile& file, FormLocals& 
       return Flow::kLeave;  // left the form: nothing written
     }
     std::string error;
-    const Saved saved = TrySave(ctx, file, L, &error);
+    const Saved saved = TrySave(ctx, form, file, L, &error);
     EndSaveClaim(ctx);
     switch (saved) {
       case Saved::kBusy:

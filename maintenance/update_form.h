@@ -55,6 +55,7 @@ struct FormLocals {
 inline constexpr int kMessageTag = 10;
 
 struct FormDef {
+  const char* name = "";  // the procedure's name, which the journal gives as the change's source
   const ScreenDef* screen = nullptr;
   FileId file = FileId::REC;
   int write_field = 0;    // the write-step placeholder

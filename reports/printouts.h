@@ -15,5 +15,6 @@ std::span<const NamedReport> LabelsPrintouts();         // PRTLABELS
 std::span<const NamedReport> FormatListingPrintouts();  // CONAMLIST
 std::span<const NamedReport> AgingPrintouts();          // PrintAging
 std::span<const NamedReport> HistoryPrintouts();        // PrintPostingHistory
+std::span<const NamedReport> AccountHistoryPrintouts(); // the account's story
 
 }  // namespace tolva

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "commands/command_test_util.h"
+#include "testing/journal_dump.h"
 #include "tests/e2e/fault_fixture.h"
 
 namespace tolva::testing {
@@ -83,6 +84,18 @@ bool HasPartial(const std::string& dir) {
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The names of the files whose rows differ between two dumps (a failure
+// that printed the dumps themselves would print megabytes).
+std::string DifferingFiles(const std::map<std::string, std::string>& a,
+                           const std::map<std::string, std::string>& b) {
+  std::string names;
+  for (const auto& [name, rows] : a)
+    if (!b.contains(name) || b.at(name) != rows) names += name + " ";
+  for (const auto& [name, rows] : b)
+    if (!a.contains(name)) names += name + " ";
+  return names;
 }
 
 // A folder with the sample records and faults that repair mends, spread
@@ -232,7 +245,7 @@ TEST_P(KillTest, LeavesTheFilesAsBeforeOrDoneAndTheNextRunSucceeds) {
       // Killed past the point where the work is done (committed, or the
       // copy renamed): then it is done whole.
       ++done;
-      EXPECT_EQ(now, after) << "half done";
+      EXPECT_TRUE(now == after) << "half done: " << DifferingFiles(now, after);
       EXPECT_EQ(Lines(check), Lines(check_after));
     }
     // A folder under a finished name is a whole copy that checks sound.
@@ -266,6 +279,16 @@ const KillCase kKillCases[] = {
 INSTANTIATE_TEST_SUITE_P(Commands, KillTest, ::testing::ValuesIn(kKillCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The environment that has the program kill itself just before it deletes
+// its `at`-th rollback journal (tests/journal_delete_kill.cc).
+std::vector<std::string> KillAtJournalDelete(const char* at) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return {std::string("LD_PRELOAD=") + TOLVA_JOURNAL_DELETE_KILL,
+          std::string("TOLVA_KILL_AT_JOURNAL_DELETE=") + at,
+          // A library before the sanitizer's own is what the test means.
+          std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
+}
+
 // A repair that mends two files commits them as one unit: stopped between
 // the two files' commits (just before the second journal is deleted, by a
 // library preloaded into the program), the files are repaired whole or
@@ -282,16 +305,11 @@ TEST(RepairAcrossFiles, KilledBetweenTheFilesCommitsMendsBothOrNeither) {
     ASSERT_EQ(RunTolva({"check", "--repair"}, work.path()).status, 0);
     after = DumpFolder(work.path());
   }
-  const char* asan = std::getenv("ASAN_OPTIONS");
   for (const char* at : {"1", "2"}) {
     SCOPED_TRACE(std::string("journal ") + at);
     ScratchDir work;
     CopyFolder(original.path(), work.path());
-    TolvaRun run({"check", "--repair"}, work.path(),
-                 {std::string("LD_PRELOAD=") + TOLVA_JOURNAL_DELETE_KILL,
-                  std::string("TOLVA_KILL_AT_JOURNAL_DELETE=") + at,
-                  // A library before the sanitizer's own is what the test means.
-                  std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
+    TolvaRun run({"check", "--repair"}, work.path(), KillAtJournalDelete(at));
     const CommandResult r = run.Wait();
     ASSERT_EQ(run.signal(), SIGKILL) << Lines(r);
     const std::map<std::string, std::string> now = DumpFolder(work.path());
@@ -301,6 +319,39 @@ TEST(RepairAcrossFiles, KilledBetweenTheFilesCommitsMendsBothOrNeither) {
         << "repaired";
     std::printf("killed at journal %s: %s\n", at,
                 now == before ? "untouched" : now == after ? "repaired whole" : "half repaired");
+  }
+}
+
+// A write and its journal entry commit as one unit over the two files:
+// stopped between the two files' commits (just before the first or the
+// second journal is deleted), the import is in both files or in neither,
+// and the journal's replay gives the charges file.
+TEST(JournalAcrossFiles, AnImportKilledBetweenTheFileAndTheJournalIsInBothOrNeither) {
+  ScratchDir original, csv_dir;
+  FillSampleFolder(original.path());
+  const std::string csv = csv_dir.Path("ONE.CSV");
+  std::ofstream(csv) << "DATE,CUSNO,REF,DESC,AMOUNT\n1989-03-01,C0001,K1,SERVICE CALL,87.15\n";
+  const std::map<std::string, std::string> before = DumpFolder(original.path());
+  std::map<std::string, std::string> after;
+  {
+    ScratchDir work;
+    CopyFolder(original.path(), work.path());
+    ASSERT_EQ(RunTolva({"import", "receivables", csv}, work.path()).status, 0);
+    after = DumpFolder(work.path());
+  }
+  ASSERT_NE(before.at("JOURNAL.DAT"), after.at("JOURNAL.DAT"));
+  for (const char* at : {"1", "2"}) {
+    SCOPED_TRACE(std::string("journal ") + at);
+    ScratchDir work;
+    CopyFolder(original.path(), work.path());
+    TolvaRun run({"import", "receivables", csv}, work.path(), KillAtJournalDelete(at));
+    const CommandResult r = run.Wait();
+    ASSERT_EQ(run.signal(), SIGKILL) << Lines(r);
+    const std::map<std::string, std::string> now = DumpFolder(work.path());
+    EXPECT_TRUE(now == before || now == after) << "half done: " << DifferingFiles(now, after);
+    EXPECT_EQ(testing::ReplayFindings(work.path()), "");
+    std::printf("import killed at journal %s: %s\n", at,
+                now == before ? "untouched" : now == after ? "in both" : "in one");
   }
 }
 
@@ -317,7 +368,7 @@ TEST(RepairAcrossFiles, AFirstFileThatIsNoDatabaseLeavesTheOthersChecked) {
     const CommandResult r = RunTolva(args, dir.path());
     EXPECT_EQ(r.status, 1) << Lines(r);
     EXPECT_EQ(r.out.rfind("RECVABLE.DAT: error: cannot be read: file is not a database\n"
-                          "check: 6 files, 1 error, 0 warnings",
+                          "check: 7 files, 1 error, 0 warnings",
                           0),
               0u)
         << r.out;
@@ -399,7 +450,7 @@ TEST_P(FullDiskTest, FailsWithOneLineLeavesTheFilesAndSucceedsOnceThereIsRoom) {
   EXPECT_EQ(again.status, 0) << Lines(again);
   EXPECT_EQ(again.out.rfind(c.done, 0), 0u) << again.out;
   EXPECT_EQ(again.err, "");
-  EXPECT_EQ(RunTolva({"check"}, data).out.rfind("check: 6 files, 0 errors", 0), 0u);
+  EXPECT_EQ(RunTolva({"check"}, data).out.rfind("check: 7 files, 0 errors", 0), 0u);
 }
 
 const FullDiskCase kFullDiskCases[] = {

@@ -366,7 +366,7 @@ const PlantedFault kFaults[] = {
 TEST_F(ConsoleFiles, CheckIsCleanOnTheConsolesFilesFindsAPlantedFaultAndRepairMendsIt) {
   const CommandResult clean = Tolva({"check"}, dir());
   EXPECT_EQ(clean.status, 0) << clean.out;
-  EXPECT_EQ(clean.out, "check: 6 files, 0 errors, 0 warnings\n");
+  EXPECT_EQ(clean.out, "check: 7 files, 0 errors, 0 warnings\n");
   EXPECT_EQ(clean.err, "");
   for (const PlantedFault& f : kFaults) {
     SCOPED_TRACE(f.what);
@@ -377,7 +377,7 @@ TEST_F(ConsoleFiles, CheckIsCleanOnTheConsolesFilesFindsAPlantedFaultAndRepairMe
     const CommandResult found = Tolva({"check"}, copy.path());
     EXPECT_EQ(found.status, 1);
     EXPECT_NE(found.out.find(f.found), std::string::npos) << found.out;
-    EXPECT_NE(found.out.find("check: 6 files, 1 error, 0 warnings\n"), std::string::npos)
+    EXPECT_NE(found.out.find("check: 7 files, 1 error, 0 warnings\n"), std::string::npos)
         << found.out;
     const CommandResult repair = Tolva({"check", "--repair"}, copy.path());
     EXPECT_EQ(repair.status, 0) << repair.out << repair.err;
@@ -458,7 +458,7 @@ TEST_F(ConsoleFiles, BackupsTakenWhileTheConsoleEntersChargesAreWholeAndNothingI
     ASSERT_EQ(b.status, 0) << b.out << b.err;
     const std::string first = Lines(b.out).at(0);
     ASSERT_EQ(first.rfind("backup: ", 0), 0u) << b.out;
-    EXPECT_NE(b.out.find("check of the copy: 6 files, 0 errors, 0 warnings"), std::string::npos)
+    EXPECT_NE(b.out.find("check of the copy: 7 files, 0 errors, 0 warnings"), std::string::npos)
         << b.out;
     const std::string copy = first.substr(8);
     // Checked again as a person would check a copy before restoring it:
@@ -582,7 +582,7 @@ TEST(CommandProgress, ALongCheckShowsACountUpdatingInPlaceThenClearsIt) {
   EXPECT_EQ(w.bytes.find('\n'), std::string::npos);
   // Cleared at the end, and the report on stdout whole.
   EXPECT_EQ(w.last_screen.find("records"), std::string::npos) << w.last_screen;
-  EXPECT_EQ(ReadFileBytes(report), "check: 6 files, 0 errors, 0 warnings\n");
+  EXPECT_EQ(ReadFileBytes(report), "check: 7 files, 0 errors, 0 warnings\n");
 
   // The same with stderr in a file: nothing of it is written there, nor on
   // the screen.
@@ -593,7 +593,7 @@ TEST(CommandProgress, ALongCheckShowsACountUpdatingInPlaceThenClearsIt) {
   EXPECT_EQ(quiet.lines.size(), 0u);
   EXPECT_EQ(quiet.bytes, "");
   EXPECT_EQ(ReadFileBytes(err), "");
-  EXPECT_EQ(ReadFileBytes(report), "check: 6 files, 0 errors, 0 warnings\n");
+  EXPECT_EQ(ReadFileBytes(report), "check: 7 files, 0 errors, 0 warnings\n");
 }
 
 TEST(CommandProgress, ACommandDoneWithinASecondShowsNothing) {

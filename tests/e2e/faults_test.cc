@@ -4,6 +4,7 @@
 // box with its text, exit status 255 and the report appended to TOLVA.ERR,
 // and leave the files as they were: byte for byte where nothing could be
 // written, record by record where earlier writes had gone through.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -184,9 +185,14 @@ TEST_F(FaultTest, FullDiskWhilePostingHaltsAndLeavesTheFilesAsBefore) {
 // ERROR), with the halt box and the files as they were.
 TEST_F(FaultTest, FileSizeLimitHaltsWithEverythingAddedBeforeKept) {
   SeedBasic(/*customers=*/400, /*charges=*/3);
+  // A little more than the largest file holds now: the limit counts the
+  // place written to, not the file's growth, so a limit below a file's
+  // size would also refuse the rollback that puts its pages back.
+  uintmax_t largest = 0;
+  for (const char* name : {"RECVABLE.DAT", "CUSTMERS.DAT", "JOURNAL.DAT"})
+    largest = std::max(largest, fs::file_size(Path(name)));
   AppOptions options;
-  options.prefix = {"prlimit",
-                    "--fsize=" + std::to_string(fs::file_size(Path("RECVABLE.DAT")) + 8192)};
+  options.prefix = {"prlimit", "--fsize=" + std::to_string(largest + 8192)};
   FillUntilHalt(*this, options, "ERROR IN ADD");
 }
 

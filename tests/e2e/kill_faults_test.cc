@@ -1,7 +1,8 @@
 // The real program killed (SIGKILL) at random moments: while the charge form
 // adds one charge after another, and while a large posting run is under
 // way (terminated by SIGTERM, too). On the next start nothing the screen showed as written may be
-// missing, and a posting is either not done at all or done completely.
+// missing, and a posting is either not done at all or done completely; the
+// activity journal is whole with the files either way.
 // The seed of the random moments is printed; TOLVA_KILL_SEED repeats a run.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include "tests/e2e/data_check.h"
 #include "tests/e2e/fault_fixture.h"
 #include "tests/e2e/key_order_check.h"
+#include "testing/journal_dump.h"
 
 namespace tolva::e2e {
 namespace {
@@ -92,6 +94,8 @@ TEST_F(FaultTest, KilledWhileAddingChargesLosesNothingTheScreenShowed) {
       EXPECT_EQ(app->ExitStatus(), 128 + SIGKILL);
     }
     Restart(dir());
+    // The journal holds each charge the file holds, and no other.
+    EXPECT_EQ(testing::ReplayFindings(dir()), "");
     const Records got = ReadRecords(dir());
     // The charges in the file are R1..Rk, each as it was typed.
     const int written = static_cast<int>(got.rec.size() - before.rec.size());
@@ -159,6 +163,8 @@ TEST_F(FaultTest, KilledWhilePostingLeavesTheFilesBeforeOrAfter) {
       EXPECT_EQ(app->ExitStatus(), 128 + signal);
     }
     Restart(dir());
+    // The journal has the run exactly when the files do.
+    EXPECT_EQ(testing::ReplayFindings(dir()), "");
     const Records got = ReadRecords(dir());
     if (got == before) {
       ++untouched;

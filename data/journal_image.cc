@@ -1,0 +1,94 @@
+#include "data/journal_image.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace tolva {
+namespace {
+
+int FieldBytes(const FieldDef& f) { return f.kind == FieldKind::kString ? f.width : 8; }
+
+void PutLittle(uint64_t v, char* out) {
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+uint64_t GetLittle(const char* in) {
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+  return v;
+}
+
+}  // namespace
+
+int ImageSize(const FileLayout& layout) {
+  int n = 0;
+  for (const FieldDef& f : layout.fields) n += FieldBytes(f);
+  return n;
+}
+
+std::string RecordImage(const FileLayout& layout, const void* record) {
+  std::string out(static_cast<size_t>(ImageSize(layout)), '\0');
+  const auto* bytes = static_cast<const unsigned char*>(record);
+  char* p = out.data();
+  for (const FieldDef& f : layout.fields) {
+    const unsigned char* v = bytes + f.offset;
+    switch (f.kind) {
+      case FieldKind::kString: std::memcpy(p, v, f.width); break;
+      case FieldKind::kInt32: {
+        int32_t n;
+        std::memcpy(&n, v, sizeof n);
+        PutLittle(static_cast<uint64_t>(static_cast<int64_t>(n)), p);
+        break;
+      }
+      case FieldKind::kInt64: {
+        int64_t n;
+        std::memcpy(&n, v, sizeof n);
+        PutLittle(static_cast<uint64_t>(n), p);
+        break;
+      }
+      case FieldKind::kReal: {
+        uint64_t n;
+        std::memcpy(&n, v, sizeof n);
+        PutLittle(n, p);
+        break;
+      }
+    }
+    p += FieldBytes(f);
+  }
+  return out;
+}
+
+bool RecordFromImage(const FileLayout& layout, std::string_view image, void* record) {
+  ClearRecord(layout, record);
+  if (image.size() != static_cast<size_t>(ImageSize(layout))) return false;
+  auto* bytes = static_cast<unsigned char*>(record);
+  const char* p = image.data();
+  for (const FieldDef& f : layout.fields) {
+    unsigned char* v = bytes + f.offset;
+    switch (f.kind) {
+      case FieldKind::kString: std::memcpy(v, p, f.width); break;
+      case FieldKind::kInt32: {
+        const auto n = static_cast<int32_t>(static_cast<int64_t>(GetLittle(p)));
+        std::memcpy(v, &n, sizeof n);
+        break;
+      }
+      case FieldKind::kInt64:
+      case FieldKind::kReal: {
+        const uint64_t n = GetLittle(p);
+        std::memcpy(v, &n, sizeof n);
+        break;
+      }
+    }
+    p += FieldBytes(f);
+  }
+  return true;
+}
+
+std::string_view FieldOfImage(const FileLayout& layout, std::string_view image, int field) {
+  if (image.size() != static_cast<size_t>(ImageSize(layout))) return {};
+  size_t at = 0;
+  for (int i = 0; i < field; ++i) at += FieldBytes(layout.fields[i]);
+  return image.substr(at, FieldBytes(layout.fields[field]));
+}
+
+}  // namespace tolva
