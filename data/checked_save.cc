@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 
 #include "data/error_codes.h"
 #include "data/store_impl.h"
@@ -25,16 +24,6 @@ namespace {
 // reader waits out a posting run's commit, and a posting run the readers
 // in the middle of a long printout.
 constexpr int kOtherWaitMs = 10 * 60 * 1000;
-
-bool SameField(const FieldDef& f, const unsigned char* a, const unsigned char* b) {
-  switch (f.kind) {
-    case FieldKind::kString: return std::memcmp(a, b, static_cast<size_t>(f.width)) == 0;
-    case FieldKind::kInt32: return std::memcmp(a, b, sizeof(int32_t)) == 0;
-    case FieldKind::kInt64: return std::memcmp(a, b, sizeof(int64_t)) == 0;
-    case FieldKind::kReal: return std::memcmp(a, b, sizeof(double)) == 0;
-  }
-  return false;
-}
 
 }  // namespace
 

@@ -63,7 +63,7 @@ void RecordFile::Impl::Seek(int dir) {
     case Pos::kAfterLast: s = dir > 0 ? nullptr : o.last.get(); break;
     case Pos::kAt: {
       s = dir > 0 ? o.after.get() : o.before.get();
-      int next = BindKey(s, order, pos_record.data(), 1);
+      int next = BindPoint(s);
       sqlite3_bind_int64(s, next, pos_recno);
       break;
     }

@@ -127,6 +127,73 @@ TEST_F(RecordSafetyTest, StringsStoredShortLongOrMissingReadAtTheirWidth) {
   }
 }
 
+// A key stored short or long by another tool reads blank-padded or cut, but
+// its place in the key order is that of the value as stored. A position on
+// such a record is found again when the reads start afresh, as after LetGo
+// (the console waits for a key): read next, read previous and the table's
+// read of its bar (skip back one, read next) reach the same records as
+// they do with the position kept.
+TEST_F(RecordSafetyTest, AKeyStoredShortOrLongKeepsItsPlaceAfterLettingGo) {
+  const char* const kStored[] = {"X'33'", "X'35'", "X'3720202020'", "X'39414243444546'",
+                                 "X'4220'"};
+  const char* const kRead[] = {"3    ", "5    ", "7    ", "9ABCD", "B    "};
+  constexpr int n = 5;
+  int32_t recno[n];
+  for (int i = 0; i < n; ++i) recno[i] = AddCus(std::to_string(i), "NAME" + std::to_string(i));
+  store_.reset();
+  for (int i = 0; i < n; ++i)
+    Sql(Path("CUSTMERS.DAT"), "UPDATE CUSTMERS SET CUSNO = " + std::string(kStored[i]) +
+                                  " WHERE RECNO = " + std::to_string(recno[i]));
+  Reopen();
+  RecordFile& cus = files().CUS();
+  auto expect_read = [&](int i, const char* how) {
+    SCOPED_TRACE(how);
+    if (i < 0 || i >= n) {
+      EXPECT_EQ(code(), kErrNotAvailable);
+      EXPECT_EQ(cus.Pointer(), 0);
+      return;
+    }
+    ASSERT_EQ(code(), 0);
+    EXPECT_EQ(cus.Pointer(), recno[i]);
+    EXPECT_EQ(s().CUS.CUSNO.str(), kRead[i]);
+    EXPECT_EQ(s().CUS.NAME.str().substr(0, 5), "NAME" + std::to_string(i));
+  };
+  for (const bool let_go : {false, true}) {
+    for (int at = 0; at < n; ++at) {
+      SCOPED_TRACE(::testing::Message() << "on " << kStored[at] << (let_go ? ", let go" : ""));
+      // On record `at`, read as the table's pass reads it.
+      auto stand_on_it = [&] {
+        cus.SetOrder(KeyId::CUS_CUSNAMNDX);
+        for (int i = 0; i <= at; ++i) cus.Next();
+        expect_read(at, "reached");
+        cus.Clear();
+        if (let_go) files().LetGo();
+      };
+      stand_on_it();
+      cus.Next();
+      expect_read(at + 1, "read next");
+      stand_on_it();
+      cus.Previous();
+      expect_read(at - 1, "read previous");
+      stand_on_it();
+      cus.Skip(-1);
+      if (let_go) files().LetGo();
+      cus.Next();
+      expect_read(at, "skip back, read next");
+      // After a get, from the record got.
+      cus.SetOrder(KeyId::CUS_CUSNAMNDX);
+      cus.Get(recno[at]);
+      if (let_go) files().LetGo();
+      cus.Next();
+      expect_read(at + 1, "get, read next");
+      cus.Get(recno[at]);
+      if (let_go) files().LetGo();
+      cus.Previous();
+      expect_read(at - 1, "get, read previous");
+    }
+  }
+}
+
 TEST_F(RecordSafetyTest, FilesThatAreNotOursOrDamagedAreFatalAndUntouched) {
   struct Case {
     const char* what;

@@ -24,6 +24,8 @@ RecordFile::Impl::Impl(DataStore::Impl* s, FileId id, void* buf)
   ClearRecord(layout, blank_record.data());
   by_key.resize(layout.keys.size());
   held_by_other.resize(layout.keys.size());
+  key_at.resize(layout.keys.size());
+  stored_key.resize(layout.buffer_size);
   orders.resize(layout.keys.size() + 1);
 }
 
@@ -70,7 +72,7 @@ void RecordFile::Impl::FinalizeStatements() {
   for (Statement* s :
        {&insert, &insert_whole, &insert_at, &update, &remove, &by_recno, &count_all, &pin})
     s->Finalize();
-  for (auto* set : {&by_key, &held_by_other})
+  for (auto* set : {&by_key, &held_by_other, &key_at})
     for (auto& s : *set) s.Finalize();
   for (auto* set : {&orders, &some_orders})
     for (auto& o : *set) o.Finalize();
@@ -137,6 +139,17 @@ Statement& RecordFile::Impl::HeldByOther(int k) {
   return s;
 }
 
+// The key fields of one record, as stored.
+Statement& RecordFile::Impl::KeyAt(int k) {
+  Statement& s = key_at[k];
+  if (s) return s;
+  std::string cols;
+  for (int f : layout.keys[k].fields)
+    cols += (cols.empty() ? "" : ", ") + QuotedName(layout.fields[f].name);
+  Prepare(s, "SELECT " + cols + From(0) + " WHERE \"RECNO\" = ?");
+  return s;
+}
+
 void BindField(sqlite3_stmt* s, int i, const FieldDef& f, const unsigned char* p) {
   switch (f.kind) {
     case FieldKind::kString:
@@ -176,6 +189,35 @@ int RecordFile::Impl::BindKey(sqlite3_stmt* s, int o, const void* record, int fi
     for (int f : layout.keys[o - 1].fields)
       BindField(s, i++, layout.fields[f], bytes + layout.fields[f].offset);
   return i;
+}
+
+int RecordFile::Impl::BindPoint(sqlite3_stmt* s) {
+  if (order > 0 && pos_recno > 0) {
+    const KeyDef& key = layout.keys[order - 1];
+    sqlite3_stmt* at = KeyAt(order - 1).get();
+    sqlite3_bind_int64(at, 1, pos_recno);
+    const int rc = sqlite3_step(at);
+    if (rc == SQLITE_ROW) {
+      // Does R's key still read as K? (Another program may have changed
+      // or deleted R meanwhile; the point is then K as read.)
+      bool same = true;
+      for (size_t i = 0; i < key.fields.size() && same; ++i) {
+        const FieldDef& f = layout.fields[key.fields[i]];
+        ReadField(at, static_cast<int>(i), f, stored_key.data() + f.offset);
+        same = SameField(f, stored_key.data() + f.offset, pos_record.data() + f.offset);
+      }
+      if (same) {
+        for (size_t i = 0; i < key.fields.size(); ++i)
+          sqlite3_bind_value(s, static_cast<int>(i) + 1,
+                             sqlite3_column_value(at, static_cast<int>(i)));
+        sqlite3_reset(at);
+        return static_cast<int>(key.fields.size()) + 1;
+      }
+    }
+    sqlite3_reset(at);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) store->FailSqlite(store->op, rc, layout.file_name);
+  }
+  return BindKey(s, order, pos_record.data(), 1);
 }
 
 int64_t RecordFile::Impl::ReadRow(sqlite3_stmt* s, const std::vector<int>& fields,

@@ -14,6 +14,13 @@
 // position asks for. Records with equal key values follow record-number
 // order, so the order is total and every point is well defined.
 //
+// K is held as read, blank-padded or cut to the fields' widths, but the
+// file orders a record by its key as stored, which another tool may have
+// stored short ("5" for "5    ") or long. So a point at record R that
+// still holds K is sought from R's key as stored: sought from K as read,
+// a record stored short would sort before its own point and one stored
+// long after it, and a read from the point would miss or repeat it.
+//
 // Pin. Each open file keeps one statement stepped and never reset, so that
 // the connection stays inside a read transaction on it: a new statement then
 // starts without taking the file lock and checking the file again (several
@@ -118,6 +125,18 @@ inline void ReadField(sqlite3_stmt* s, int i, const FieldDef& f, unsigned char* 
   }
 }
 
+// Whether field `f` holds the same value in record buffers `a` and `b`
+// (each pointing at the field's place).
+inline bool SameField(const FieldDef& f, const unsigned char* a, const unsigned char* b) {
+  switch (f.kind) {
+    case FieldKind::kString: return std::memcmp(a, b, static_cast<size_t>(f.width)) == 0;
+    case FieldKind::kInt32: return std::memcmp(a, b, sizeof(int32_t)) == 0;
+    case FieldKind::kInt64: return std::memcmp(a, b, sizeof(int64_t)) == 0;
+    case FieldKind::kReal: return std::memcmp(a, b, sizeof(double)) == 0;
+  }
+  return false;
+}
+
 struct RecordFile::Impl {
   enum class Pos { kUnpositioned, kBeforeFirst, kAfterLast, kAt };
   struct OrderStatements {
@@ -141,6 +160,7 @@ struct RecordFile::Impl {
   Statement insert, insert_whole, insert_at, update, remove, by_recno, count_all, pin;
   std::vector<Statement> by_key;          // one per key, prepared at first use
   std::vector<Statement> held_by_other;   // likewise, for KeyHeldByOther
+  std::vector<Statement> key_at;          // likewise: a record's key as stored
   std::vector<OrderStatements> orders;    // [0] record order, [1 + i] key i
   // Reads of some fields only (ReadOnlyFields): the fields asked for, and
   // the order statements that select them with each order's key fields.
@@ -152,6 +172,7 @@ struct RecordFile::Impl {
   int order = 0;
   Pos pos = Pos::kUnpositioned;
   std::vector<unsigned char> pos_record;  // a record buffer holding K
+  std::vector<unsigned char> stored_key;  // K as record R's key reads now
   int64_t pos_recno = 0;
   int32_t current = 0;  // the current record, 0 if none
   bool eof = false;
@@ -197,6 +218,7 @@ struct RecordFile::Impl {
   OrderStatements& Order(int o);
   Statement& ByKey(int key_index);
   Statement& HeldByOther(int key_index);
+  Statement& KeyAt(int key_index);
   // "RECNO" and the columns of `fields`, for a SELECT.
   std::string Columns(const std::vector<int>& fields) const;
   std::string From(int o) const;
@@ -204,6 +226,9 @@ struct RecordFile::Impl {
   // Binds the key fields of order `o` from `record` from parameter `first`
   // on; returns the next parameter's number.
   int BindKey(sqlite3_stmt* s, int o, const void* record, int first) const;
+  // Binds the position's key values K from parameter 1 on, as BindKey;
+  // returns the next parameter's number.
+  int BindPoint(sqlite3_stmt* s);
   // Reads the row of a statement that selects RECNO and `fields`; returns
   // the RECNO.
   int64_t ReadRow(sqlite3_stmt* s, const std::vector<int>& fields, void* record) const;
