@@ -96,6 +96,7 @@ bool DataStore::EndSave(const RecordFile* written) {
   s.busy_wait_ms = 0;
   if (rc == SQLITE_OK) {
     s.in_unit = false;
+    s.journal->EndUnit();  // the next save is an entry of its own
     return true;
   }
   // A commit that fails otherwise (a full disk) is the failure of the
