@@ -15,16 +15,16 @@ namespace {
 using enum FieldKind;
 
 struct AccountLocals {
-  Str<5> CUSNO;
-  Str<25> NAME;
-  int32_t DATE = 0;
-  int32_t ITEM_DATE = 0;
-  Str<8> REF;
-  Str<14> DESC;
-  Str<14> WHAT;
-  double AMOUNT = 0;
-  double BALANCE = 0;
-  Str<78> NOTE;
+  Str<5> cusno;
+  Str<25> name;
+  int32_t date = 0;
+  int32_t item_date = 0;
+  Str<8> ref;
+  Str<14> desc;
+  Str<14> what;
+  double amount = 0;
+  double balance = 0;
+  Str<78> note;
 };
 
 AccountLocals& L(Context& c) { return c.locals.Get<AccountLocals>(); }
@@ -36,8 +36,8 @@ inline constexpr ReportField kHeaderFields[] = {
     {.kind = kFixed, .line = 2, .col = 71, .text = "PAGE"},
     {.kind = kPicture, .line = 2, .col = 76, .pic = Picture::Number("zz9"),
      .var = [](Context& c) { return Var(c.REPORT_PAGE); }},
-    {.kind = kText, .line = 4, .col = 2, .width = 5, .var = [](Context& c) { return Var(L(c).CUSNO); }},
-    {.kind = kText, .line = 4, .col = 8, .width = 25, .var = [](Context& c) { return Var(L(c).NAME); }},
+    {.kind = kText, .line = 4, .col = 2, .width = 5, .var = [](Context& c) { return Var(L(c).cusno); }},
+    {.kind = kText, .line = 4, .col = 8, .width = 25, .var = [](Context& c) { return Var(L(c).name); }},
     {.kind = kFixed, .line = 5, .col = 2,
      .text = "DATE     ITEM     REF      DESCRIPTION    WHAT               AMOUNT   BALANCE"},
     {.kind = kFixed, .line = 6, .col = 2, .text = kRule<78>.view()},
@@ -46,28 +46,28 @@ inline constexpr Section kHeader{.text = "\n\r{80}\n\n\r{80}\n\r{80}\n\r{80}\n\r
                                  .fields = kHeaderFields};
 
 inline constexpr ReportField kLineFields[] = {
-    {.kind = kPicture, .col = 2, .pic = kPicDate, .var = [](Context& c) { return Var(L(c).DATE); }},
+    {.kind = kPicture, .col = 2, .pic = kPicDate, .var = [](Context& c) { return Var(L(c).date); }},
     {.kind = kPicture, .col = 11, .pic = kPicDate,
-     .var = [](Context& c) { return Var(L(c).ITEM_DATE); }},
-    {.kind = kText, .col = 20, .width = 8, .var = [](Context& c) { return Var(L(c).REF); }},
-    {.kind = kText, .col = 29, .width = 14, .var = [](Context& c) { return Var(L(c).DESC); }},
-    {.kind = kText, .col = 44, .width = 14, .var = [](Context& c) { return Var(L(c).WHAT); }},
-    {.kind = kPicture, .col = 59, .pic = kPicAmount, .var = [](Context& c) { return Var(L(c).AMOUNT); }},
+     .var = [](Context& c) { return Var(L(c).item_date); }},
+    {.kind = kText, .col = 20, .width = 8, .var = [](Context& c) { return Var(L(c).ref); }},
+    {.kind = kText, .col = 29, .width = 14, .var = [](Context& c) { return Var(L(c).desc); }},
+    {.kind = kText, .col = 44, .width = 14, .var = [](Context& c) { return Var(L(c).what); }},
+    {.kind = kPicture, .col = 59, .pic = kPicAmount, .var = [](Context& c) { return Var(L(c).amount); }},
     {.kind = kPicture, .col = 70, .pic = kPicAmount,
-     .var = [](Context& c) { return Var(L(c).BALANCE); }},
+     .var = [](Context& c) { return Var(L(c).balance); }},
 };
 inline constexpr Section kLine{.text = "{80}\n\r\r", .fields = kLineFields};
 
 // The balance brought forward, and the closing balance.
 inline constexpr ReportField kBalanceFields[] = {
-    {.kind = kText, .col = 44, .width = 14, .var = [](Context& c) { return Var(L(c).WHAT); }},
+    {.kind = kText, .col = 44, .width = 14, .var = [](Context& c) { return Var(L(c).what); }},
     {.kind = kPicture, .col = 70, .pic = kPicAmount,
-     .var = [](Context& c) { return Var(L(c).BALANCE); }},
+     .var = [](Context& c) { return Var(L(c).balance); }},
 };
 inline constexpr Section kBalance{.text = "{80}\n\r\r", .fields = kBalanceFields};
 
 inline constexpr ReportField kNoteFields[] = {
-    {.kind = kText, .col = 2, .width = 78, .var = [](Context& c) { return Var(L(c).NOTE); }},
+    {.kind = kText, .col = 2, .width = 78, .var = [](Context& c) { return Var(L(c).note); }},
 };
 inline constexpr Section kNote{.text = "{80}\n\r\r", .fields = kNoteFields};
 
@@ -87,31 +87,31 @@ std::string Money(int64_t cents) {
 void PrintAccountHistory(Context& ctx, const AccountStory& story, bool from_given) {
   AccountLocals& l = L(ctx);
   l = AccountLocals{};
-  l.CUSNO = story.cusno;
-  l.NAME = story.name;
+  l.cusno = story.cusno;
+  l.name = story.name;
   Report report(ctx, kAccountReport);
   report.SendInitialReturn();
   report.Open();
   if (from_given) {
-    l.WHAT = "BALANCE FWD";
-    l.BALANCE = static_cast<double>(story.opening) / 100;
+    l.what = "BALANCE FWD";
+    l.balance = static_cast<double>(story.opening) / 100;
     report.Print(kBalance);
   }
   for (const AccountLine& line : story.lines) {
-    l.DATE = line.date;
-    l.ITEM_DATE = line.item_date;
-    l.REF = line.ref;
-    l.DESC = line.desc;
-    l.WHAT = line.what;
-    l.AMOUNT = static_cast<double>(line.amount) / 100;
-    l.BALANCE = static_cast<double>(line.balance) / 100;
+    l.date = line.date;
+    l.item_date = line.item_date;
+    l.ref = line.ref;
+    l.desc = line.desc;
+    l.what = line.what;
+    l.amount = static_cast<double>(line.amount) / 100;
+    l.balance = static_cast<double>(line.balance) / 100;
     report.Print(kLine);
   }
-  l.WHAT = "CLOSING BAL";
-  l.BALANCE = static_cast<double>(story.closing) / 100;
+  l.what = "CLOSING BAL";
+  l.balance = static_cast<double>(story.closing) / 100;
   report.Print(kBalance);
   for (const std::string& note : AccountStoryNotes(story)) {
-    l.NOTE = note;
+    l.note = note;
     report.Print(kNote);
   }
   report.Close();

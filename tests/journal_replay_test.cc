@@ -192,6 +192,39 @@ TEST(JournalReplay, EachWriterIsNamedWithWhatItDid) {
   EXPECT_EQ(ReplayFindings(dir.path()), "");
 }
 
+// A form's save is a unit checked against what others saved (BeginSave,
+// EndSave): each save is an entry of its own, with its own time, however
+// many follow it in the same console.
+TEST(JournalReplay, EachCheckedSaveIsAnEntryOfItsOwn) {
+  ScratchDir dir;
+  {
+    FilesContext f(dir.path());
+    Context& ctx = f.ctx;
+    for (const double amount : {87.15, 65.44, 0.07}) {
+      const JournalSource source(ctx.files, JournalKind::kForm, "UPDCHGES");
+      ASSERT_TRUE(ctx.files.BeginSave(1000));
+      ctx.REC = Item("C0001", 33000, amount);
+      ctx.files.REC().Add();
+      ASSERT_TRUE(ctx.files.EndSave(&ctx.files.REC()));
+    }
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "JOURNAL.DAT").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT COUNT(*), COUNT(DISTINCT ENTRY) FROM CHANGES "
+                               "WHERE CAST(ACTION AS TEXT) LIKE 'ADDED%'",
+                               -1, &st, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 3);
+  EXPECT_EQ(sqlite3_column_int(st, 1), 3);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  EXPECT_EQ(ReplayFindings(dir.path()), "");
+}
+
 TEST(JournalReplay, AFolderMadeBeforeTheJournalBeginsWithEveryRecordItHolds) {
   ScratchDir dir;
   {
