@@ -3,7 +3,6 @@
 // service, to the printer, a file or a PDF) or CSV, a row per line, with
 // the balance brought forward and the closing balance.
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "commands/command.h"
 #include "commands/data_folder.h"
 #include "commands/dates.h"
+#include "commands/failure.h"
 #include "commands/field_text.h"
 #include "commands/journal_text.h"
 #include "commands/output.h"
@@ -39,7 +39,7 @@ void CheckOptions(const AccountOptions& o) {
 // Says on stderr what the story cannot vouch for; the exit status.
 int Said(const AccountStory& story) {
   for (const std::string& note : AccountStoryNotes(story))
-    std::cerr << "tolva: account " << PlainText(story.cusno.view()) << ": " << note << "\n";
+    Complain() << "account " << PlainText(story.cusno.view()) << ": " << note << "\n";
   return story.whole() ? kExitOk : kExitFailed;
 }
 
@@ -47,10 +47,7 @@ int WriteCsv(Context& ctx, const AccountOptions& o) {
   const AccountStory story = ReadAccountStory(ctx, Str<5>(o.cusno), o.from, o.to);
   TextOutput out;
   std::string error;
-  if (!out.Open(o.output, &error)) {
-    std::cerr << "tolva: " << error << "\n";
-    return kExitFailed;
-  }
+  if (!out.Open(o.output, &error)) return Fail(error);
   out.Write(CsvRecord(std::vector<std::string>{"DATE", "TIME", "WHAT", "SOURCE", "RUN",
                                                "ITEM DATE", "REF", "DESC", "AMOUNT", "WAS",
                                                "CHANGE", "BALANCE"}));
@@ -66,10 +63,7 @@ int WriteCsv(Context& ctx, const AccountOptions& o) {
         PlainText(l.desc.view()), Cents(l.amount).text(), Cents(l.was).text(), Cents(l.change).text(),
         Cents(l.balance).text()}));
   balance("CLOSING BALANCE", story.closing);
-  if (!out.Finish(&error)) {
-    std::cerr << "tolva: " << error << "\n";
-    return kExitFailed;
-  }
+  if (!out.Finish(&error)) return Fail(error);
   return Said(story);
 }
 
@@ -78,8 +72,7 @@ int Run(const AccountOptions& o) {
     std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
     if (!folder) return kExitFailed;
     if (!KnownCustomer(folder->ctx(), o.cusno)) {
-      std::cerr << "tolva: account: no customer \"" << o.cusno
-                << "\" on file or in the journal\n";
+      Complain() << "account: no customer \"" << o.cusno << "\" on file or in the journal\n";
       return kExitUsage;
     }
     if (o.csv) return WriteCsv(folder->ctx(), o);

@@ -1,9 +1,9 @@
 #include "commands/amount_refusal.h"
 
-#include <iostream>
 #include <string>
 
 #include "commands/command.h"
+#include "commands/failure.h"
 #include "data/amount_range.h"
 
 namespace tolva {
@@ -19,7 +19,7 @@ int RefusingRecords(const char* command, const std::function<int()>& run) {
   try {
     return run();
   } catch (const RecordRefused& refused) {
-    std::cerr << "tolva: " << command << ": " << refused.what() << "\n";
+    Complain() << command << ": " << refused.what() << "\n";
     return kExitFailed;
   }
 }

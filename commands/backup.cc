@@ -13,6 +13,7 @@
 #include "commands/check_report.h"
 #include "commands/command.h"
 #include "commands/data_folder.h"
+#include "commands/failure.h"
 #include "commands/progress.h"
 #include "data/folder_backup.h"
 #include "platform/output_target.h"
@@ -34,15 +35,14 @@ int RunBackup(const std::string& into) {
   // The copy's folder is made inside `into`, which must be a folder and
   // none of the data files.
   if (const std::string data = DataFileAt(into); !data.empty()) {
-    std::cerr << "tolva: cannot back up into " << into << ": " << DataFileRefusal(data)
-              << "; nothing written\n";
+    Complain() << "cannot back up into " << into << ": " << DataFileRefusal(data)
+               << "; nothing written\n";
     return kExitFailed;
   }
   std::error_code ignored;
   if (!std::filesystem::is_directory(into, ignored)) {
-    std::cerr << "tolva: " << (std::filesystem::exists(into, ignored) ? "not a folder: "
-                                                                       : "no such folder: ")
-              << into << "\n";
+    Complain() << (std::filesystem::exists(into, ignored) ? "not a folder: " : "no such folder: ")
+               << into << "\n";
     return kExitFailed;
   }
   BackupOutcome o;
@@ -56,10 +56,7 @@ int RunBackup(const std::string& into) {
   // one has been checked (what the check found is told after its name).
   std::ostringstream report;
   const int status = CheckAndReport(o.partial, false, "check of the copy", report);
-  if (const std::string error = FinishBackup(o); !error.empty()) {
-    std::cerr << "tolva: " << error << "\n";
-    return kExitFailed;
-  }
+  if (const std::string error = FinishBackup(o); !error.empty()) return Fail(error);
   std::cout << "backup: " << o.folder << "\n" << report.str();
   return status;
 }

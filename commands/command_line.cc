@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/command.h"
+#include "commands/failure.h"
 #include "commands/writing_claim.h"
 
 #ifndef TOLVA_VERSION
@@ -35,10 +36,10 @@ std::string NameOf(const CLI::App& app, const CLI::App& command) {
 
 int UsageError(const CLI::App& app, const std::string& message) {
   const CLI::App& command = CommandOf(app);
-  std::cerr << "tolva: " << message << "\n"
-            << CLI::Formatter().make_usage(&command, NameOf(app, command))
-            << "Run 'tolva help" << (&command == &app ? "" : " " + command.get_name())
-            << "' for the options.\n";
+  Complain() << message << "\n"
+             << CLI::Formatter().make_usage(&command, NameOf(app, command))
+             << "Run 'tolva help" << (&command == &app ? "" : " " + command.get_name())
+             << "' for the options.\n";
   return kExitUsage;
 }
 
@@ -90,7 +91,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     return kExitOk;
   }
   if (!folder.empty() && chdir(folder.c_str()) != 0) {
-    std::cerr << "tolva: cannot work in " << folder << ": " << std::strerror(errno) << "\n";
+    Complain() << "cannot work in " << folder << ": " << std::strerror(errno) << "\n";
     return kExitFailed;
   }
   for (size_t i = 0; i < commands.size(); ++i)

@@ -8,6 +8,7 @@
 
 #include "commands/command.h"
 #include "commands/dates.h"
+#include "commands/failure.h"
 
 namespace tolva {
 namespace {
@@ -19,7 +20,7 @@ std::string FolderName() {
 }
 
 void Refused(const FatalInfo& info, const std::string& undone) {
-  std::cerr << "tolva: " << info.file << ": " << info.text;
+  Complain() << info.file << ": " << info.text;
   if (!info.os_text.empty()) std::cerr << " (" << info.os_text << ")";
   if (!undone.empty()) std::cerr << "; " << undone;
   std::cerr << "\n";
@@ -35,8 +36,8 @@ DataFolder::DataFolder(Printer* printer, const std::string& dir)
       ctx_(platform_.platform(), dir, [this](const FatalInfo& info) { Refused(info, undone_); }) {}
 
 void DataFolder::SayNotADataFolder(const std::string& missing) {
-  std::cerr << "tolva: " << FolderName() << " is not a data folder: " << missing
-            << " is missing (the console program makes the files on its first start)\n";
+  Complain() << FolderName() << " is not a data folder: " << missing
+             << " is missing (the console program makes the files on its first start)\n";
 }
 
 bool DataFolder::SayUnlessDone(FolderStatus status, const std::string& what) {
@@ -47,7 +48,7 @@ bool DataFolder::SayUnlessDone(FolderStatus status, const std::string& what) {
       SayNotADataFolder(what);
       return false;
     case FolderStatus::kFailed:
-      std::cerr << "tolva: " << what << "\n";
+      Complain() << what << "\n";
       return false;
   }
   return false;
@@ -75,7 +76,7 @@ std::unique_ptr<DataFolder> DataFolder::OpenFiles(Printer* printer, bool create,
       return nullptr;
     }
     if (code != 0) {
-      std::cerr << "tolva: cannot open " << file.name() << ": " << ctx.files.ErrorText() << "\n";
+      Complain() << "cannot open " << file.name() << ": " << ctx.files.ErrorText() << "\n";
       return nullptr;
     }
   }
@@ -85,8 +86,8 @@ std::unique_ptr<DataFolder> DataFolder::OpenFiles(Printer* printer, bool create,
   if (create && ctx.files.ErrorCode() == kErrFileNotFound) ctx.files.HistoryFile().Create();
   const int code = ctx.files.ErrorCode();
   if (code != 0 && code != kErrFileNotFound) {
-    std::cerr << "tolva: cannot open " << ctx.files.HistoryFile().name() << ": "
-              << ctx.files.ErrorText() << "\n";
+    Complain() << "cannot open " << ctx.files.HistoryFile().name() << ": " << ctx.files.ErrorText()
+               << "\n";
     return nullptr;
   }
   if (!folder->OpenJournal(create)) return nullptr;
@@ -99,7 +100,7 @@ bool DataFolder::OpenJournal(bool create) {
   if (create && ctx_.files.ErrorCode() == kErrFileNotFound) journal.Create();
   const int code = ctx_.files.ErrorCode();
   if (code != 0 && code != kErrFileNotFound) {
-    std::cerr << "tolva: cannot open " << journal.name() << ": " << ctx_.files.ErrorText() << "\n";
+    Complain() << "cannot open " << journal.name() << ": " << ctx_.files.ErrorText() << "\n";
     return false;
   }
   return true;

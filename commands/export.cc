@@ -2,7 +2,6 @@
 // file's layout declares them, in the order of its first key; or the open
 // items and waiting payments as a plain-text accounting journal.
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +10,7 @@
 #include "base/money.h"
 #include "commands/amount_refusal.h"
 #include "commands/command.h"
+#include "commands/failure.h"
 #include "commands/field_text.h"
 #include "commands/ledger_journal.h"
 #include "commands/named_files.h"
@@ -151,8 +151,8 @@ int RunExport(const ExportOptions& o) {
   try {
     return Export(o);
   } catch (const NotWritable& n) {
-    std::cerr << "tolva: " << n.file << ": record " << n.record << ": " << n.field
-              << " holds a NUL byte, which no CSV or JSON file can carry; nothing exported\n";
+    Complain() << n.file << ": record " << n.record << ": " << n.field
+               << " holds a NUL byte, which no CSV or JSON file can carry; nothing exported\n";
     return kExitFailed;
   }
 }

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 
 #include "commands/data_folder.h"
+#include "commands/failure.h"
 #include "data/folder_backup.h"
 
 namespace tolva {
@@ -17,8 +17,8 @@ std::unique_ptr<FolderSnapshot> FolderSnapshot::Take() {
   std::string root = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
                      "/tolva-as-of-XXXXXX";
   if (::mkdtemp(root.data()) == nullptr) {
-    std::cerr << "tolva: cannot make a folder for the copy of the files in " << root << ": "
-              << std::strerror(errno) << "\n";
+    Complain() << "cannot make a folder for the copy of the files in " << root << ": "
+               << std::strerror(errno) << "\n";
     return nullptr;
   }
   std::unique_ptr<FolderSnapshot> snapshot(new FolderSnapshot);

@@ -24,6 +24,7 @@
 #include "commands/csv_reader.h"
 #include "commands/data_folder.h"
 #include "commands/dates.h"
+#include "commands/failure.h"
 #include "commands/field_text.h"
 #include "commands/import_values.h"
 #include "commands/named_files.h"
@@ -301,8 +302,7 @@ void Import::Store(const char* record) {
 bool ReadRows(const ImportOptions& o, Import& import, Progress& progress) {
   std::FILE* in = std::fopen(o.csv.c_str(), "rb");
   if (in == nullptr) {
-    std::cerr << "tolva: cannot read " << o.csv << ": " << std::strerror(errno)
-              << "; nothing imported\n";
+    Complain() << "cannot read " << o.csv << ": " << std::strerror(errno) << "; nothing imported\n";
     return false;
   }
   bool header = true;
@@ -319,28 +319,29 @@ bool ReadRows(const ImportOptions& o, Import& import, Progress& progress) {
     return !import.add_failed();
   });
   std::fclose(in);
-  const std::string at = "tolva: " + o.csv + ": ";
+  const std::string at = o.csv + ": ";
   if (!csv.reason.empty()) {
-    std::cerr << at << (csv.line != 0 ? "line " + std::to_string(csv.line) + ": " : "cannot read: ")
-              << csv.reason << "; nothing imported\n";
+    Complain() << at
+               << (csv.line != 0 ? "line " + std::to_string(csv.line) + ": " : "cannot read: ")
+               << csv.reason << "; nothing imported\n";
     return false;
   }
   if (header) {
-    std::cerr << at << "no header row naming the fields; nothing imported\n";
+    Complain() << at << "no header row naming the fields; nothing imported\n";
     return false;
   }
   if (!header_error.empty()) {
-    std::cerr << at << "line " << header_line << ": " << header_error << "; nothing imported\n";
+    Complain() << at << "line " << header_line << ": " << header_error << "; nothing imported\n";
     return false;
   }
   const auto& errors = import.errors();
   if (errors.empty()) return true;
   for (size_t i = 0; i < errors.size() && i < kErrorsShown; ++i)
-    std::cerr << at << errors[i] << "\n";
+    Complain() << at << errors[i] << "\n";
   if (errors.size() > kErrorsShown)
-    std::cerr << at << "... and " << errors.size() - kErrorsShown << " more\n";
-  std::cerr << "tolva: " << import.bad_rows() << (import.bad_rows() == 1 ? " bad row" : " bad rows")
-            << "; nothing imported\n";
+    Complain() << at << "... and " << errors.size() - kErrorsShown << " more\n";
+  Complain() << import.bad_rows() << (import.bad_rows() == 1 ? " bad row" : " bad rows")
+             << "; nothing imported\n";
   return false;
 }
 
@@ -381,9 +382,7 @@ int AddIntoNewFiles(const ImportOptions& o, size_t checked, int32_t today, Progr
     std::cout << "import: " << Records(checked) << " added to " << file_name << "\n";
     return kExitOk;
   }
-  if (sound)
-    std::cerr << "tolva: " << o.csv
-              << ": read a second time it held other rows; nothing imported\n";
+  if (sound) Complain() << o.csv << ": read a second time it held other rows; nothing imported\n";
   folder->ctx().files.RollbackUnit();
   folder.reset();
   for (FileId id : kAllFiles) {
@@ -400,15 +399,15 @@ int RunImport(const ImportOptions& o) {
   if (present == Present::kSome) {
     // Made now, the missing file would stand beside files it never knew.
     DataFolder::SayNotADataFolder(missing);
-    std::cerr << "tolva: nothing imported\n";
+    Complain() << "nothing imported\n";
     return kExitFailed;
   }
   std::error_code ignored;
   if (present == Present::kNone && !o.dry_run && std::filesystem::exists(o.csv, ignored) &&
       !std::filesystem::is_regular_file(o.csv, ignored)) {
-    std::cerr << "tolva: " << o.csv
-              << ": a folder without its files is filled from a file, "
-                 "not a pipe or a device (its rows are read twice); nothing imported\n";
+    Complain() << o.csv
+               << ": a folder without its files is filled from a file, "
+                  "not a pipe or a device (its rows are read twice); nothing imported\n";
     return kExitFailed;
   }
   if (!o.dry_run)
@@ -444,7 +443,7 @@ int RunImport(const ImportOptions& o) {
   if (!folder) return AddIntoNewFiles(o, import.rows(), today, progress);
   if (import.add_failed()) {
     folder->ctx().files.RollbackUnit();
-    std::cerr << "tolva: " << file_name << ": a record could not be added; nothing imported\n";
+    Complain() << file_name << ": a record could not be added; nothing imported\n";
     return kExitFailed;
   }
   folder->ctx().files.CommitUnit();

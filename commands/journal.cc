@@ -3,7 +3,6 @@
 // -> to, deleted, posted, undone, imported, repaired); or as CSV, a row per
 // change.
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "commands/command.h"
 #include "commands/data_folder.h"
 #include "commands/dates.h"
+#include "commands/failure.h"
 #include "commands/field_text.h"
 #include "commands/journal_text.h"
 #include "commands/named_files.h"
@@ -46,13 +46,12 @@ int Run(const JournalOptions& o) {
   std::string schema;
   sqlite3* db = ctx.files.Journal().ReadConnection(&schema);
   if (db == nullptr) {
-    std::cerr << "tolva: " << ctx.files.JournalFile().name()
-              << " is missing: the console program begins it on its next start\n";
+    Complain() << ctx.files.JournalFile().name()
+               << " is missing: the console program begins it on its next start\n";
     return kExitFailed;
   }
   if (!o.cusno.empty() && !KnownCustomer(ctx, o.cusno)) {
-    std::cerr << "tolva: journal: no customer \"" << o.cusno
-              << "\" on file or in the journal\n";
+    Complain() << "journal: no customer \"" << o.cusno << "\" on file or in the journal\n";
     return kExitUsage;
   }
   JournalQuery q;
@@ -63,10 +62,7 @@ int Run(const JournalOptions& o) {
 
   TextOutput out;
   std::string error;
-  if (!out.Open(o.output, &error)) {
-    std::cerr << "tolva: " << error << "\n";
-    return kExitFailed;
-  }
+  if (!out.Open(o.output, &error)) return Fail(error);
   if (o.csv)
     out.Write(CsvRecord(std::vector<std::string>{"ENTRY", "DATE", "TIME", "USER", "PROCESS",
                                                  "KIND", "SOURCE", "RUN", "FILE", "RECORD",
@@ -91,13 +87,10 @@ int Run(const JournalOptions& o) {
     out.Write(text + "\n");
   }, &error);
   if (!read) {
-    std::cerr << "tolva: " << ctx.files.JournalFile().name() << ": cannot be read: " << error << "\n";
+    Complain() << ctx.files.JournalFile().name() << ": cannot be read: " << error << "\n";
     return kExitFailed;
   }
-  if (!out.Finish(&error)) {
-    std::cerr << "tolva: " << error << "\n";
-    return kExitFailed;
-  }
+  if (!out.Finish(&error)) return Fail(error);
   return kExitOk;
 }
 

@@ -9,10 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include <iostream>
-
 #include "commands/command.h"
 #include "commands/data_folder.h"
+#include "commands/failure.h"
 #include "printers/printer_factory.h"
 #include "printers/printer_utf8.h"
 
@@ -180,15 +179,9 @@ int WriteFromFolder(const std::string& destination,
   if (!folder) return kExitFailed;
   TextOutput out;
   std::string error;
-  if (!out.Open(destination, &error)) {
-    std::cerr << "tolva: " << error << "\n";
-    return kExitFailed;
-  }
+  if (!out.Open(destination, &error)) return Fail(error);
   write(folder->ctx(), out);
-  if (!out.Finish(&error)) {
-    std::cerr << "tolva: " << error << "\n";
-    return kExitFailed;
-  }
+  if (!out.Finish(&error)) return Fail(error);
   return kExitOk;
 }
 

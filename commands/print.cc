@@ -12,6 +12,7 @@
 #include "accounts/accounts.h"
 #include "commands/command.h"
 #include "commands/dates.h"
+#include "commands/failure.h"
 #include "commands/output.h"
 #include "commands/print_run.h"
 #include "commands/folder_snapshot.h"
@@ -141,7 +142,7 @@ bool SetParameters(Context& ctx, const PrintOptions& o) {
       if ((found = ctx.files.ErrorCode() == 0)) break;
     }
     if (!found) {
-      std::cerr << "tolva: there is no company format \"" << tried[0] << "\"";
+      Complain() << "there is no company format \"" << tried[0] << "\"";
       if (tried.size() > 1) std::cerr << " nor \"" << tried[1] << "\"";
       std::cerr << "\n";
       return false;

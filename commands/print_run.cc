@@ -5,6 +5,7 @@
 
 #include "commands/command.h"
 #include "commands/data_folder.h"
+#include "commands/failure.h"
 #include "commands/output.h"
 #include "commands/progress.h"
 #include "commands/watched_printer.h"
@@ -14,7 +15,7 @@ namespace tolva {
 int RunPrintout(const std::string& output, const std::string& what,
                 const std::function<bool(Context&)>& print, const std::string& dir) {
   if (const std::string folder = MissingFolder(output); !folder.empty()) {
-    std::cerr << "tolva: no such folder: " << folder << "\n";
+    Complain() << "no such folder: " << folder << "\n";
     return kExitFailed;
   }
   std::unique_ptr<Printer> destination = PrinterFor(output);
@@ -27,8 +28,7 @@ int RunPrintout(const std::string& output, const std::string& what,
     std::unique_ptr<DataFolder> folder = DataFolder::Open(&printer, dir);
     if (!folder || !print(folder->ctx())) return kExitFailed;
     if (printer.failed()) {
-      std::cerr << "tolva: cannot print on " << destination->Name() << ": " << printer.reason()
-                << "\n";
+      Complain() << "cannot print on " << destination->Name() << ": " << printer.reason() << "\n";
       return kExitFailed;
     }
     pages = printer.pages();

@@ -15,6 +15,7 @@
 #include "base/money.h"
 #include "commands/command.h"
 #include "commands/data_folder.h"
+#include "commands/failure.h"
 #include "commands/field_text.h"
 #include "commands/writing_claim.h"
 #include "context/context.h"
@@ -114,20 +115,15 @@ std::string Summary(const UndoPlan& plan, bool dry) {
              : run + " undone: " + what;
 }
 
-int Refuse(const std::string& why) {
-  std::cerr << "tolva: " << why << "\n";
-  return kExitFailed;
-}
-
 // Everything that stops the plan, said on stderr; the exit status.
 int RefusePlan(const UndoPlan& plan) {
-  const std::string cannot = "tolva: cannot undo run " + std::to_string(plan.run.RUN);
+  const std::string cannot = "cannot undo run " + std::to_string(plan.run.RUN);
   if (!plan.damaged.empty()) {
-    std::cerr << cannot << ": its history in POSTINGS.DAT cannot be used as it stands:\n";
+    Complain() << cannot << ": its history in POSTINGS.DAT cannot be used as it stands:\n";
     for (const std::string& d : plan.damaged) std::cerr << "  " << d << "\n";
   }
   if (!plan.conflicts.empty()) {
-    std::cerr << cannot << ": records it left have been changed or deleted since:\n";
+    Complain() << cannot << ": records it left have been changed or deleted since:\n";
     for (const UndoConflict& c : plan.conflicts) {
       std::cerr << "  RECVABLE.DAT record " << c.recno << ": "
                 << (c.deleted ? "deleted since the run, which left it as " + ItemText(c.left)
@@ -139,16 +135,16 @@ int RefusePlan(const UndoPlan& plan) {
   for (const UndoAction& a : plan.actions) {
     if (a.equal_at == 0) continue;
     if (!told)
-      std::cerr << cannot << ": records it would put back are on file already (were the data "
-                             "files restored from a copy made before the run?):\n";
+      Complain() << cannot
+                 << ": records it would put back are on file already (were the data "
+                    "files restored from a copy made before the run?):\n";
     told = true;
     const bool item = a.file == FileId::REC;
     std::cerr << "  " << (item ? "RECVABLE.DAT" : "PAYMNTS.DAT") << " record " << a.recno
               << ", " << (item ? ItemText(a.item) : PaymentText(a.pay)) << ": on file as record "
               << a.equal_at << "\n";
   }
-  std::cerr << "tolva: nothing was changed\n";
-  return kExitFailed;
+  return Fail("nothing was changed");
 }
 
 int Undo(const UndoOptions& o) {
@@ -159,15 +155,15 @@ int Undo(const UndoOptions& o) {
   Context& ctx = folder->ctx();
 
   const int32_t last = LastRunNotUndone(ctx);
-  if (last == 0) return Refuse("nothing to undo: no posting run in the history that is not undone");
+  if (last == 0) return Fail("nothing to undo: no posting run in the history that is not undone");
   if (o.run != 0 && o.run != last) {
     HistoryRunRecord named;
     const std::string n = std::to_string(o.run), m = std::to_string(last);
     const std::string why = !ctx.files.History().GetRun(o.run, &named) ? "there is no run " + n
                             : named.UNDONE == "Y"                      ? "it was undone already"
                                                                        : "it is not the last run";
-    return Refuse("cannot undo run " + n + ": " + why + "; the last run not undone is " + m +
-                  " (only the last run can be undone; undo it first to go one further back)");
+    return Fail("cannot undo run " + n + ": " + why + "; the last run not undone is " + m +
+                " (only the last run can be undone; undo it first to go one further back)");
   }
 
   UndoPlan plan = PlanUndo(ctx, last);
@@ -175,8 +171,8 @@ int Undo(const UndoOptions& o) {
   if (!o.dry_run && !folder->OpenJournal(true)) return kExitFailed;
   const JournalSource source(ctx.files, JournalKind::kUndo, "undo-posting");
   if (!o.dry_run && !CarryOutUndo(ctx, plan))
-    return Refuse("cannot undo run " + std::to_string(last) +
-                  ": the files changed while it was being undone; nothing was changed");
+    return Fail("cannot undo run " + std::to_string(last) +
+                ": the files changed while it was being undone; nothing was changed");
   for (const UndoAction& a : plan.actions) std::cout << ActionLine(a, o.dry_run) << "\n";
   std::cout << Summary(plan, o.dry_run) << "\n";
   return kExitOk;
