@@ -217,6 +217,7 @@ void PrintOne(Context& ctx, Report& report, const ActivityStatement& s,
       report.Print(kRow);
     }
     if (page < pages) {
+      while (ctx.REPORT_LINE < kPageBody) report.Print(kBlank);
       report.Print(kContinued);
       report.Print(kFooter);
     }
