@@ -12,6 +12,7 @@
 #include "accounts/accounts.h"
 #include "commands/command.h"
 #include "commands/dates.h"
+#include "commands/field_text.h"
 #include "commands/output.h"
 #include "commands/print_run.h"
 #include "commands/folder_snapshot.h"
@@ -201,6 +202,14 @@ int RunPrint(const PrintOptions& o) {
       WithItemsAsOf(ctx, o.as_of, LaterItems::kDrop, [&] { o.chosen->print(ctx); });
     else
       o.chosen->print(ctx);
+    // A statement the journal could not vouch for says so on its page;
+    // the command says it too, and fails.
+    if (o.chosen->allows & kFrom) {
+      const auto& doubts = ctx.locals.Get<ActivityStatementRequest>().doubts;
+      for (const std::string& doubt : doubts)
+        std::cerr << "tolva: print activity-statements: " << PlainText(doubt) << "\n";
+      return doubts.empty();
+    }
     return true;
   }, dir);
 }

@@ -56,6 +56,10 @@ struct ActivityStatementRequest {
   int32_t to = 0;
   bool to_the_end = true;
   bool all = false;
+  // Left by the run: a line for each statement whose story the journal
+  // could not tell whole ("C0001: THE FILE DIFFERS ..."); each such
+  // statement says so under its amount due.
+  std::vector<std::string> doubts;
 };
 
 // The statements of the customers in customer-number order (those on file,
@@ -63,7 +67,10 @@ struct ActivityStatementRequest {
 // 66-line forms, each a document of its own named
 // "ACTSTMT-<customer number>-<to as YYYY-MM-DD>". Reads the request from the
 // context's locals. Changes no file. The aging line ages the open items on
-// file at the period's last day, in the columns `tolva aging` prints.
+// file at the period's last day, in the columns `tolva aging` prints. A
+// statement whose story is not whole (reports/account_history_report.h,
+// AccountStoryNotes) prints the notes under its amount due, and they are
+// left in the request's `doubts`.
 void PrintActivityStatements(Context& ctx);
 
 // Cents as the statements print them: "1,234.56", a credit "12.85-".

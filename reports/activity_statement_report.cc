@@ -14,6 +14,7 @@
 #include "base/day_number.h"
 #include "context/context.h"
 #include "context/record_vars.h"
+#include "reports/account_history_report.h"
 #include "reports/activity_statement.h"
 #include "reports/aging.h"
 #include "reports/printouts.h"
@@ -39,6 +40,7 @@ struct ActivityLocals {
   Str<27> due_label;  // "AMOUNT DUE" or "CREDIT BALANCE - DO NOT PAY"
   Str<30> stub_due;
   std::array<Str<13>, kAgingColumns> aging_head, aging;
+  Str<78> note;
 };
 
 ActivityLocals& L(Context& c) { return c.locals.Get<ActivityLocals>(); }
@@ -100,6 +102,12 @@ inline constexpr Section kContinued{.text = "{79}\n\r\r", .fields = kContinuedFi
 
 inline constexpr Section kBlank{.text = "\n\r\r"};
 
+// What the story cannot vouch for, under the closing block.
+inline constexpr ReportField kNoteFields[] = {
+    {.kind = kText, .col = 2, .width = 78, .var = [](Context& c) { return Var(L(c).note); }},
+};
+inline constexpr Section kNote{.text = "{79}\n\r\r", .fields = kNoteFields};
+
 template <int I>
 Var AgingHead(Context& c) { return L(c).aging_head[I]; }
 template <int I>
@@ -146,8 +154,8 @@ inline constexpr Section kStub{
 
 inline constexpr Section kHeader{.text = "\r"};
 inline constexpr Section kFooter{.text = "\n\n\n\r\r"};
-inline constexpr const Section* kBody[] = {&kHeading, &kRow, &kContinued, &kBlank, &kClosing,
-                                           &kStub};
+inline constexpr const Section* kBody[] = {&kHeading, &kRow,  &kContinued, &kBlank,
+                                           &kClosing, &kNote, &kStub};
 inline constexpr ReportDef kActivityStatement{.page_length = kPageBody,
                                               .header = &kHeader,
                                               .footer = &kFooter,
@@ -188,7 +196,8 @@ void FindAccount(Context& ctx, const Str<5>& cusno) {
 }
 
 void PrintOne(Context& ctx, Report& report, const ActivityStatement& s,
-              const std::array<int64_t, kAgingColumns>& aging) {
+              const std::array<int64_t, kAgingColumns>& aging,
+              const std::vector<std::string>& notes) {
   ActivityLocals& l = L(ctx);
   l.cusno = s.cusno;
   // The table: the previous balance, then the statement's rows.
@@ -199,7 +208,8 @@ void PrintOne(Context& ctx, Report& report, const ActivityStatement& s,
   previous.balance = s.previous;
   rows.push_back(previous);
   rows.insert(rows.end(), s.rows.begin(), s.rows.end());
-  const int pages = PagesFor(static_cast<int>(rows.size()));
+  // The notes take room on the last page as rows would.
+  const int pages = PagesFor(static_cast<int>(rows.size() + notes.size()));
   size_t next = 0;
   for (int page = 1; page <= pages; ++page) {
     l.page = "PAGE " + std::to_string(page) + " OF " + std::to_string(pages);
@@ -235,6 +245,10 @@ void PrintOne(Context& ctx, Report& report, const ActivityStatement& s,
   }
   for (int i = 0; i < kAgingColumns; ++i) Right(l.aging[i], StatementMoney(aging[i]));
   report.Print(kClosing);
+  for (const std::string& note : notes) {
+    l.note = note;
+    report.Print(kNote);
+  }
   while (ctx.REPORT_LINE <= kPageBody - kStubLines) report.Print(kBlank);
   report.Print(kStub);
 }
@@ -242,7 +256,8 @@ void PrintOne(Context& ctx, Report& report, const ActivityStatement& s,
 }  // namespace
 
 void PrintActivityStatements(Context& ctx) {
-  const ActivityStatementRequest request = ctx.locals.Get<ActivityStatementRequest>();
+  ActivityStatementRequest& request = ctx.locals.Get<ActivityStatementRequest>();
+  request.doubts.clear();
   ActivityLocals& l = L(ctx);
   l = ActivityLocals{};
   l.statement_date = ShortDate(request.to);
@@ -280,10 +295,13 @@ void PrintActivityStatements(Context& ctx) {
     if (ctx.CUS.CUSNO.view() != cusno.view()) ctx.CUS.NAME = story.name;
     if (!first) report.Print(kFooter);
     first = false;
-    report.BeginDocument("ACTSTMT-" + std::string(cusno.view().substr(0, cusno.view().find(' '))) +
-                         "-" + IsoName(request.to));
+    const std::string number(cusno.view().substr(0, cusno.view().find_last_not_of(' ') + 1));
+    report.BeginDocument("ACTSTMT-" + number + "-" + IsoName(request.to));
     const auto found = aging.find(key);
-    PrintOne(ctx, report, s, found != aging.end() ? found->second : std::array<int64_t, kAgingColumns>{});
+    const std::vector<std::string> notes = AccountStoryNotes(story);
+    for (const std::string& note : notes) request.doubts.push_back(number + ": " + note);
+    PrintOne(ctx, report, s,
+             found != aging.end() ? found->second : std::array<int64_t, kAgingColumns>{}, notes);
   }
   report.Close();
 }

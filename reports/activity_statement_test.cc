@@ -362,6 +362,27 @@ TEST(ActivityStatements, BadInputIsRefused) {
   EXPECT_NE(r.err.find("--all does not apply to letter-statements"), std::string::npos) << r.err;
 }
 
+// A file another tool changed: the statement says its balance is not
+// sure, and the command says so and fails.
+TEST(ActivityStatements, AStoryTheJournalCannotVouchForIsSaid) {
+  ScratchDir dir;
+  TypeInTheMonth(dir.path());
+  testing::RunSql(dir.path(), "RECVABLE.DAT",
+                  "UPDATE RECVABLE SET AMOUNT = 0.08 WHERE AMOUNT BETWEEN 0.06 AND 0.075");
+  const CommandResult r = RunTolva({"print", "activity-statements", "--from", "2027-01-01",
+                                    "-o", "-"},
+                                   dir.path(), kJanuary);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "tolva: print activity-statements: C0001: THE FILE DIFFERS FROM THE JOURNAL: THE "
+            "OPEN ITEMS ADD UP TO 78.23\n");
+  const std::vector<testing::TextPage> pages = testing::PaperPages(r.out, 66);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(LineOf(pages[0], "THE FILE DIFFERS"),
+            " THE FILE DIFFERS FROM THE JOURNAL: THE OPEN ITEMS ADD UP TO 78.23");
+  EXPECT_EQ(LineOf(pages[1], "THE FILE DIFFERS"), "");
+}
+
 // --pdf FOLDER/: the run and a file per customer.
 TEST(ActivityStatements, APdfPerCustomerInAFolder) {
   ScratchDir dir;
