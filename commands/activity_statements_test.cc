@@ -202,6 +202,26 @@ TEST(ActivityStatements, TheMonthAsPrinted) {
   EXPECT_EQ(Joined(all[0]), Joined(pages[0]));
 }
 
+// Large amounts: the commas go where the column is too narrow for them.
+TEST(ActivityStatements, LargeAmountsFitTheirColumns) {
+  ScratchDir dir;
+  OnDay(dir.path(), Day(2027, 1, 3), [](Context& ctx) {
+    testing::Add(ctx, Customer{.cusno = "C0010", .name = "BIG BUYER"}.record());
+    testing::Add(ctx, Item("C0010", Day(2027, 1, 3), 9999999.99, "INV1"));
+    testing::Add(ctx, Item("C0010", Day(2027, 1, 3), 87.15, "INV2"));
+  });
+  const std::vector<testing::TextPage> pages = Statements(dir.path());
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(LineOf(pages[0], "INV1"),
+            " 01/03/27 INV1     SALE                      9999999.99              9999999.99");
+  EXPECT_EQ(LineOf(pages[0], "INV2"),
+            " 01/03/27 INV2     SALE                           87.15             10000087.14");
+  EXPECT_EQ(LineOf(pages[0], "TOTALS"),
+            "                   TOTALS                   10000087.14        0.00");
+  EXPECT_EQ(LastLineOf(pages[0], "AMOUNT DUE"),
+            "                                                 AMOUNT DUE       10,000,087.14");
+}
+
 // The statement of a long month runs over to a second page: each page
 // numbered "OF 2", the first ending in CONTINUED, the last with the
 // totals and the stub at its foot.

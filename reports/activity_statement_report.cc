@@ -177,9 +177,14 @@ std::string IsoName(int32_t day) {
   return text;
 }
 
+// `text` right-aligned in `field`. An amount too wide with its thousands'
+// commas goes without them, and one too wide even so prints as asterisks
+// rather than cut to a wrong figure.
 template <size_t N>
-void Right(Str<N>& field, const std::string& text) {
-  field = text.size() >= N ? text : std::string(N - text.size(), ' ') + text;
+void Right(Str<N>& field, std::string text) {
+  if (text.size() > N) std::erase(text, ',');
+  if (text.size() > N) text = std::string(N, '*');
+  field = std::string(N - text.size(), ' ') + text;
 }
 
 // The pages a statement of `rows` table rows takes.
