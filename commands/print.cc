@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accounts/accounts.h"
+#include "base/day_number.h"
 #include "commands/command.h"
 #include "commands/dates.h"
 #include "commands/field_text.h"
@@ -19,7 +20,6 @@
 #include "context/context.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
-#include "base/day_number.h"
 #include "reports/activity_statement.h"
 #include "reports/items_as_of.h"
 #include "reports/reports.h"
@@ -127,7 +127,8 @@ void CheckOptions(CLI::App& command, PrintOptions& o) {
   o.format_given = command.count("--format") > 0;
   if (o.format_given) CheckText("--format", o.format, Str<2>{}.size());
   if (o.from != 0 && o.from > (o.to != 0 ? o.to : CommandClock().Today()))
-    throw CLI::ValidationError("--from", "the period's first day comes after its last (--to, today without it)");
+    throw CLI::ValidationError(
+        "--from", "the period's first day comes after its last (--to, today without it)");
   if (command.count("--as-of") > 0 && o.printout != "summary")
     throw CLI::ValidationError("--as-of does not apply to " + o.printout);
 }
