@@ -10,14 +10,18 @@
 #include <vector>
 
 #include "accounts/accounts.h"
+#include "base/day_number.h"
 #include "commands/command.h"
 #include "commands/dates.h"
 #include "commands/failure.h"
+#include "commands/field_text.h"
 #include "commands/output.h"
 #include "commands/print_run.h"
 #include "commands/folder_snapshot.h"
 #include "context/context.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
+#include "reports/activity_statement.h"
 #include "reports/items_as_of.h"
 #include "reports/reports.h"
 
@@ -30,12 +34,16 @@ enum Needs : unsigned {
   kLastDate = 2,       // --last-date into LAST_DATE (the statements' cut-off)
   kStatementDate = 4,  // --statement-date into STATEMENT_DATE
   kFormat = 8,         // --format into FORMAT_NUMBER and the CON buffer
+  kFrom = 16,          // --from, --to, --all: the activity statements' request
+  kTo = 32,
+  kAll = 64,
 };
 
 struct Printout {
   const char* name;
   void (*print)(Context&);
   unsigned needs;
+  unsigned allows = 0;  // options it takes when given
 };
 
 // The printouts by the names a person types, in the menus' order.
@@ -49,6 +57,7 @@ constexpr Printout kPrintouts[] = {
     {"formats", CONAMLIST, kNone},
     {"small-statements", PRSMSTMTS, kLastDate | kStatementDate},
     {"letter-statements", LTRSIZSTMT, kLastDate | kStatementDate | kFormat},
+    {"activity-statements", PrintActivityStatements, kNone, kFrom | kTo | kAll | kFormat},
 };
 
 struct PrintOptions {
@@ -58,6 +67,9 @@ struct PrintOptions {
   int32_t as_of = 0;  // 0: the items as they are
   std::string statement_date;
   std::string format;
+  bool format_given = false;
+  int32_t from = 0, to = 0;
+  bool all = false;
   std::string output;
   const Printout* chosen = nullptr;
 };
@@ -71,6 +83,9 @@ constexpr NeedOption kNeedOptions[] = {
     {kLastDate, "--last-date"},
     {kStatementDate, "--statement-date"},
     {kFormat, "--format"},
+    {kFrom, "--from"},
+    {kTo, "--to"},
+    {kAll, "--all"},
 };
 
 // A text for a working-storage string, as its field takes one typed: the
@@ -102,7 +117,7 @@ void CheckOptions(CLI::App& command, PrintOptions& o) {
     const bool given = command.count(n.option) > 0;
     const bool needed = (o.chosen->needs & n.need) != 0;
     if (needed && !given) throw CLI::ValidationError(o.printout + " needs " + n.option);
-    if (!needed && given)
+    if (!needed && !(o.chosen->allows & n.need) && given)
       throw CLI::ValidationError(std::string(n.option) + " does not apply to " + o.printout);
   }
   if (o.chosen->needs & kStatementDate) {
@@ -110,9 +125,32 @@ void CheckOptions(CLI::App& command, PrintOptions& o) {
     if (o.statement_date.find_first_not_of(' ') == std::string::npos)
       throw CLI::ValidationError("--statement-date", "must not be blank");
   }
-  if (o.chosen->needs & kFormat) CheckText("--format", o.format, Str<2>{}.size());
+  o.format_given = command.count("--format") > 0;
+  if (o.format_given) CheckText("--format", o.format, Str<2>{}.size());
+  if (o.from != 0 && o.from > (o.to != 0 ? o.to : CommandClock().Today()))
+    throw CLI::ValidationError(
+        "--from", "the period's first day comes after its last (--to, today without it)");
   if (command.count("--as-of") > 0 && o.printout != "summary")
     throw CLI::ValidationError("--as-of does not apply to " + o.printout);
+}
+
+// The activity statements' request: the period, by default the month up to
+// today; the letterhead's format, when none is named, the first on file
+// (blank when there is none).
+void SetActivityRequest(Context& ctx, int32_t from, int32_t to, bool all, bool format_given) {
+  const int32_t today = ctx.platform.clock->Today();
+  ActivityStatementRequest& r = ctx.locals.Get<ActivityStatementRequest>();
+  r.to = to != 0 ? to : today;
+  r.to_the_end = to == 0 || to >= today;
+  const CivilDate last = CivilFromDay(r.to);
+  r.from = from != 0 ? from : DayNumber(last.year, last.month, 1);
+  r.all = all;
+  if (!format_given) {
+    ctx.CON = ConRecord{};
+    ctx.files.CON().SetOrder(KeyId::CON_CONAM);
+    ctx.files.CON().Next();
+    if (ctx.files.ErrorCode() != 0) ctx.CON = ConRecord{};
+  }
 }
 
 // The working storage as the printout's parameter screen leaves it when it
@@ -123,7 +161,8 @@ bool SetParameters(Context& ctx, const PrintOptions& o) {
   if (needs & kDate) ctx.LAST_DATE = o.date;
   if (needs & kLastDate) ctx.LAST_DATE = o.last_date;
   if (needs & kStatementDate) ctx.STATEMENT_DATE = o.statement_date;
-  if (needs & kFormat) {
+  if (o.chosen->allows & kFrom) SetActivityRequest(ctx, o.from, o.to, o.all, o.format_given);
+  if (o.format_given) {
     // The screen has the format chosen in its table, which leaves the
     // record in the buffer; here it is read by its number.
     // The number field is upper case; a number of one digit is also
@@ -165,6 +204,14 @@ int RunPrint(const PrintOptions& o) {
       WithItemsAsOf(ctx, o.as_of, LaterItems::kDrop, [&] { o.chosen->print(ctx); });
     else
       o.chosen->print(ctx);
+    // A statement the journal could not vouch for says so on its page;
+    // the command says it too, and fails.
+    if (o.chosen->allows & kFrom) {
+      const auto& doubts = ctx.locals.Get<ActivityStatementRequest>().doubts;
+      for (const std::string& doubt : doubts)
+        Complain() << "print activity-statements: " << PlainText(doubt) << "\n";
+      return doubts.empty();
+    }
     return true;
   }, dir);
 }
@@ -185,8 +232,15 @@ CommandRun DeclarePrint(CLI::App& command) {
   command.add_option("--statement-date", o->statement_date,
                      "the statements' date text, as typed on their screen")
       ->type_name("TEXT");
-  command.add_option("--format", o->format, "the company format of the letter statements")
+  command.add_option("--format", o->format,
+                     "the company format of the letter statements (the activity statements: "
+                     "of their letterhead; without it the first on file)")
       ->type_name("NO");
+  AddDateOption(command, "--from", &o->from,
+                "the activity statements' first day (the first of --to's month without it)");
+  AddDateOption(command, "--to", &o->to, "the activity statements' last day (today without it)");
+  command.add_flag("--all", o->all, "activity statements for every customer, not only those "
+                                    "with a balance or activity in the period");
   AddPrintoutOptions(command, &o->output,
                      "write the printout to FILE (- for standard output) instead of the printer",
                      "print the printout as pages of paper in the PDF file FILE (a FOLDER/ "
@@ -195,7 +249,8 @@ CommandRun DeclarePrint(CLI::App& command) {
   command.footer(
       "Printouts: daily (--date), detailed, summary (--as-of), payments, accounts, labels, formats,\n"
       "small-statements (--statement-date, --last-date),\n"
-      "letter-statements (--statement-date, --format, --last-date).\n"
+      "letter-statements (--statement-date, --format, --last-date),\n"
+      "activity-statements ([--from] [--to] [--format] [--all]).\n"
       "Dates as YYYY-MM-DD or m/d/yy. Without -o or --pdf the printout goes where\n"
       "the console prints ($TOLVA_PRINTER, else PRINTER.TXT in the data folder).");
   return [o] { return RunPrint(*o); };
