@@ -13,6 +13,7 @@
 #include "commands/command.h"
 #include "commands/dates.h"
 #include "commands/output.h"
+#include "commands/period_journals.h"
 #include "commands/print_run.h"
 #include "commands/folder_snapshot.h"
 #include "context/context.h"
@@ -29,11 +30,12 @@ enum Needs : unsigned {
   kLastDate = 2,       // --last-date into LAST_DATE (the statements' cut-off)
   kStatementDate = 4,  // --statement-date into STATEMENT_DATE
   kFormat = 8,         // --format into FORMAT_NUMBER and the CON buffer
+  kPeriod = 16,        // --from and --to: a period journal's days
 };
 
 struct Printout {
   const char* name;
-  void (*print)(Context&);
+  void (*print)(Context&);  // nullptr: a period journal (commands/period_journals.h)
   unsigned needs;
 };
 
@@ -48,6 +50,8 @@ constexpr Printout kPrintouts[] = {
     {"formats", CONAMLIST, kNone},
     {"small-statements", PRSMSTMTS, kLastDate | kStatementDate},
     {"letter-statements", LTRSIZSTMT, kLastDate | kStatementDate | kFormat},
+    {"sales-journal", nullptr, kPeriod},
+    {"cash-receipts", nullptr, kPeriod},
 };
 
 struct PrintOptions {
@@ -55,6 +59,8 @@ struct PrintOptions {
   int32_t date = 0;
   int32_t last_date = 0;
   int32_t as_of = 0;  // 0: the items as they are
+  int32_t from = 0, to = 0;
+  bool csv = false;
   std::string statement_date;
   std::string format;
   std::string output;
@@ -70,6 +76,8 @@ constexpr NeedOption kNeedOptions[] = {
     {kLastDate, "--last-date"},
     {kStatementDate, "--statement-date"},
     {kFormat, "--format"},
+    {kPeriod, "--from"},
+    {kPeriod, "--to"},
 };
 
 // A text for a working-storage string, as its field takes one typed: the
@@ -112,6 +120,12 @@ void CheckOptions(CLI::App& command, PrintOptions& o) {
   if (o.chosen->needs & kFormat) CheckText("--format", o.format, Str<2>{}.size());
   if (command.count("--as-of") > 0 && o.printout != "summary")
     throw CLI::ValidationError("--as-of does not apply to " + o.printout);
+  if (o.csv && o.chosen->print != nullptr)
+    throw CLI::ValidationError("--csv does not apply to " + o.printout);
+  if (o.csv && o.output.starts_with("pdf:"))
+    throw CLI::ValidationError("--csv", "writes CSV, not a PDF");
+  if (o.from > o.to)
+    throw CLI::ValidationError("--from", "the period's first day comes after its last (--to)");
 }
 
 // The working storage as the printout's parameter screen leaves it when it
@@ -153,6 +167,7 @@ bool SetParameters(Context& ctx, const PrintOptions& o) {
 }
 
 int RunPrint(const PrintOptions& o) {
+  if (o.chosen->print == nullptr) return RunPeriodJournal(o.printout, o.from, o.to, o.csv, o.output);
   // As of a date the runs since are taken back in the files for a while:
   // in a copy of them, so that the printout is a read like any other.
   std::unique_ptr<FolderSnapshot> copy;
@@ -186,6 +201,10 @@ CommandRun DeclarePrint(CLI::App& command) {
       ->type_name("TEXT");
   command.add_option("--format", o->format, "the company format of the letter statements")
       ->type_name("NO");
+  AddDateOption(command, "--from", &o->from, "the period journals' first day");
+  AddDateOption(command, "--to", &o->to, "the period journals' last day");
+  command.add_flag("--csv", o->csv,
+                   "the period journals as CSV, to standard output or -o FILE");
   AddPrintoutOptions(command, &o->output,
                      "write the printout to FILE (- for standard output) instead of the printer",
                      "print the printout as pages of paper in the PDF file FILE (a FOLDER/ "
@@ -194,7 +213,8 @@ CommandRun DeclarePrint(CLI::App& command) {
   command.footer(
       "Printouts: daily (--date), detailed, summary (--as-of), payments, accounts, labels, formats,\n"
       "small-statements (--statement-date, --last-date),\n"
-      "letter-statements (--statement-date, --format, --last-date).\n"
+      "letter-statements (--statement-date, --format, --last-date),\n"
+      "sales-journal and cash-receipts (--from, --to; --csv).\n"
       "Dates as YYYY-MM-DD or m/d/yy. Without -o or --pdf the printout goes where\n"
       "the console prints ($TOLVA_PRINTER, else PRINTER.TXT in the data folder).");
   return [o] { return RunPrint(*o); };

@@ -64,7 +64,7 @@ std::vector<NamedReport> AllPrintouts() {
   for (auto list : {DailyReportPrintouts(), PeriodReportPrintouts(), PaymentListingPrintouts(),
                     AccountListingPrintouts(), LabelsPrintouts(), FormatListingPrintouts(),
                     SmallStatementPrintouts(), LetterStatementPrintouts(), AgingPrintouts(),
-                    HistoryPrintouts(), AccountHistoryPrintouts()}) {
+                    HistoryPrintouts(), AccountHistoryPrintouts(), PeriodJournalPrintouts()}) {
     all.insert(all.end(), list.begin(), list.end());
   }
   return all;
@@ -72,7 +72,7 @@ std::vector<NamedReport> AllPrintouts() {
 
 TEST(ReportDefinitions, EveryReportIsSound) {
   auto all = AllPrintouts();
-  EXPECT_EQ(all.size(), 12u);
+  EXPECT_EQ(all.size(), 14u);
   for (const NamedReport& nr : all) {
     std::string joined;
     for (const std::string& p : Problems(nr)) joined += "\n  " + p;
