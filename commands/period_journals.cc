@@ -42,7 +42,7 @@ void SalesCsv(const SalesJournal& sales, TextOutput& out) {
             IsoDate(c.item.DATE),    Text(c.item.REF.view()),   Text(c.item.DESC.view()),
             Money(c.amount)};
     Append(row, Later(c.later));
-    row.push_back(c.later.last == "DELETED" ? "" : Money(c.now.AMOUNT));
+    row.push_back(c.later.last == std::string_view("DELETED") ? "" : Money(c.now));
     out.Write(CsvRecord(row));
   }
 }

@@ -108,9 +108,11 @@ void ReadFrom(Context& ctx, int32_t from, PeriodReading* reading, Each each) {
 
 // In the order of the days, and within a day as they were made.
 template <class Line>
-void ByDay(std::vector<Line>& lines) {
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const Line& a, const Line& b) { return a.date < b.date; });
+void ByDay(std::deque<Line>& lines) {
+  const auto earlier = [](const Line& a, const Line& b) { return a.date < b.date; };
+  // Only a clock set back makes the journal's order another.
+  if (!std::is_sorted(lines.begin(), lines.end(), earlier))
+    std::stable_sort(lines.begin(), lines.end(), earlier);
 }
 
 }  // namespace
@@ -142,15 +144,15 @@ SalesJournal ReadSalesJournal(Context& ctx, int32_t from, int32_t to) {
           c.time = line.time;
           c.source = line.source;
           c.recno = line.recno;
-          c.item = c.now = item;
-          c.amount = Cents::Round(item.AMOUNT).count();
+          c.item = item;
+          c.amount = c.now = Cents::Round(item.AMOUNT).count();
           sales.charges.push_back(std::move(c));
           return sales.charges.size() - 1;
         },
         [](const JournalLine&, const RecRecord&, const RecRecord&) {},
         [&](size_t i, const JournalLine& line, const char* what, const RecRecord& now) {
           MarkLater(sales.charges[i], line, what);
-          sales.charges[i].now = now;
+          sales.charges[i].now = Cents::Round(now.AMOUNT).count();
         });
   });
   ByDay(sales.charges);

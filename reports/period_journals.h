@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ struct Context;
 // What a person did to an entered record after entering it.
 struct LaterChanges {
   int count = 0;             // edits, deletions and moves since it was entered
-  std::string last;          // "EDITED", "DELETED" or "MOVED": the last of them
+  const char* last = "";     // "EDITED", "DELETED" or "MOVED": the last of them
   int32_t last_date = 0;     // the day of the last of them
 };
 
@@ -45,7 +46,7 @@ struct EnteredCharge {
   RecRecord item;          // as entered
   int64_t amount = 0;      // cents, as entered
   LaterChanges later;
-  RecRecord now;           // after the last later change (the record deleted, as it was)
+  int64_t now = 0;         // cents after the last later change (deleted: as it was)
 };
 
 // What a cash receipt line is.
@@ -77,13 +78,13 @@ struct PeriodReading {
 
 struct SalesJournal {
   int32_t from = 0, to = 0;
-  std::vector<EnteredCharge> charges;  // by day, in the order entered
+  std::deque<EnteredCharge> charges;  // by day, in the order entered (a deque: never moved as it grows)
   PeriodReading reading;
 };
 
 struct CashReceipts {
   int32_t from = 0, to = 0;
-  std::vector<CashReceipt> receipts;  // by day, in the order made
+  std::deque<CashReceipt> receipts;  // by day, in the order made
   PeriodReading reading;
 };
 

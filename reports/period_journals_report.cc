@@ -168,7 +168,7 @@ void Notes(Report& report, PeriodLocals& l, const PeriodReading& reading) {
 }  // namespace
 
 std::string LaterText(const LaterChanges& later) {
-  return later.count == 0 ? "" : later.last + " " + FormatDate(later.last_date);
+  return later.count == 0 ? "" : later.last + (" " + FormatDate(later.last_date));
 }
 
 void PrintSalesJournal(Context& ctx, const SalesJournal& sales) {
