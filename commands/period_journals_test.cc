@@ -36,13 +36,25 @@ struct Form {
   JournalSource source;
 };
 
+// The item `ref` of `cusno` into the buffer, as the charges form finds it.
+bool Find(Context& ctx, const char* cusno, const char* ref) {
+  ctx.REC = RecRecord{};
+  ctx.REC.CUSNO = cusno;
+  ctx.files.REC().SetOrderPosition(KeyId::REC_TRANACTNDX);
+  for (ctx.files.REC().Next(); ctx.files.ErrorCode() == 0 && ctx.REC.CUSNO == Str<5>(cusno);
+       ctx.files.REC().Next())
+    if (ctx.REC.REF == Str<8>(ref)) return true;
+  return false;
+}
+
 void Post(const std::string& dir, int32_t day) {
   FilesContext f(dir, day);
   APLYPMT(f.ctx);
 }
 
 // January: three charges and a credit entered, two payments entered and
-// posted, one charge edited; February: a charge and two payments entered.
+// posted, one charge edited; February: a charge and two payments entered,
+// January's credit deleted.
 // C0001: 87.15 and 0.07 billed, 65.44 paid, 0.07 edited to 0.70.
 // C0002: 143.32 billed, a credit of 20.04, 143.32 paid.
 void TwoMonths(const std::string& dir) {
@@ -65,19 +77,15 @@ void TwoMonths(const std::string& dir) {
   Post(dir, d.jan20);
   {
     Form form(dir, d.jan25, "UPDCHGES");
-    Context& ctx = form.f.ctx;
-    ctx.REC = RecRecord{};
-    ctx.REC.CUSNO = "C0001";
-    ctx.files.REC().SetOrderPosition(KeyId::REC_TRANACTNDX);
-    for (ctx.files.REC().Next(); ctx.files.ErrorCode() == 0; ctx.files.REC().Next())
-      if (ctx.REC.REF == Str<8>("INV-2")) break;
-    ASSERT_EQ(ctx.files.ErrorCode(), 0);
-    ctx.REC.AMOUNT = 0.70;
-    ctx.files.REC().Put();
+    ASSERT_TRUE(Find(form.f.ctx, "C0001", "INV-2"));
+    form.f.ctx.REC.AMOUNT = 0.70;
+    form.f.ctx.files.REC().Put();
   }
   {
     Form form(dir, d.feb3, "UPDCHGES");
     Add(form.f.ctx, Item("C0001", d.feb3, 143.32, "INV-4"));
+    ASSERT_TRUE(Find(form.f.ctx, "C0002", "CR-1"));
+    form.f.ctx.files.REC().Delete();
   }
   {
     Form form(dir, d.feb3, "UPDPMTS");
@@ -142,8 +150,8 @@ TEST(PeriodJournals, TwoMonthsOfChargesPaymentsAndPostingRuns) {
                                        dir.path(), kLater);
   ASSERT_EQ(sales.status, 0) << sales.err;
   EXPECT_EQ(sales.err, "");
-  // Each charge as it was entered, the edited one marked; the posting run
-  // that paid two of them marks none.
+  // Each charge as it was entered, the edited and the deleted one marked;
+  // the posting run that paid two of them marks none.
   EXPECT_EQ(Lines(sales.out),
       "                                 SALES JOURNAL                        PAGE   1\n"
       " FROM  1/01/27 TO  1/31/27\n"
@@ -153,7 +161,7 @@ TEST(PeriodJournals, TwoMonthsOfChargesPaymentsAndPostingRuns) {
       "  1/05/27 C0001 INV-2     1/05/27 SALE                0.07  EDITED  1/25/27\n"
       "  1/05/27 C0002 INV-3     1/05/27 SALE              143.32\n"
       " TOTAL OF  1/05/27: 3 ITEMS                         230.54\n"
-      "  1/12/27 C0002 CR-1      1/12/27 RETURN             20.04-\n"
+      "  1/12/27 C0002 CR-1      1/12/27 RETURN             20.04- DELETED  2/03/27\n"
       " TOTAL OF  1/12/27: 1 ITEM                           20.04-\n"
       " CHARGES: 3 ITEMS                                   230.54\n"
       " CREDITS: 1 ITEM                                     20.04-\n"
@@ -164,8 +172,8 @@ TEST(PeriodJournals, TwoMonthsOfChargesPaymentsAndPostingRuns) {
       RunTolva(Period("sales-journal", "2027-01-01", "2027-01-31", "--csv"), dir.path(), kLater);
   ASSERT_EQ(sales_csv.status, 0) << sales_csv.err;
   EXPECT_EQ(ColumnCents(sales_csv.out, "AMOUNT"), 21050);
-  // INV-2 as edited; what the posting run paid is not an edit.
-  EXPECT_EQ(ColumnCents(sales_csv.out, "AMOUNT NOW"), 21050 - 7 + 70) << sales_csv.out;
+  // INV-2 as edited, CR-1 deleted; what the posting run paid is not an edit.
+  EXPECT_EQ(ColumnCents(sales_csv.out, "AMOUNT NOW"), 21050 - 7 + 70 + 2004) << sales_csv.out;
 
   const CommandResult cash = RunTolva(Period("cash-receipts", "2027-01-01", "2027-01-31"),
                                       dir.path(), kLater);
