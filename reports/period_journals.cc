@@ -33,6 +33,42 @@ bool Decode(const JournalLine& l, R* before, R* after) {
 bool EnteredBy(const JournalLine& l) { return l.kind == "FORM" || l.kind == "IMPORT"; }
 bool PostingsWork(const JournalLine& l) { return l.kind == "POSTING" || l.kind == "UNDO"; }
 
+// Which record numbers are followed, and to what entered record each
+// leads. The period's adds take the numbers after the file's last, one
+// after another, so most sit in a run kept as a plain array; a number
+// before the run (an add that took one given back) is kept aside.
+class Followed {
+ public:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t Find(int32_t recno) const {
+    if (base_ != 0 && recno >= base_ && static_cast<size_t>(recno - base_) < run_.size())
+      return run_[static_cast<size_t>(recno - base_)];
+    const auto at = aside_.find(recno);
+    return at == aside_.end() ? kNone : at->second;
+  }
+  void Set(int32_t recno, size_t index) {
+    if (base_ == 0) base_ = recno;
+    if (recno >= base_ && recno - base_ < kLongestRun) {
+      const size_t at = static_cast<size_t>(recno - base_);
+      if (at >= run_.size()) run_.resize(at + 1, kNone);
+      run_[at] = index;
+    } else {
+      aside_[recno] = index;
+    }
+  }
+  void Erase(int32_t recno) {
+    if (base_ != 0 && recno >= base_ && static_cast<size_t>(recno - base_) < run_.size())
+      run_[static_cast<size_t>(recno - base_)] = kNone;
+    aside_.erase(recno);
+  }
+
+ private:
+  static constexpr int32_t kLongestRun = 1 << 24;
+  int32_t base_ = 0;
+  std::vector<size_t> run_;
+  std::unordered_map<int32_t, size_t> aside_;
+};
+
 // A record of `file` followed from its add in the period: `found` is
 // called for each of its changes the reader must see (the add in the
 // period, the posting runs' and undos' changes in the period), `mark`
@@ -60,19 +96,19 @@ class Follower {
       return;
     }
     const bool in_period = l.date <= to_;
-    const auto at = followed_.find(l.recno);
+    const size_t at = followed_.Find(l.recno);
     if (l.action == kJournalAdded) {
       // Its number given to another record: what it was is no longer followed.
-      if (at != followed_.end() && l.kind != "UNDO") followed_.erase(at);
+      if (at != Followed::kNone && l.kind != "UNDO") followed_.Erase(l.recno);
       if (in_period && EnteredBy(l)) {
-        followed_[l.recno] = entered(l, after);
+        followed_.Set(l.recno, entered(l, after));
         return;
       }
-    } else if (at != followed_.end() && !PostingsWork(l)) {
+    } else if (at != Followed::kNone && !PostingsWork(l)) {
       const bool deleted = l.action == kJournalDeleted;
       const char* what = deleted ? "DELETED" : before.CUSNO != after.CUSNO ? "MOVED" : "EDITED";
-      later(at->second, l, what, deleted ? before : after);
-      if (deleted) followed_.erase(at);
+      later(at, l, what, deleted ? before : after);
+      if (deleted) followed_.Erase(l.recno);
     }
     if (in_period) other(l, before, after);
   }
@@ -81,7 +117,7 @@ class Follower {
   FileId file_;
   int32_t to_;
   PeriodReading* reading_;
-  std::unordered_map<int32_t, size_t> followed_;  // record number: index of what was entered
+  Followed followed_;
 };
 
 template <class Line>
