@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "base/money.h"
 #include "context/context.h"
@@ -69,19 +71,18 @@ class Followed {
   std::unordered_map<int32_t, size_t> aside_;
 };
 
-// A record of `file` followed from its add in the period: `found` is
-// called for each of its changes the reader must see (the add in the
-// period, the posting runs' and undos' changes in the period), `mark`
-// for each change a person made to it since, with the record after it.
+// The changes of `file`, R its record: each record added in the period by
+// a form or an import is followed from then on by its number, so that what
+// a person does to it later is marked on it.
 template <class R>
 class Follower {
  public:
   Follower(FileId file, int32_t to, PeriodReading* reading) : file_(file), to_(to), reading_(reading) {}
 
-  // What is done with a change of the file: `entered` for an add in the
-  // period (it returns the index of what it made), `other` for every
-  // change in the period, and the later changes of what was entered marked
-  // through `later`.
+  // One line of the journal: `entered` takes an add in the period (and
+  // returns the index of what it made of it), `other` every other change
+  // in the period (a posting run's, an undo's), `later` each change a
+  // person made to a followed record since, with the record after it.
   template <class Entered, class Other, class Later>
   void Read(const JournalLine& l, Entered entered, Other other, Later later) {
     if (!l.has_change) return;
@@ -127,8 +128,9 @@ void MarkLater(Line& line, const JournalLine& l, const char* what) {
   line.later.last_date = l.date;
 }
 
-// Reads the journal from `from` on, handing each line to `each`; false
-// (said in `reading`) when there is no journal or it cannot be read.
+// Reads the journal from `from` on, handing each line to `each`; a folder
+// without a journal, or a journal that cannot be read to its end, is said
+// in `reading`.
 template <class Each>
 void ReadFrom(Context& ctx, int32_t from, PeriodReading* reading, Each each) {
   std::string schema;
