@@ -52,13 +52,20 @@ void Post(const std::string& dir, int32_t day) {
   APLYPMT(f.ctx);
 }
 
-// January: three charges and a credit entered, two payments entered and
-// posted, one charge edited; February: a charge and two payments entered,
-// January's credit deleted.
-// C0001: 87.15 and 0.07 billed, 65.44 paid, 0.07 edited to 0.70.
+// January: three charges and a credit entered by the form, one charge
+// imported, two payments entered and posted, one charge edited. February:
+// a charge and two payments entered, January's credit deleted.
+// C0001: 87.15, 0.07 and (imported) 65.44 billed, 65.44 paid, 0.07 edited
+// to 0.70; in February 143.32 billed, 143.32 and 0.07 paid.
 // C0002: 143.32 billed, a credit of 20.04, 143.32 paid.
 void TwoMonths(const std::string& dir) {
   const Days d;
+  {
+    Form form(dir, d.jan5, "UPDACCTS");
+    Add(form.f.ctx, Customer{.cusno = "C0001", .name = "SMITH CO"}.record());
+    Add(form.f.ctx, Customer{.cusno = "C0002", .name = "JONES LTD"}.record());
+    Add(form.f.ctx, Description("SALE"));
+  }
   {
     Form form(dir, d.jan5, "UPDCHGES");
     Add(form.f.ctx, Item("C0001", d.jan5, 87.15, "INV-1"));
@@ -68,6 +75,16 @@ void TwoMonths(const std::string& dir) {
   {
     Form form(dir, d.jan12, "UPDCHGES");
     Add(form.f.ctx, Item("C0002", d.jan12, -20.04, "CR-1", "RETURN"));
+  }
+  // Charges imported as a person imports them, that day.
+  {
+    std::FILE* csv = std::fopen((dir + "/charges.csv").c_str(), "w");
+    std::fputs("DATE,ACCT,CUSNO,REF,DESC,AMOUNT\r\n2027-01-12,SMITH CO,C0001,IMP-1,SALE,65.44\r\n",
+               csv);
+    std::fclose(csv);
+    const CommandResult r =
+        RunTolva({"import", "receivables", "charges.csv"}, dir, {"TOLVA_TODAY=2027-01-12"});
+    ASSERT_EQ(r.status, 0) << r.err;
   }
   {
     Form form(dir, d.jan12, "UPDPMTS");
@@ -162,18 +179,19 @@ TEST(PeriodJournals, TwoMonthsOfChargesPaymentsAndPostingRuns) {
       "  1/05/27 C0002 INV-3     1/05/27 SALE              143.32\n"
       " TOTAL OF  1/05/27: 3 ITEMS                         230.54\n"
       "  1/12/27 C0002 CR-1      1/12/27 RETURN             20.04- DELETED  2/03/27\n"
-      " TOTAL OF  1/12/27: 1 ITEM                           20.04-\n"
-      " CHARGES: 3 ITEMS                                   230.54\n"
+      "  1/12/27 C0001 IMP-1     1/12/27 SALE               65.44\n"
+      " TOTAL OF  1/12/27: 2 ITEMS                          45.40\n"
+      " CHARGES: 4 ITEMS                                   295.98\n"
       " CREDITS: 1 ITEM                                     20.04-\n"
-      " PERIOD TOTAL: 4 ITEMS                              210.50\n");
+      " PERIOD TOTAL: 5 ITEMS                              275.94\n");
 
   // The CSV's amounts add up to the printout's total.
   const CommandResult sales_csv =
       RunTolva(Period("sales-journal", "2027-01-01", "2027-01-31", "--csv"), dir.path(), kLater);
   ASSERT_EQ(sales_csv.status, 0) << sales_csv.err;
-  EXPECT_EQ(ColumnCents(sales_csv.out, "AMOUNT"), 21050);
+  EXPECT_EQ(ColumnCents(sales_csv.out, "AMOUNT"), 27594);
   // INV-2 as edited, CR-1 deleted; what the posting run paid is not an edit.
-  EXPECT_EQ(ColumnCents(sales_csv.out, "AMOUNT NOW"), 21050 - 7 + 70 + 2004) << sales_csv.out;
+  EXPECT_EQ(ColumnCents(sales_csv.out, "AMOUNT NOW"), 27594 - 7 + 70 + 2004) << sales_csv.out;
 
   const CommandResult cash = RunTolva(Period("cash-receipts", "2027-01-01", "2027-01-31"),
                                       dir.path(), kLater);
@@ -231,7 +249,8 @@ TEST(PeriodJournals, TwoMonthsOfChargesPaymentsAndPostingRuns) {
       "  2/10/27 POSTED  2    C0001  2/03/27 CHECK 102        143.32\n"
       "         DELETED  1/05/27 INV-1    SALE           21.71      21.71       0.00\n"
       "         DELETED  1/05/27 INV-2    SALE            0.70       0.70       0.00\n"
-      "         REDUCED  2/03/27 INV-4    SALE          143.32     120.91      22.41\n"
+      "         DELETED  1/12/27 IMP-1    SALE           65.44      65.44       0.00\n"
+      "         REDUCED  2/03/27 INV-4    SALE          143.32      55.47      87.85\n"
       " DAY  2/10/27   ENTERED       0.00   POSTED     143.32   UNDONE       0.00\n"
       "  2/11/27 UNDONE  2    C0001  2/03/27 CHECK 102        143.32\n"
       " DAY  2/11/27   ENTERED       0.00   POSTED       0.00   UNDONE     143.32\n"
@@ -272,8 +291,11 @@ TEST(PeriodJournals, ADamagedEntryIsSaidNeverTotalledAsIfRight) {
   ScratchDir dir;
   TwoMonths(dir.path());
   // January's first charge and first payment.
-  RunSql(dir.path(), "JOURNAL.DAT",
-         "UPDATE CHANGES SET AFTER = CAST('damaged' AS BLOB) WHERE RECNO IN (1, 5)");
+  for (const char* file : {"RECVABLE.DAT", "PAYMNTS.DAT "})
+    RunSql(dir.path(), "JOURNAL.DAT",
+           std::string("UPDATE CHANGES SET AFTER = CAST('damaged' AS BLOB) WHERE RECNO = "
+                       "(SELECT min(RECNO) FROM CHANGES WHERE CAST(FILE AS TEXT) = '") +
+               file + "')");
   for (const std::string printout : {"sales-journal", "cash-receipts"}) {
     SCOPED_TRACE(printout);
     for (const std::string form : {"-o", "--csv"}) {
