@@ -171,6 +171,13 @@ class Runner {
       s.import_unit = Fastest(s.import_unit, Job("journal", "import", 1), round);
       s.import_unit_off = Fastest(s.import_unit_off, Job("journal", "import-off", 1), round);
     }
+    Progress("the sales journal of a month beside a bare scan of its journal entries");
+    s.period_setup = Job("journal", "period-setup", 1);
+    for (int round = 0; round < heavy; ++round) {
+      s.sales_journal = Fastest(s.sales_journal, Job("journal", "sales-journal", kRunsPerRound), round);
+      s.sales_journal_scan = Fastest(s.sales_journal_scan,
+                                     Job("journal", "sales-journal-scan", kRunsPerRound), round);
+    }
     for (const char* r : kReports) {
       Progress(std::string("report ") + r);
       in_turns("report", "baseline", r, s.reports[r], s.baselines[r]);

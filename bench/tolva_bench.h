@@ -86,6 +86,17 @@ int MergeBaselineJob(const JobArgs& a);  // the bare SQLite merge pass, checked
 // what = first-start, form-save, import or import-off: the journal's cost
 // (tolva_bench_journal.cc).
 int JournalJob(const JobArgs& a);
+// The period journals' two months (period-setup): in a folder of their
+// own under the work folder, kPeriodDays each from the day after the
+// generator's, kChargesPerSave charges to a save. PeriodFirstDay: the first
+// day of the last month, or of the one before.
+inline constexpr int kPeriodDays = 30;
+inline constexpr int kChargesPerSave = 10;
+std::string PeriodFolder(const JobArgs& a);
+int32_t PeriodFirstDay(bool last);
+// The sales journal's baseline: the same journal entries read bare
+// (tolva_bench_period_scan.cc).
+int PeriodScanJob(const JobArgs& a);
 // what = a print procedure; job "report" prints it as text to a file,
 // "pdf" to a PDF file, "pdf-folder" to a folder (statements a file each).
 int ReportJob(const JobArgs& a);

@@ -10,6 +10,13 @@
 //   import       what an import writes: the first N charges of the file
 //                added again in one unit, into a fresh copy each run; with
 //                --what import-off the same without the journal
+//   period-setup two months of a form's charges after the generator's day,
+//                into a copy of the files of their own (not timed)
+//   sales-journal the sales journal of the last of the two months read and
+//                printed to a file (and of the first, a past month, as
+//                past_seconds); with --what sales-journal-scan its baseline,
+//                the same journal entries read bare
+//                (tolva_bench_period_scan.cc)
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -19,6 +26,9 @@
 #include "bench/tolva_bench_run.h"
 #include "context/context.h"
 #include "data/journal.h"
+#include "printers/printer_file.h"
+#include "reports/period_journals.h"
+#include "reports/period_journals_report.h"
 #include "testing/fake_platform.h"
 #include "tools/datagen.h"
 
@@ -113,11 +123,80 @@ int ImportUnit(const JobArgs& a) {
   return 0;
 }
 
+// Each working day of the two months, a few customers' charges saved by
+// the charges form, several to a save; more of them in larger files.
+int PeriodSetup(const JobArgs& a) {
+  const std::string copy = PeriodFolder(a);
+  std::filesystem::remove_all(copy);
+  CopyFiles(a.dir, copy);
+  testing::FakePlatform fake(datagen::Today());
+  Context ctx(fake.platform, copy);
+  OpenFiles(ctx);
+  const JournalSource source(ctx.files, JournalKind::kForm, "UPDCHGES");
+  const int64_t saves = std::clamp<int64_t>(a.items / 2000, 5, 50);
+  Picker pick(11);
+  int64_t charges = 0;
+  for (int day = 1; day <= 2 * kPeriodDays; ++day) {
+    fake.clock.Set(datagen::Today() + day);
+    for (int64_t save = 0; save < saves; ++save) {
+      ctx.files.BeginUnit();
+      for (int i = 0; i < kChargesPerSave; ++i) {
+        ctx.REC = RecRecord{};
+        ctx.REC.DATE = datagen::Today() + day;
+        ctx.REC.CUSNO = "00100";
+        ctx.REC.ACCT = "BENCH ACCOUNT";
+        ctx.REC.REF = "S" + std::to_string(charges++);
+        ctx.REC.DESC = "SALE";
+        ctx.REC.AMOUNT = static_cast<double>(pick.Below(1000000) + 7) / 100;
+        ctx.files.REC().Add();
+      }
+      ctx.files.CommitUnit();
+    }
+  }
+  Emit("charges", static_cast<double>(charges / 2));
+  return 0;
+}
+
+int SalesJournalJob(const JobArgs& a) {
+  const std::string out = a.work + "/SALES.PRN";
+  FilePrinter printer(out);
+  testing::FakePlatform fake(datagen::Today());
+  fake.platform.printer = &printer;
+  Context ctx(fake.platform, PeriodFolder(a));
+  OpenFiles(ctx);
+  std::vector<double> seconds[2];  // the last month, the past one
+  size_t charges = 0;
+  for (int rep = 0; rep < a.reps; ++rep) {
+    for (int past = 0; past < 2; ++past) {
+      std::filesystem::remove(out);
+      const int32_t from = PeriodFirstDay(past == 0);
+      const Clock::time_point start = Clock::now();
+      const SalesJournal sales = ReadSalesJournal(ctx, from, from + kPeriodDays - 1);
+      PrintSalesJournal(ctx, sales);
+      seconds[past].push_back(SecondsSince(start));
+      if (past == 0) charges = sales.charges.size();
+    }
+  }
+  std::filesystem::remove(out);
+  Emit("seconds", Best(seconds[0]));
+  Emit("past_seconds", Best(seconds[1]));
+  Emit("charges", static_cast<double>(charges));
+  EmitPeakMemory();
+  return 0;
+}
+
 }  // namespace
+
+std::string PeriodFolder(const JobArgs& a) { return a.work + "/period"; }
+
+int32_t PeriodFirstDay(bool last) { return datagen::Today() + 1 + (last ? kPeriodDays : 0); }
 
 int JournalJob(const JobArgs& a) {
   if (a.what == "first-start") return FirstStart(a);
   if (a.what == "form-save") return FormSave(a);
+  if (a.what == "period-setup") return PeriodSetup(a);
+  if (a.what == "sales-journal") return SalesJournalJob(a);
+  if (a.what == "sales-journal-scan") return PeriodScanJob(a);
   return ImportUnit(a);
 }
 

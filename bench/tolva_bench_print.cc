@@ -153,6 +153,13 @@ void PrintSize(const SizeRun& s) {
           s.import_unit.Get("seconds"), 0, s.import_unit.PeakMiB(),
           "journal off " + Time(s.import_unit_off.Get("seconds")) + ", with it " +
               Fixed(s.import_unit.Get("seconds") / s.import_unit_off.Get("seconds"), 2, "x"));
+  JobLine("sales journal of a month: " +
+              Grouped(static_cast<int64_t>(s.sales_journal.Get("charges"))) + " charges",
+          s.sales_journal.Get("seconds"), s.sales_journal_scan.Get("seconds"),
+          s.sales_journal.PeakMiB(),
+          "the last month; a past one " + Time(s.sales_journal.Get("past_seconds")) +
+              " (baseline " + Time(s.sales_journal_scan.Get("past_seconds")) +
+              "), reading the month after it for changes since");
   for (const char* r : kReports) {
     const ChildRun& rep = s.reports.at(r);
     const ChildRun& fl = s.baselines.at(r);
@@ -307,6 +314,13 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
        [&](const SizeRun& s, bool* ok) {
          const double ratio = s.import_unit.Get("seconds") / s.import_unit_off.Get("seconds");
          *ok = ratio <= 1.3;
+         return Fixed(ratio, 2, "x");
+       });
+  line("sales journal of a month within 2x a bare scan of its entries", large,
+       [&](const SizeRun& s, bool* ok) {
+         const double ratio =
+             s.sales_journal.Get("seconds") / s.sales_journal_scan.Get("seconds");
+         *ok = ratio <= 2;
          return Fixed(ratio, 2, "x");
        });
   line("summary report >= 100x faster than ledger bal", large, [&](const SizeRun& s, bool* ok) {

@@ -25,6 +25,9 @@ struct SizeRun {
   // The activity journal: the first start that begins it, a form's save
   // (add_on/off, put_on/off samples), the import's unit with and without.
   ChildRun first_start, form_save, import_unit, import_unit_off;
+  // The sales journal of a month and the bare scan of the same journal
+  // entries (each with past_seconds, of the month before).
+  ChildRun period_setup, sales_journal, sales_journal_scan;
   std::map<std::string, ChildRun> reports, baselines;
   // The printouts of kPdfReports as PDF: to one file (pdf:FILE), beside the
   // same printout as text in turns with it, and to a folder (pdf:FOLDER/).

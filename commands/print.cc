@@ -16,6 +16,7 @@
 #include "commands/failure.h"
 #include "commands/field_text.h"
 #include "commands/output.h"
+#include "commands/period_journals.h"
 #include "commands/print_run.h"
 #include "commands/folder_snapshot.h"
 #include "context/context.h"
@@ -34,14 +35,14 @@ enum Needs : unsigned {
   kLastDate = 2,       // --last-date into LAST_DATE (the statements' cut-off)
   kStatementDate = 4,  // --statement-date into STATEMENT_DATE
   kFormat = 8,         // --format into FORMAT_NUMBER and the CON buffer
-  kFrom = 16,          // --from, --to, --all: the activity statements' request
-  kTo = 32,
-  kAll = 64,
+  kFrom = 16,          // --from, --to: a period's days (the activity statements',
+  kTo = 32,            // the period journals')
+  kAll = 64,           // --all: the activity statements' every customer
 };
 
 struct Printout {
   const char* name;
-  void (*print)(Context&);
+  void (*print)(Context&);  // nullptr: a period journal (commands/period_journals.h)
   unsigned needs;
   unsigned allows = 0;  // options it takes when given
 };
@@ -58,6 +59,8 @@ constexpr Printout kPrintouts[] = {
     {"small-statements", PRSMSTMTS, kLastDate | kStatementDate},
     {"letter-statements", LTRSIZSTMT, kLastDate | kStatementDate | kFormat},
     {"activity-statements", PrintActivityStatements, kNone, kFrom | kTo | kAll | kFormat},
+    {"sales-journal", nullptr, kFrom | kTo},
+    {"cash-receipts", nullptr, kFrom | kTo},
 };
 
 struct PrintOptions {
@@ -65,6 +68,7 @@ struct PrintOptions {
   int32_t date = 0;
   int32_t last_date = 0;
   int32_t as_of = 0;  // 0: the items as they are
+  bool csv = false;
   std::string statement_date;
   std::string format;
   bool format_given = false;
@@ -127,11 +131,17 @@ void CheckOptions(CLI::App& command, PrintOptions& o) {
   }
   o.format_given = command.count("--format") > 0;
   if (o.format_given) CheckText("--format", o.format, Str<2>{}.size());
-  if (o.from != 0 && o.from > (o.to != 0 ? o.to : CommandClock().Today()))
-    throw CLI::ValidationError(
-        "--from", "the period's first day comes after its last (--to, today without it)");
+  if (o.from != 0 && o.to != 0 && o.from > o.to)
+    throw CLI::ValidationError("--from", "the period's first day comes after its last (--to)");
+  if (o.from != 0 && o.to == 0 && o.from > CommandClock().Today())
+    throw CLI::ValidationError("--from",
+                               "the period's first day comes after its last (today, without --to)");
   if (command.count("--as-of") > 0 && o.printout != "summary")
     throw CLI::ValidationError("--as-of does not apply to " + o.printout);
+  if (o.csv && o.chosen->print != nullptr)
+    throw CLI::ValidationError("--csv does not apply to " + o.printout);
+  if (o.csv && o.output.starts_with("pdf:"))
+    throw CLI::ValidationError("--csv", "writes CSV, not a PDF");
 }
 
 // The activity statements' request: the period, by default the month up to
@@ -193,6 +203,7 @@ bool SetParameters(Context& ctx, const PrintOptions& o) {
 }
 
 int RunPrint(const PrintOptions& o) {
+  if (o.chosen->print == nullptr) return RunPeriodJournal(o.printout, o.from, o.to, o.csv, o.output);
   // As of a date the runs since are taken back in the files for a while:
   // in a copy of them, so that the printout is a read like any other.
   std::unique_ptr<FolderSnapshot> copy;
@@ -237,10 +248,15 @@ CommandRun DeclarePrint(CLI::App& command) {
                      "of their letterhead; without it the first on file)")
       ->type_name("NO");
   AddDateOption(command, "--from", &o->from,
-                "the activity statements' first day (the first of --to's month without it)");
-  AddDateOption(command, "--to", &o->to, "the activity statements' last day (today without it)");
+                "the period's first day: of the activity statements (the first of --to's "
+                "month without it) and of the period journals");
+  AddDateOption(command, "--to", &o->to,
+                "the period's last day: of the activity statements (today without it) and "
+                "of the period journals");
   command.add_flag("--all", o->all, "activity statements for every customer, not only those "
                                     "with a balance or activity in the period");
+  command.add_flag("--csv", o->csv,
+                   "the period journals as CSV, to standard output or -o FILE");
   AddPrintoutOptions(command, &o->output,
                      "write the printout to FILE (- for standard output) instead of the printer",
                      "print the printout as pages of paper in the PDF file FILE (a FOLDER/ "
@@ -251,6 +267,7 @@ CommandRun DeclarePrint(CLI::App& command) {
       "small-statements (--statement-date, --last-date),\n"
       "letter-statements (--statement-date, --format, --last-date),\n"
       "activity-statements ([--from] [--to] [--format] [--all]).\n"
+      "sales-journal and cash-receipts (--from, --to; --csv).\n"
       "Dates as YYYY-MM-DD or m/d/yy. Without -o or --pdf the printout goes where\n"
       "the console prints ($TOLVA_PRINTER, else PRINTER.TXT in the data folder).");
   return [o] { return RunPrint(*o); };

@@ -5,18 +5,23 @@
 // the table) and each one's entry is looked up by its number instead.
 #include "data/journal_read.h"
 
+#include <cstring>
+
 #include "data/file_layout.h"
 #include "data/store_impl.h"
 
 namespace tolva {
 namespace {
 
-std::string Text(sqlite3_stmt* s, int i, bool trim) {
-  const void* p = sqlite3_column_blob(s, i);
-  std::string v(static_cast<const char*>(p), p ? sqlite3_column_bytes(s, i) : 0);
+// Column `i` into `*v`, in the room it already has: a reader of many
+// changes makes no string anew for each.
+void Text(sqlite3_stmt* s, int i, bool trim, std::string* v) {
+  const char* p = static_cast<const char*>(sqlite3_column_blob(s, i));
+  size_t n = p ? static_cast<size_t>(sqlite3_column_bytes(s, i)) : 0;
   if (trim)
-    while (!v.empty() && v.back() == ' ') v.pop_back();
-  return v;
+    while (n > 0 && p[n - 1] == ' ') --n;
+  v->resize(n);
+  if (n > 0) std::memcpy(v->data(), p, n);
 }
 
 // The number of the first change of entry `entry` or a later one (past
@@ -57,10 +62,13 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
                  const std::function<void(const JournalLine&)>& each, std::string* error) {
   const std::string in = QuotedName(schema) + ".";
   Statement entries, changes;
+  // The bounds written only when given, so that a period is read through
+  // the date key rather than by a pass over every entry.
+  std::string period = q.from != 0 ? " WHERE \"DATE\" >= ?1" : " WHERE ?1 = 0";
+  if (q.to != 0) period += " AND \"DATE\" <= ?2";
   if (entries.Prepare(db, "SELECT \"RECNO\", \"DATE\", \"TIME\", \"USER\", \"PID\", \"KIND\", "
-                          "\"SOURCE\", \"RUN\" FROM " + in + "\"ENTRIES\" WHERE (?1 = 0 OR "
-                          "\"DATE\" >= ?1) AND (?2 = 0 OR \"DATE\" <= ?2) ORDER BY \"RECNO\"") !=
-      SQLITE_OK)
+                          "\"SOURCE\", \"RUN\" FROM " + in + "\"ENTRIES\"" + period +
+                          " ORDER BY \"RECNO\"") != SQLITE_OK)
     return Failed(db, error);
   const bool by_customer = !q.cusno.empty();
   std::string where = " WHERE \"RECNO\" >= ?3";
@@ -85,20 +93,26 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
   sqlite3_stmt* c = changes.get();
   JournalLine line;
   auto read_entry = [&](sqlite3_stmt* e) {
-    line = JournalLine{};
+    // The change's fields as a line without one has them, their strings
+    // keeping their room.
+    line.has_change = line.known_file = false;
+    line.seq = line.recno = 0;
+    line.file = FileId::REC;
+    for (std::string* t : {&line.file_name, &line.action, &line.cusno, &line.before, &line.after})
+      t->clear();
     line.entry = sqlite3_column_int64(e, 0);
     line.date = sqlite3_column_int(e, 1);
     line.time = sqlite3_column_int(e, 2);
-    line.user = Text(e, 3, true);
+    Text(e, 3, true, &line.user);
     line.pid = sqlite3_column_int64(e, 4);
-    line.kind = Text(e, 5, true);
-    line.source = Text(e, 6, true);
+    Text(e, 5, true, &line.kind);
+    Text(e, 6, true, &line.source);
     line.run = sqlite3_column_int(e, 7);
   };
   auto read_change = [&] {
     line.has_change = true;
     line.seq = sqlite3_column_int(c, 1);
-    line.file_name = Text(c, 2, true);
+    Text(c, 2, true, &line.file_name);
     line.known_file = false;
     for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON})
       if (line.file_name == LayoutOf(id).file_name) {
@@ -106,10 +120,10 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
         line.known_file = true;
       }
     line.recno = sqlite3_column_int(c, 3);
-    line.action = Text(c, 4, true);
-    line.cusno = Text(c, 5, false);
-    line.before = Text(c, 6, false);
-    line.after = Text(c, 7, false);
+    Text(c, 4, true, &line.action);
+    Text(c, 5, false, &line.cusno);
+    Text(c, 6, false, &line.before);
+    Text(c, 7, false, &line.after);
   };
   int crc, erc = SQLITE_DONE;
   if (by_customer || q.file != nullptr) {

@@ -17,5 +17,6 @@ std::span<const NamedReport> AgingPrintouts();          // PrintAging
 std::span<const NamedReport> HistoryPrintouts();        // PrintPostingHistory
 std::span<const NamedReport> AccountHistoryPrintouts(); // the account's story
 std::span<const NamedReport> ActivityStatementPrintouts(); // PrintActivityStatements
+std::span<const NamedReport> PeriodJournalPrintouts();  // the sales journal, the cash receipts
 
 }  // namespace tolva

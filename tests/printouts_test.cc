@@ -64,7 +64,8 @@ std::vector<NamedReport> AllPrintouts() {
   for (auto list : {DailyReportPrintouts(), PeriodReportPrintouts(), PaymentListingPrintouts(),
                     AccountListingPrintouts(), LabelsPrintouts(), FormatListingPrintouts(),
                     SmallStatementPrintouts(), LetterStatementPrintouts(), AgingPrintouts(),
-                    HistoryPrintouts(), AccountHistoryPrintouts(), ActivityStatementPrintouts()}) {
+                    HistoryPrintouts(), AccountHistoryPrintouts(), ActivityStatementPrintouts(),
+                    PeriodJournalPrintouts()}) {
     all.insert(all.end(), list.begin(), list.end());
   }
   return all;
@@ -72,7 +73,7 @@ std::vector<NamedReport> AllPrintouts() {
 
 TEST(ReportDefinitions, EveryReportIsSound) {
   auto all = AllPrintouts();
-  EXPECT_EQ(all.size(), 13u);
+  EXPECT_EQ(all.size(), 15u);
   for (const NamedReport& nr : all) {
     std::string joined;
     for (const std::string& p : Problems(nr)) joined += "\n  " + p;
