@@ -266,7 +266,7 @@ CommandRun DeclarePrint(CLI::App& command) {
       "Printouts: daily (--date), detailed, summary (--as-of), payments, accounts, labels, formats,\n"
       "small-statements (--statement-date, --last-date),\n"
       "letter-statements (--statement-date, --format, --last-date),\n"
-      "activity-statements ([--from] [--to] [--format] [--all]).\n"
+      "activity-statements ([--from] [--to] [--format] [--all]),\n"
       "sales-journal and cash-receipts (--from, --to; --csv).\n"
       "Dates as YYYY-MM-DD or m/d/yy. Without -o or --pdf the printout goes where\n"
       "the console prints ($TOLVA_PRINTER, else PRINTER.TXT in the data folder).");
