@@ -169,7 +169,7 @@ void GetByRecordNumber(benchmark::State& state) {
   for (auto _ : state) d.rec().Get(1 + static_cast<int32_t>(rng() % n));
 }
 
-// Start-up: open the six files (the records count comes later, once).
+// Start-up: open the seven files (the records count comes later, once).
 void OpenFiles(benchmark::State& state) {
   Data& d = DataOf(static_cast<int>(state.range(0)));
   for (auto _ : state) d.Open();

@@ -49,7 +49,7 @@ double Best(const std::vector<double>& v);
 
 // --- Shared set-up -----------------------------------------------------
 
-// Opens the six files of the context as start-up does.
+// Opens the seven files of the context as start-up does.
 void OpenFiles(Context& ctx);
 // Copies the files of `from` into `to` (made if missing): the five, and
 // the posting history and the journal where `from` has them.

@@ -16,7 +16,7 @@
 namespace tolva::bench {
 
 // From nothing to the title screen waiting for its first key: the context,
-// the six files opened, the main menu and the title window drawn. The
+// the seven files opened, the main menu and the title window drawn. The
 // script then runs out, which leaves the title and the menu.
 int StartupJob(const JobArgs& a) {
   const Clock::time_point start = Clock::now();

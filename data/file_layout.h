@@ -1,4 +1,4 @@
-// The declared layout of the six record files: their fields (name, type,
+// The declared layout of the seven record files: their fields (name, type,
 // width, place in the record buffer) and keys, and the SQLite schema that
 // stores them. One table per file; the record number is the table's rowid
 // (column RECNO). Every key has an index laid out for ordered passes that

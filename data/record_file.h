@@ -60,7 +60,7 @@ enum class KeyId {
 
 class DataStore;
 
-// One of the six files. The buffer it reads into and writes from is the
+// One of the seven files. The buffer it reads into and writes from is the
 // context's buffer of that file (bound at construction). A failed operation
 // leaves the buffer as it was unless the operation says otherwise.
 class RecordFile {
@@ -164,7 +164,7 @@ class RecordFile {
   std::unique_ptr<Impl> impl_;
 };
 
-// The six files, the last error and the all-or-nothing units.
+// The seven files, the last error and the all-or-nothing units.
 class DataStore {
  public:
   // Binds the files to the buffers; opens nothing. `directory` is where the

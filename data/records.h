@@ -1,5 +1,6 @@
-// The record buffers of the six files: one struct per file (the posting
-// history's two tables one each), named by the file's fields. The program
+// The record buffers of the six files of records and the history: one
+// struct per file (the posting history's two tables one each; the journal's
+// are in data/journal.h), named by the file's fields. The program
 // context holds one of each of the five (REC, DES, CUS, PAY, CON), shared by
 // all procedures; the history keeps its own. A cleared buffer has blank strings and
 // zero numbers, which is what a value-initialised struct holds.

@@ -1,4 +1,4 @@
-// Inside the record files: the SQLite connection that holds all six files,
+// Inside the record files: the SQLite connection that holds all seven files,
 // and the state of each file (its statements, its position and the cursor
 // that steps from the position). Only data/*.cc include this.
 //

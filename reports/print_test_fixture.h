@@ -1,5 +1,5 @@
 // Test fixture of the print procedures: a program context on a fresh
-// directory holding the six files, empty, a fixed clock and a printer that
+// directory holding the seven files, empty, a fixed clock and a printer that
 // captures every byte; helpers that add records through the record files,
 // and helpers that write out expected printer streams from a layout.
 #pragma once
@@ -65,7 +65,7 @@ inline std::string PageEnd(int fill, std::string_view footer) {
   return "\r" + std::string(fill, '\n') + std::string(footer);
 }
 
-// A fresh program: its own directory with the six files, empty.
+// A fresh program: its own directory with the seven files, empty.
 struct PrintWorld {
   PrintWorld() : files(kTestToday), dir(files.dir.path()), fake(files.fake()), ctx(files.ctx()) {
     // The fixture's records need not survive a crash: one unit for all of

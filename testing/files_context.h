@@ -1,4 +1,4 @@
-// The six data files as start-up leaves them, for tests and benchmarks:
+// The seven data files as start-up leaves them, for tests and benchmarks:
 // open, created where missing; and a program context on the platform's
 // test doubles over them.
 #pragma once
@@ -13,11 +13,11 @@
 
 namespace tolva::testing {
 
-// Opens each of the six files of `files`, creating the ones that are
+// Opens each of the seven files of `files`, creating the ones that are
 // missing; the error code of the last step is left for the caller.
 void OpenOrCreateFiles(DataStore& files);
 
-// The platform doubles and a context over `dir`, with the six files open.
+// The platform doubles and a context over `dir`, with the seven files open.
 struct FilesContext {
   explicit FilesContext(const std::string& dir, int32_t today = 82000);
   FakePlatform fake;

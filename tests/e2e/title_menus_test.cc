@@ -1,4 +1,4 @@
-// The real program's first start: the six files created, the title over
+// The real program's first start: the seven files created, the title over
 // the main menu, and every sub-menu reached, each checked against its
 // layout for place, text and colour; the menus' keys on the way.
 #include <gtest/gtest.h>

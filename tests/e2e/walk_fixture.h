@@ -51,7 +51,7 @@ class WalkTest : public ::testing::Test {
   // Starts the program and confirms the title screen; the main menu shows
   // with its first item highlighted.
   void StartToMainMenu();
-  // A first start that only creates the six files: past the title and
+  // A first start that only creates the seven files: past the title and
   // out of the main menu with Ctrl-Esc.
   void CreateFilesAndEnd();
   // Esc on the window on top, until the main menu's first item is
