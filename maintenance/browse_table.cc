@@ -156,7 +156,7 @@ void KeyOrderRows::Open() {
 }
 
 Flow KeyOrderRows::BeforePass() {
-  // PAGE_COUNT is the lines the last page read filled (FILL_PAGE).
+  // PAGE_COUNT is the lines in use as the last fill found them (FILL_PAGE).
   ctx_.REQUEST_MODE = static_cast<int16_t>(L_.ENTRY_REQUEST);
   L_.TARGET_POINTER = 0;
   // An empty page whose file others have added to since: read it again.
@@ -327,13 +327,14 @@ void KeyOrderRows::FILL_PAGE() {
     shown_[L_.BAR_INDEX - 1] = f_.Pointer();
     if (f_.Pointer() == L_.TARGET_POINTER) L_.SAVED_BAR = L_.BAR_INDEX;
   }
-  // The lines in use are the ones read: the file may have lost records
-  // to another console since the bar's line was chosen.
-  L_.PAGE_COUNT = L_.BAR_INDEX - 1;
   L_.BAR_INDEX = static_cast<uint8_t>(L_.SAVED_BAR);
   f_.Clear();
-  // A file shorter than a page leaves lines unused: blank them.
-  a_.BlankUnused(L_.PAGE_COUNT);
+  // The lines in use as the file stands at this fill (another console may
+  // add or delete before the next); a file shorter than a page leaves lines
+  // unused: blank them.
+  const int32_t records = f_.Records();
+  L_.PAGE_COUNT = std::min<int32_t>(records, size);
+  a_.BlankUnused(records);
 }
 
 void KeyOrderRows::LOCATE() {
