@@ -262,8 +262,17 @@ void KeyOrderRows::LastPage() {
 bool KeyOrderRows::ReadSelected() {
   f_.Get(shown_[L_.BAR_INDEX - 1]);
   if (ctx_.files.ErrorCode() != 0) {
-    // Deleted by another: the page as it is now, from the same place (the
-    // file still stands on the last line's record).
+    // Deleted by another: the page as it is now, the bar on the first
+    // record below that is still there ...
+    for (int line = L_.BAR_INDEX + 1; line <= L_.PAGE_COUNT; ++line) {
+      f_.Get(shown_[line - 1]);
+      if (ctx_.files.ErrorCode() == 0) {
+        RefillInPlace();
+        return false;
+      }
+    }
+    // ... or, with none, from the same place (the file still stands on
+    // the last line's record).
     f_.Skip(-L_.PAGE_COUNT);
     FILL_PAGE();
     return false;

@@ -213,6 +213,30 @@ TEST_F(SharedTables, EnterOpensTheRecordShownUnderTheBar) {
   EXPECT_TRUE(Shows(form, "CUSTOMER 7")) << form;
 }
 
+// A pick list whose row under the bar another deleted meanwhile: Enter
+// chooses nothing and shows the page as it is now; Enter again chooses the
+// record now on that line.
+TEST_F(SharedTables, APickOfARowAnotherDeletedChoosesNothing) {
+  AddCustomers(30);
+  int enters = 0;
+  std::string page;
+  keys.on_key = [&](int key) {
+    if (key != kKeyEnter) return;
+    if (++enters == 1) TheyDelete(3);
+    if (enters == 2) page = ScreenText();
+  };
+  keys.Push({kKeyEnter, kKeyEnter});
+  Context& c = mine.ctx;
+  c.CUS = CusRecord{};
+  c.CUS.CUSNO = Cusno(3);
+  c.REQUEST_MODE = kRequestSelect;
+  MMACTS(c);
+  EXPECT_EQ(enters, 2);
+  EXPECT_FALSE(Shows(page, "CUSTOMER 3 ")) << page;
+  EXPECT_EQ(c.REQUEST_MODE, kRequestDone);
+  EXPECT_EQ(c.CUS.CUSNO, Cusno(4));
+}
+
 // The single-account inquiry over customer 00010's 25 entries.
 class SharedInquiry : public SharedTables {
  protected:
