@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "accounts/accounts.h"
 #include "accounts/screens.h"
@@ -67,6 +69,15 @@ constexpr int kAreaWidth = ListAreaOf(kSglactablScreen).width;
 
 // The rows of the list: the customer's entries in memory, TOP_INDEX the
 // one on the first line.
+//
+// Other consoles may save meanwhile, and the files show what they saved
+// once this one has waited for a key. So every redraw (a page move, the
+// first or last page, a return from a form) collects the customer's
+// entries again (Refresh): the list keeps its order for the entries still
+// there as they were, drops the ones gone and places the others as a
+// change made here would be placed; the first line and the bar stay on
+// their entries, or on the ones now in their places. One-line moves read
+// no more than they did.
 class EntryRows : public RowSource {
  public:
   EntryRows(Context& ctx, const PageArea& area)
@@ -94,21 +105,27 @@ class EntryRows : public RowSource {
     return ReadLine(1);
   }
   void AfterScroll() override { rec_.Clear(); }
+  // The list read again first, so that the move counts from the page's
+  // first entry as the file holds it now.
   void NextPage() override {
+    Refresh();
     L_.TOP_INDEX += kPageSize;
-    DrawPage();
+    Draw();
   }
   void PreviousPage() override {
+    Refresh();
     L_.TOP_INDEX -= kPageSize;
-    DrawPage();
+    Draw();
   }
   void FirstPage() override {
+    Refresh();
     L_.TOP_INDEX = 1;
-    DrawPage();
+    Draw();
   }
   void LastPage() override {
+    Refresh();
     L_.TOP_INDEX = Count() - (kPageSize - 1);
-    DrawPage();
+    Draw();
   }
 
   void ClearBuffer() override { rec_.Clear(); }
@@ -119,6 +136,11 @@ class EntryRows : public RowSource {
     L_.LIST.erase(L_.LIST.begin() + static_cast<ptrdiff_t>(selected_));
     DrawPage();
   }
+  // Back from a form that wrote nothing: the bar on the record it opened.
+  void Unchanged() override {
+    L_.SAVED_POINTER = L_.LIST[selected_].record;
+    DrawPage();
+  }
 
  private:
   int32_t Count() const { return static_cast<int32_t>(L_.LIST.size()); }
@@ -126,9 +148,20 @@ class EntryRows : public RowSource {
   // bar on it.
   void Enlist(int32_t record);
   void BuildList();
-  void Append(int32_t record, const RecRecord& rec);
+  // The customer's entries as the file holds them now, in date order
+  // (equal dates in record-number order).
+  std::vector<SglactablEntry> Collect();
+  void Append(std::vector<SglactablEntry>& list, int32_t record, const RecRecord& rec);
   void Sort();
-  void DrawPage();
+  // The list again from the file, TOP_INDEX and SAVED_POINTER kept on
+  // their entries (or the ones now in their places).
+  void Refresh();
+  // Reads the list again and draws the page.
+  void DrawPage() {
+    Refresh();
+    Draw();
+  }
+  void Draw();
   bool DrawLine(int line);
   // The entry of `line` into the buffer, the bar on that line (kUnread, the
   // bar where it was, when it cannot be read).
@@ -182,10 +215,18 @@ Flow EntryRows::Placeholder(int key) {
   return Flow::kNext;
 }
 
+void EntryRows::BuildList() {
+  L_.LIST = Collect();
+  built_ = true;
+  L_.TOP_INDEX = 1;
+  L_.SAVED_POINTER = -1;
+  Draw();
+}
+
 // Collects the customer's entries through the customer-number key: the same
 // entries a pass over the whole file would find, sorted the same way.
-void EntryRows::BuildList() {
-  L_.LIST.clear();
+std::vector<SglactablEntry> EntryRows::Collect() {
+  std::vector<SglactablEntry> list;
   rec_.Clear();
   ctx_.REC.CUSNO = ctx_.ACCOUNT_NUMBER;
   ctx_.REC.DATE = INT32_MIN;
@@ -195,23 +236,68 @@ void EntryRows::BuildList() {
     // Whether the key folds letter case or not, every exact match lies in
     // the run of numbers equal to it without case.
     if (Upper(ctx_.REC.CUSNO.view()) != wanted) break;
-    if (Belongs(ctx_.REC)) Append(rec_.Pointer(), ctx_.REC);
+    if (Belongs(ctx_.REC)) Append(list, rec_.Pointer(), ctx_.REC);
   }
   // Date order; equal dates in record-number order, as a pass in record
   // order followed by a stable sort gives.
-  std::sort(L_.LIST.begin(), L_.LIST.end(), [](const SglactablEntry& a, const SglactablEntry& b) {
+  std::sort(list.begin(), list.end(), [](const SglactablEntry& a, const SglactablEntry& b) {
     if (a.date != b.date) return a.date < b.date;
     return a.record < b.record;
   });
-  built_ = true;
-  L_.TOP_INDEX = 1;
-  L_.SAVED_POINTER = -1;
-  DrawPage();
+  rec_.Clear();
+  return list;
 }
 
-void EntryRows::Append(int32_t record, const RecRecord& rec) {
+void EntryRows::Refresh() {
+  if (!built_) return;
+  std::vector<SglactablEntry> now = Collect();
+  const int32_t count = Count();
+  auto record_at = [&](int32_t index) {  // from 1; -1 past either end
+    return index >= 1 && index <= count ? L_.LIST[index - 1].record : -1;
+  };
+  const int32_t top_record = record_at(L_.TOP_INDEX);
+  int32_t saved_index = 0;
+  for (int32_t i = 1; i <= count; ++i)
+    if (L_.LIST[i - 1].record == L_.SAVED_POINTER) saved_index = i;
+  // The entries kept, in the list's order; the others after them, then
+  // placed by date as Enlist places one.
+  std::vector<SglactablEntry> list;
+  list.reserve(now.size());
+  std::vector<bool> kept(now.size(), false);
+  std::vector<size_t> by_record(now.size());
+  for (size_t i = 0; i < now.size(); ++i) by_record[i] = i;
+  std::sort(by_record.begin(), by_record.end(),
+            [&](size_t a, size_t b) { return now[a].record < now[b].record; });
+  for (const SglactablEntry& e : L_.LIST) {
+    auto it = std::lower_bound(by_record.begin(), by_record.end(), e.record,
+                               [&](size_t i, int32_t r) { return now[i].record < r; });
+    if (it == by_record.end() || now[*it].record != e.record) continue;
+    const SglactablEntry& n = now[*it];
+    if (n.date != e.date || n.cusno != e.cusno || kept[*it]) continue;
+    kept[*it] = true;
+    list.push_back(n);
+  }
+  const bool same = list.size() == now.size() && list.size() == L_.LIST.size();
+  if (same) return;  // nothing another console did shows in the list
+  for (size_t i = 0; i < now.size(); ++i)
+    if (!kept[i]) list.push_back(now[i]);
+  L_.LIST = std::move(list);
+  Sort();
+  // The first line and the saved entry: the same records, or the entries
+  // now in their places.
+  auto index_of = [&](int32_t record, int32_t was) {
+    for (int32_t i = 1; i <= Count(); ++i)
+      if (L_.LIST[i - 1].record == record) return i;
+    return std::max(1, std::min(was, Count()));
+  };
+  L_.TOP_INDEX = index_of(top_record, L_.TOP_INDEX);
+  if (L_.SAVED_POINTER >= 0 && Count() > 0)
+    L_.SAVED_POINTER = L_.LIST[index_of(L_.SAVED_POINTER, saved_index) - 1].record;
+}
+
+void EntryRows::Append(std::vector<SglactablEntry>& list, int32_t record, const RecRecord& rec) {
   try {
-    L_.LIST.push_back({record, rec.DATE, rec.CUSNO});
+    list.push_back({record, rec.DATE, rec.CUSNO});
   } catch (const std::bad_alloc&) {
     ctx_.MESSAGE = DataStore::TextOfCode(kErrNoMemory);
     s_.Beep();
@@ -237,7 +323,7 @@ void EntryRows::Find(int32_t record) {
   DrawPage();
 }
 
-void EntryRows::DrawPage() {
+void EntryRows::Draw() {
   const int32_t count = Count();
   L_.TOP_INDEX = std::max(1, std::min(L_.TOP_INDEX, count - (kPageSize - 1)));
   uint8_t bar = L_.BAR_INDEX;
@@ -308,7 +394,7 @@ void EntryRows::Added() {
 }
 
 void EntryRows::Enlist(int32_t record) {
-  Append(record, ctx_.REC);
+  Append(L_.LIST, record, ctx_.REC);
   Sort();
   Find(record);
 }

@@ -12,7 +12,9 @@
 // would wait on each other.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "data/error_codes.h"
 #include "data/store_impl.h"
@@ -108,11 +110,23 @@ bool DataStore::EndSave(const RecordFile* written) {
   return false;
 }
 
+void RecordFile::TakeImage(const std::vector<unsigned char>& image) {
+  std::memcpy(impl_->buffer, image.data(),
+              std::min(image.size(), impl_->layout.buffer_size));
+}
+
 void DataStore::LetGo() {
   Impl& s = *impl_;
-  if (!s.db || !s.pinned) return;
+  if (!s.db || !s.pinned || s.read_holds > 0) return;
   s.Quiesce();
   s.pinned = false;
+  // Others may have added or deleted meanwhile: the counts are read again.
+  for (auto* f : s.impls)
+    if (f) f->count = -1;
 }
+
+DataStore::ReadHold::ReadHold(DataStore& store) : store_(store) { ++store_.impl_->read_holds; }
+
+DataStore::ReadHold::~ReadHold() { --store_.impl_->read_holds; }
 
 }  // namespace tolva

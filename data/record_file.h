@@ -154,6 +154,9 @@ class RecordFile {
   // field by field; reads nothing into the buffer, leaves the position.
   enum class Stored { kSame, kChanged, kGone };
   Stored StoredAgainst(int32_t recno, const std::vector<unsigned char>& image);
+  // Puts `image` (a copy Image made) back into the buffer; reads nothing
+  // and leaves the position.
+  void TakeImage(const std::vector<unsigned char>& image);
 
  private:
   friend class DataStore;
@@ -214,8 +217,24 @@ class DataStore {
   // Lets go of what the connection holds between operations (the files'
   // read locks and cursors), as while waiting for the operator, so that
   // other programs' saves are not kept waiting; the next operation takes
-  // them again.
+  // them again, and reads what others saved meanwhile (the files' record
+  // counts too). Does nothing while a ReadHold is held.
   void LetGo();
+
+  // Held over a run that must read one state of the files from its start
+  // to its end (a printout): LetGo lets go of nothing meanwhile, so what
+  // another program saves is either all in what the run reads or not at
+  // all (the other's commit waits for the run, or gives up).
+  class ReadHold {
+   public:
+    explicit ReadHold(DataStore& store);
+    ~ReadHold();
+    ReadHold(const ReadHold&) = delete;
+    ReadHold& operator=(const ReadHold&) = delete;
+
+   private:
+    DataStore& store_;
+  };
 
   // BeginUnit for a unit of many adds that stands or falls whole (an
   // import): an add that fails takes the whole unit back with it at once

@@ -255,6 +255,7 @@ struct DataStore::Impl {
   // unless LetGo let them go.
   int busy_wait_ms = 0;
   bool pinned = true;
+  int read_holds = 0;  // DataStore::ReadHold's held
 
   ~Impl();
   RecordFile::Impl& F(FileId id) { return *impls[static_cast<int>(id)]; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "context/context.h"
 #include "platform/key_codes.h"
@@ -11,6 +12,15 @@ namespace {
 
 // The rows of a table: a file in the order of one key. Between keys the
 // file stands on the last line's record (line PAGE_COUNT).
+//
+// Other consoles may save meanwhile, and the files show what they saved
+// once this one has waited for a key (DataStore::LetGo). So every redraw
+// reads its rows from the file again, at its place: a page move, the first
+// or last page (again when already there), a return from a form. The rows
+// on show are known by record number, so the form opens on the record
+// under the bar even when others added or deleted records above it, and
+// the bar comes back to that record, or to the nearest when it is gone.
+// Keys that do not redraw read no more than they did.
 class KeyOrderRows : public RowSource {
  public:
   KeyOrderRows(Context& ctx, const TableDef& def, const PageArea& area)
@@ -20,7 +30,8 @@ class KeyOrderRows : public RowSource {
         L_(def.locals(ctx)),
         a_(area),
         f_(ctx.files.file(def.file)),
-        locator_(def.Locator()) {}
+        locator_(def.Locator()),
+        shown_(static_cast<size_t>(area.size), 0) {}
 
   void Open() override;
   void Close() override { L_.TARGET_POINTER = 0; }
@@ -36,11 +47,16 @@ class KeyOrderRows : public RowSource {
   bool LastPageShown() override { return f_.Eof(); }
   RowRead ReadBelow() override {
     f_.Next();
+    Shift(1, f_.Pointer());
     return RowRead::kRead;
   }
   RowRead ReadAbove() override;
   void NextPage() override {
-    if (!f_.Eof()) FILL_PAGE();
+    if (f_.Eof()) {
+      LastPage();  // on the last page: read again, the bar on its last line
+    } else {
+      FILL_PAGE();
+    }
   }
   void PreviousPage() override;
   void FirstPage() override {
@@ -50,19 +66,27 @@ class KeyOrderRows : public RowSource {
   void LastPage() override;
 
   void ClearBuffer() override { f_.Clear(); }
-  bool ReadSelected() override {
-    f_.Skip(-(L_.PAGE_COUNT - L_.BAR_INDEX + 1));
-    f_.Next();
-    return true;
-  }
+  bool ReadSelected() override;
   void Added() override { RefillAroundCurrent(); }
-  void Changed() override { RefillAroundCurrent(); }
+  // After the form's save (the page starts at the record); or its
+  // refusal, the record gone meanwhile.
+  void Changed() override {
+    f_.Get(f_.Pointer() != 0 ? f_.Pointer() : selected_);
+    if (ctx_.files.ErrorCode() == 0) {
+      RefillAroundCurrent();
+    } else {
+      RefillInPlace();
+    }
+  }
   void Deleted() override {
     f_.Skip(-L_.BAR_INDEX);
     FILL_PAGE();
   }
-  // Back on the last line's record after a form that changed nothing.
-  void Unchanged() override { f_.Skip(L_.PAGE_COUNT - L_.BAR_INDEX); }
+  // Back from a form that wrote nothing: others may have saved meanwhile.
+  void Unchanged() override {
+    f_.Get(selected_);
+    RefillInPlace();
+  }
 
  private:
   int Size() const { return a_.size; }
@@ -74,6 +98,15 @@ class KeyOrderRows : public RowSource {
   }
   void FILL_PAGE();
   void LOCATE();
+  // The page read again from its first line, the bar on the record
+  // ReadSelected read, current when it is still there (the last Get
+  // found it); when it is gone, on the record now next to where it stood.
+  void RefillInPlace();
+  // From the position on, the record at or after it the bar goes on.
+  void RefillNearPosition();
+  // The page scrolled one line (1: up, a new last line), `recno` the record
+  // brought in.
+  void Shift(int lines, int32_t recno);
   // Rebuilds the page around the current record (after a write).
   void RefillAroundCurrent() {
     L_.TARGET_POINTER = f_.Pointer();
@@ -97,6 +130,9 @@ class KeyOrderRows : public RowSource {
   const PageArea& a_;
   RecordFile& f_;
   const Elem* const locator_;  // nullptr: no locator
+  std::vector<int32_t> shown_;  // the record number on each line of the page
+  int32_t selected_ = 0;        // what ReadSelected read, and as it read it
+  std::vector<unsigned char> selected_image_;
 };
 
 void KeyOrderRows::Open() {
@@ -111,7 +147,7 @@ void KeyOrderRows::Open() {
     // every key handler expects the file to stand.
     f_.Get(L_.TARGET_POINTER);
     if (ctx_.files.ErrorCode() == 0) {
-      f_.Skip(std::min<int32_t>(f_.Records(), Size()) - L_.BAR_INDEX);
+      f_.Skip(L_.PAGE_COUNT - L_.BAR_INDEX);
     }
   } else {
     f_.SetOrder(def_.key);
@@ -120,11 +156,12 @@ void KeyOrderRows::Open() {
 }
 
 Flow KeyOrderRows::BeforePass() {
-  int32_t records = f_.Records();
-  L_.PAGE_COUNT = std::min<int32_t>(records, Size());
+  // PAGE_COUNT is the lines in use as the last fill found them (FILL_PAGE).
   ctx_.REQUEST_MODE = static_cast<int16_t>(L_.ENTRY_REQUEST);
   L_.TARGET_POINTER = 0;
-  if (records == 0) {
+  // An empty page whose file others have added to since: read it again.
+  if (L_.PAGE_COUNT == 0 && f_.Records() > 0) FirstPage();
+  if (L_.PAGE_COUNT == 0) {
     // An empty file offers the add form at once; nothing added, leave.
     f_.Clear();
     CallForm(kRequestAdd);
@@ -132,7 +169,6 @@ Flow KeyOrderRows::BeforePass() {
     f_.SetOrder(def_.key);
     FILL_PAGE();
     L_.BAR_INDEX = 1;
-    L_.PAGE_COUNT = 1;
   }
   return Flow::kNext;
 }
@@ -187,6 +223,7 @@ RowRead KeyOrderRows::ReadAbove() {
     f_.Previous();
     if (ctx_.files.ErrorCode() == 0) {
       read = RowRead::kRead;
+      Shift(-1, f_.Pointer());
     } else if (ctx_.files.ErrorCode() == kErrNotAvailable) {
       f_.Next();
     }
@@ -206,7 +243,7 @@ bool KeyOrderRows::FirstPageShown() {
 void KeyOrderRows::PreviousPage() {
   f_.Skip(-(Size() - 1));
   if (f_.Bof()) {
-    f_.Skip(Size() - 1);
+    FirstPage();  // on the first page: read again, the bar on line 1
   } else {
     f_.Skip(-(Size() + 1));
     FILL_PAGE();
@@ -214,10 +251,71 @@ void KeyOrderRows::PreviousPage() {
 }
 
 void KeyOrderRows::LastPage() {
-  if (!f_.Eof()) {
-    f_.SetOrder(def_.key);
-    f_.Skip(-Size());
+  f_.SetOrder(def_.key);
+  f_.Skip(-Size());
+  FILL_PAGE();
+  L_.BAR_INDEX = static_cast<uint8_t>(std::max<int32_t>(L_.PAGE_COUNT, 1));
+}
+
+// The record under the bar by its number: the one shown there, whatever
+// others added or deleted above it since the page was read.
+bool KeyOrderRows::ReadSelected() {
+  f_.Get(shown_[L_.BAR_INDEX - 1]);
+  if (ctx_.files.ErrorCode() != 0) {
+    // Deleted by another: the page as it is now, the bar on the first
+    // record below that is still there ...
+    for (int line = L_.BAR_INDEX + 1; line <= L_.PAGE_COUNT; ++line) {
+      f_.Get(shown_[line - 1]);
+      if (ctx_.files.ErrorCode() == 0) {
+        RefillInPlace();
+        return false;
+      }
+    }
+    // ... or, with none, from the same place (the file still stands on
+    // the last line's record).
+    f_.Skip(-L_.PAGE_COUNT);
     FILL_PAGE();
+    return false;
+  }
+  selected_ = f_.Pointer();
+  selected_image_ = f_.Image();
+  return true;
+}
+
+void KeyOrderRows::RefillInPlace() {
+  if (ctx_.files.ErrorCode() != 0) {
+    f_.TakeImage(selected_image_);
+    f_.SetOrderPosition(def_.key);
+    if (f_.Eof()) {
+      f_.Previous();
+    } else {
+      f_.Next();
+    }
+  }
+  L_.TARGET_POINTER = f_.Pointer();
+  // From the bar's record back to the line before the first.
+  f_.Skip(-L_.BAR_INDEX);
+  FILL_PAGE();
+}
+
+void KeyOrderRows::RefillNearPosition() {
+  if (f_.Eof()) {
+    f_.Previous();
+  } else {
+    f_.Next();
+  }
+  L_.TARGET_POINTER = f_.Pointer();
+  f_.Skip(-1);
+  FILL_PAGE();
+}
+
+void KeyOrderRows::Shift(int lines, int32_t recno) {
+  if (lines > 0) {
+    std::rotate(shown_.begin(), shown_.begin() + 1, shown_.end());
+    shown_.back() = recno;
+  } else {
+    std::rotate(shown_.rbegin(), shown_.rbegin() + 1, shown_.rend());
+    shown_.front() = recno;
   }
 }
 
@@ -235,24 +333,22 @@ void KeyOrderRows::FILL_PAGE() {
     if (f_.Eof()) break;
     f_.Next();
     a_.ShowRow();
+    shown_[L_.BAR_INDEX - 1] = f_.Pointer();
     if (f_.Pointer() == L_.TARGET_POINTER) L_.SAVED_BAR = L_.BAR_INDEX;
   }
   L_.BAR_INDEX = static_cast<uint8_t>(L_.SAVED_BAR);
   f_.Clear();
-  // A file shorter than a page leaves lines unused: blank them.
-  a_.BlankUnused(f_.Records());
+  // The lines in use as the file stands at this fill (another console may
+  // add or delete before the next); a file shorter than a page leaves lines
+  // unused: blank them.
+  const int32_t records = f_.Records();
+  L_.PAGE_COUNT = std::min<int32_t>(records, size);
+  a_.BlankUnused(records);
 }
 
 void KeyOrderRows::LOCATE() {
   f_.SetOrderPosition(def_.key);
-  if (f_.Eof()) {
-    f_.Previous();
-  } else {
-    f_.Next();
-  }
-  L_.TARGET_POINTER = f_.Pointer();
-  f_.Skip(-1);
-  FILL_PAGE();
+  RefillNearPosition();
 }
 
 }  // namespace

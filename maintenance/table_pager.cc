@@ -97,7 +97,10 @@ Flow Pager::Add() {
 
 Flow Pager::Choose() {
   if (!def_.picks || ctx_.REQUEST_MODE != kRequestSelect) return Change();
-  if (rows_.ReadSelected()) ctx_.REQUEST_MODE = kRequestDone;
+  // A row another console deleted meanwhile is not chosen: the page is
+  // shown as it is now, to choose again.
+  if (!rows_.ReadSelected()) return Flow::kNext;
+  ctx_.REQUEST_MODE = kRequestDone;
   return Flow::kLeave;
 }
 

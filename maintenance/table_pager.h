@@ -100,8 +100,8 @@ class RowSource {
 
   // Blanks the record buffer for the add form.
   virtual void ClearBuffer() = 0;
-  // The row under the bar into the buffer; false when it cannot be, with
-  // the page shown again.
+  // The row under the bar into the buffer; false when it cannot be (gone
+  // since the page was read), with the page shown again.
   virtual bool ReadSelected() = 0;
   // After the form wrote (added, changed, deleted), or changed nothing.
   virtual void Added() = 0;

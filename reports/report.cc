@@ -136,7 +136,7 @@ double ValueOf(const ReportState& st, const AccumulatorRef& a) {
 }  // namespace
 
 Report::Report(Context& ctx, const ReportDef& def)
-    : ctx_(ctx), def_(def), state_(StateOf(ctx, def)) {}
+    : ctx_(ctx), def_(def), state_(StateOf(ctx, def)), hold_(ctx.files) {}
 
 void Report::Open() {
   if (state_.open) return;

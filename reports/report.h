@@ -15,10 +15,16 @@
 // failures are not handed to the print procedure: a page the printer does
 // not take opens the device-error prompt (retry, or give the page up), and
 // the procedure goes on with its next section.
+//
+// A print procedure makes its Report before it reads, and from then until
+// the handle is dropped the files stay on the one state they read first:
+// what another console saves meanwhile waits for the printout (or gives up)
+// and is never half in it.
 #pragma once
 
 #include <string_view>
 
+#include "data/record_file.h"
 #include "reports/report_def.h"
 
 namespace tolva {
@@ -88,6 +94,9 @@ class Report {
   Context& ctx_;
   const ReportDef& def_;
   ReportState& state_;
+  // The procedure reads one state of the files, its first line to its
+  // last: a prompt meanwhile (the printer's) lets go of nothing.
+  DataStore::ReadHold hold_;
 };
 
 }  // namespace tolva

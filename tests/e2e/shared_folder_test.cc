@@ -375,5 +375,102 @@ TEST_F(SharedFolder, WhoSaysWhenNoProgramWorksInTheFolder) {
   EXPECT_EQ(Who(), "No program is working in this folder.\n");
 }
 
+// What one console saved shows on the other's next key that redraws the
+// page: console b renames a customer and deletes another; console a's table
+// shows both after PgDn and PgUp, its bar still on its line, and again after
+// the first page (Ctrl-PgUp) once b has renamed one more.
+TEST_F(SharedFolder, ATableShowsWhatTheOtherConsoleSavedOnItsNextRedraw) {
+  SeedBasic(/*customers=*/30, /*charges=*/0);
+  TolvaApp a(dir()), b(dir());
+  ASSERT_TRUE(a.ToMainMenu() && b.ToMainMenu());
+  ASSERT_TRUE(ToCustomers(a) && ToCustomers(b));
+  a.Keys({"Down", "Down"});  // the bar on 00003
+  b.Keys({"Enter"});
+  ASSERT_TRUE(b.Await(kFormTitle));
+  ChangeName(b, "RENAMED BY B");
+  ASSERT_TRUE(b.AwaitGone(kFormTitle)) << Screen(b);
+  b.Keys({"Down", "DC"});  // 00002
+  ASSERT_TRUE(b.Await("Press Enter to Delete")) << Screen(b);
+  b.Keys({"Enter"});
+  ASSERT_TRUE(b.AwaitGone(kFormTitle)) << Screen(b);
+  ASSERT_EQ(Customer(dir(), "00002").CUSNO.trimmed(), "");
+
+  EXPECT_FALSE(a.Await("RENAMED BY B", 300)) << "no key, no redraw";
+  a.Keys({"NPage"});
+  a.Keys({"PPage"});
+  ASSERT_TRUE(a.Await("RENAMED BY B")) << Screen(a);
+  EXPECT_TRUE(a.AwaitGone(CusName(2))) << Screen(a);
+  EXPECT_TRUE(a.Await(CusName(18))) << "a full page: " << Screen(a);
+  std::cout << "--- console a after PgDn, PgUp ---\n" << Screen(a);
+  // The bar's line 3 now holds 00004, and Enter opens it.
+  a.Keys({"Enter"});
+  ASSERT_TRUE(a.Await(kFormTitle));
+  EXPECT_TRUE(a.Await("00004")) << Screen(a);
+  a.Keys({"Escape"});
+  ASSERT_TRUE(a.AwaitGone(kFormTitle)) << Screen(a);
+
+  b.Keys({"Down", "Enter"});
+  ASSERT_TRUE(b.Await(kFormTitle));
+  ChangeName(b, "ONE MORE BY B");
+  ASSERT_TRUE(b.AwaitGone(kFormTitle)) << Screen(b);
+  a.Keys({"C-PPage"});
+  ASSERT_TRUE(a.Await("ONE MORE BY B")) << Screen(a);
+  LeaveFromTable(a);
+  LeaveFromTable(b);
+}
+
+// The single-account inquiry likewise: console b changes one of the
+// customer's entries and deletes another; console a's list shows both after
+// PgDn and PgUp, and Enter on its bar opens the entry shown there.
+TEST_F(SharedFolder, TheSingleAccountInquiryShowsWhatTheOtherConsoleSaved) {
+  // Customer 00001 gets every third charge: 20 entries in date order,
+  // amounts 10.00, 13.00, 16.00 ... 58.00, 11.00, 14.00, 17.00.
+  SeedBasic(/*customers=*/3, /*charges=*/60);
+  TolvaApp a(dir()), b(dir());
+  ASSERT_TRUE(a.ToMainMenu() && b.ToMainMenu());
+  for (TolvaApp* app : {&a, &b}) {
+    app->Keys({"s", "s", "Enter"});
+    ASSERT_TRUE(app->Await("Account Number:"));
+    app->Enter("00001");
+    ASSERT_TRUE(app->Await("NAME " + CusName(1))) << Screen(*app);
+  }
+  a.Keys({"Down", "Down"});  // the bar on the third entry
+  b.Keys({"Enter"});         // the first entry's charge form
+  ASSERT_TRUE(b.Await("Record will be Changed")) << Screen(b);
+  b.Keys({"Enter", "Enter", "C-Home"});  // date, account: to the reference
+  b.Type("CHGBYB");
+  b.Keys({"C-j"});  // checks the fields: the description's table opens
+  ASSERT_TRUE(b.Await("DESCRIPTIONS")) << Screen(b);
+  b.Keys({"Enter"});  // SALE again
+  ASSERT_TRUE(b.AwaitGone("DESCRIPTIONS")) << Screen(b);
+  if (b.Await("Record will be Changed", 300)) b.Keys({"C-j"});
+  ASSERT_TRUE(b.AwaitGone("Record will be Changed")) << Screen(b);
+  ASSERT_TRUE(b.Await("CHGBYB")) << Screen(b);
+  b.Keys({"Down", "DC"});  // the second entry, 13.00
+  ASSERT_TRUE(b.Await("Press Enter to Delete")) << Screen(b);
+  b.Keys({"Enter"});
+  ASSERT_TRUE(b.AwaitGone("13.00")) << Screen(b);
+
+  a.Keys({"NPage"});
+  a.Keys({"PPage"});
+  ASSERT_TRUE(a.Await("CHGBYB")) << Screen(a);
+  EXPECT_TRUE(a.AwaitGone("13.00")) << Screen(a);
+  EXPECT_TRUE(a.Await("14.00")) << "a full page: " << Screen(a);
+  std::cout << "--- console a's inquiry after PgDn, PgUp ---\n" << Screen(a);
+  a.Keys({"Enter"});  // line 3: now the fourth entry, 19.00
+  ASSERT_TRUE(a.Await("Record will be Changed")) << Screen(a);
+  std::string amount;
+  for (const std::string& line : a->Lines())
+    if (line.find("  Amount ") != std::string::npos) amount = line;
+  EXPECT_NE(amount.find("19.00"), std::string::npos) << Screen(a);
+  a.Keys({"Escape"});
+  ASSERT_TRUE(a.AwaitGone("Record will be Changed")) << Screen(a);
+  for (TolvaApp* app : {&a, &b}) {
+    app->Keys({"Escape"});
+    ASSERT_TRUE(app->Await("MAIN MENU")) << Screen(*app);
+    ASSERT_TRUE(app->Quit());
+  }
+}
+
 }  // namespace
 }  // namespace tolva::e2e

@@ -1,0 +1,359 @@
+// A table and the single-account inquiry beside another program working in
+// the same folder (a second context on the same files, as another console
+// would be): what the other saved shows on the next key that redraws the
+// page, the bar staying on its record or going to the nearest, and a key
+// that opens a form opens it on the record shown under the bar. A printout
+// reads one state of the files from its first line to its last.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "accounts/accounts.h"
+#include "app/idle_keyboard.h"
+#include "context/context.h"
+#include "maintenance/maintenance.h"
+#include "reports/reports.h"
+#include "platform/key_codes.h"
+#include "testing/files_context.h"
+#include "testing/records.h"
+#include "testing/slow_keyboard.h"
+
+namespace tolva::testing {
+namespace {
+
+std::string Cusno(int i) {
+  std::string n = std::to_string(i);
+  return std::string(5 - n.size(), '0') + n;
+}
+
+class SharedTables : public ::testing::Test {
+ protected:
+  // As the program's keyboard does: the files let go of their read locks
+  // whenever this console waits for a key.
+  // The other lets go as its keyboard would, after each of its steps here.
+  SharedTables() {
+    mine.fake.platform.keyboard = &idle;
+    theirs.ctx.files.LetGo();
+  }
+  void TearDown() override {
+    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_EQ(keys.overrun(), 0);
+  }
+  std::string ScreenText() { return ScreenOf(mine.ctx); }
+  static std::string ScreenOf(Context& ctx) {
+    std::string text;
+    for (int row = 1; row <= 25; ++row) text += ctx.screen.Line(row) + "\n";
+    return text;
+  }
+  bool Shows(const std::string& screen, std::string_view text) {
+    return screen.find(text) != std::string::npos;
+  }
+  void AddCustomers(int n) {
+    mine.ctx.files.BeginUnit();
+    for (int i = 1; i <= n; ++i) {
+      const std::string name = "CUSTOMER " + std::to_string(i);
+      Add(mine.ctx, Customer{.cusno = Cusno(i), .name = name, .labels = "Y"}.record());
+    }
+    mine.ctx.files.CommitUnit();
+    mine.ctx.files.LetGo();
+  }
+  // The other program renames customer `i` and deletes customer `j`, each
+  // a save of its own.
+  void TheyRenameAndDelete(int i, const char* name, int j) {
+    Context& c = theirs.ctx;
+    c.CUS = CusRecord{};
+    c.CUS.CUSNO = Cusno(i);
+    c.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+    ASSERT_EQ(c.files.ErrorCode(), 0);
+    c.CUS.NAME = name;
+    c.files.CUS().Put();
+    ASSERT_EQ(c.files.ErrorCode(), 0);
+    TheyDelete(j);
+  }
+  void TheyDelete(int j) {
+    Context& c = theirs.ctx;
+    c.CUS = CusRecord{};
+    c.CUS.CUSNO = Cusno(j);
+    c.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+    ASSERT_EQ(c.files.ErrorCode(), 0);
+    c.files.CUS().Delete();
+    ASSERT_EQ(c.files.ErrorCode(), 0);
+    c.files.LetGo();
+  }
+  void Downs(int n) {
+    for (int i = 0; i < n; ++i) keys.Push(kKeyDown);
+  }
+
+  ScratchDir dir;
+  FilesContext mine{dir.path()};
+  FilesContext theirs{dir.path()};
+  SlowKeyboard keys;
+  IdleKeyboard idle{keys, mine.ctx.files};
+};
+
+// The keys that redraw the page show the other's rename and delete; the bar
+// stays on its line (line 3 now holds the fourth customer), or goes to the
+// first, and Enter opens the form on the record shown there.
+TEST_F(SharedTables, APageRedrawShowsWhatAnotherSaved) {
+  struct Case {
+    const char* what;
+    std::vector<int> redraw;
+    const char* under_bar;  // the bar's line 3 (a page move) or line 1
+  };
+  const Case cases[] = {
+      {"PgDn and PgUp", {kKeyPgDn, kKeyPgUp}, "00004"},
+      {"the first page", {kKeyCtrlPgUp}, "00001"},
+      {"PgUp on the first page", {kKeyPgUp}, "00001"},
+      {"the last page and the first", {kKeyCtrlPgDn, kKeyCtrlPgUp}, "00001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir d;
+    FilesContext a{d.path()}, b{d.path()};
+    SlowKeyboard k;
+    IdleKeyboard i{k, a.ctx.files};
+    a.fake.platform.keyboard = &i;
+    b.ctx.files.LetGo();
+    a.ctx.files.BeginUnit();
+    for (int n = 1; n <= 30; ++n)
+      Add(a.ctx, Customer{.cusno = Cusno(n), .name = "CUSTOMER " + std::to_string(n),
+                          .labels = "Y"}.record());
+    a.ctx.files.CommitUnit();
+    std::string table, form;
+    int handed = 0;
+    const int first_redraw = 3;  // after Down, Down: the bar on line 3
+    const int after = first_redraw + static_cast<int>(c.redraw.size());
+    k.on_key = [&](int) {
+      ++handed;
+      if (handed == first_redraw) {  // before the first redraw key acts
+        Context& o = b.ctx;
+        o.CUS = CusRecord{};
+        o.CUS.CUSNO = Cusno(3);
+        o.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+        o.CUS.NAME = "RENAMED BY THE OTHER";
+        o.files.CUS().Put();
+        o.CUS.CUSNO = Cusno(2);
+        o.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+        o.files.CUS().Delete();
+        ASSERT_EQ(o.files.ErrorCode(), 0);
+        o.files.LetGo();
+      }
+      if (handed == after) table = ScreenOf(a.ctx);     // the Enter after the redraw
+      if (handed == after + 1) form = ScreenOf(a.ctx);  // the form's first key
+    };
+    k.Push({kKeyDown, kKeyDown});
+    for (int key : c.redraw) k.Push(key);
+    k.Push({kKeyEnter, kKeyEsc, kKeyEsc});
+    MMACTS(a.ctx);
+    EXPECT_EQ(k.pending(), 0u);
+    EXPECT_TRUE(Shows(table, "RENAMED BY THE OTHER")) << table;
+    EXPECT_FALSE(Shows(table, "CUSTOMER 2 ")) << table;
+    EXPECT_TRUE(Shows(table, "CUSTOMER 18")) << "a full page: " << table;
+    EXPECT_TRUE(Shows(form, c.under_bar)) << form;
+  }
+}
+
+// Back from a form that wrote nothing, the page is read again from its
+// first line and the bar is on the record the form opened.
+TEST_F(SharedTables, AReturnFromAFormShowsWhatAnotherSavedTheBarOnItsRecord) {
+  AddCustomers(30);
+  std::string table, form;
+  int escapes = 0;
+  keys.on_key = [&](int key) {
+    if (key == kKeyEsc && ++escapes == 1) TheyRenameAndDelete(3, "RENAMED BY THE OTHER", 5);
+    if (key == kKeyEnter && escapes == 1) table = ScreenText();
+    if (key == kKeyEsc && escapes == 2) form = ScreenText();
+  };
+  Downs(6);                          // the bar on customer 7
+  keys.Push({kKeyEnter, kKeyEsc});   // its form, left as it was
+  keys.Push({kKeyEnter, kKeyEsc});   // the form on the bar's record again
+  keys.Push(kKeyEsc);
+  MMACTS(mine.ctx);
+  EXPECT_TRUE(Shows(table, "RENAMED BY THE OTHER")) << table;
+  EXPECT_FALSE(Shows(table, "CUSTOMER 5 ")) << table;
+  EXPECT_TRUE(Shows(form, "00007")) << form;
+}
+
+// The record under the bar deleted while its form was open: back in the
+// table the bar is on the one now in its place.
+TEST_F(SharedTables, TheBarsRecordDeletedMeanwhileTheBarGoesToTheNearest) {
+  AddCustomers(30);
+  std::string table, form;
+  int escapes = 0;
+  keys.on_key = [&](int key) {
+    if (key == kKeyEsc && ++escapes == 1) TheyDelete(7);
+    if (key == kKeyEnter && escapes == 1) table = ScreenText();
+    if (key == kKeyEsc && escapes == 2) form = ScreenText();
+  };
+  Downs(6);
+  keys.Push({kKeyEnter, kKeyEsc, kKeyEnter, kKeyEsc, kKeyEsc});
+  MMACTS(mine.ctx);
+  EXPECT_FALSE(Shows(table, "CUSTOMER 7 ")) << table;
+  EXPECT_TRUE(Shows(form, "00008")) << form;
+}
+
+// Records deleted by another between the bar and the page's last line (no
+// redraw since): Enter still opens the form on the record the operator sees
+// under the bar.
+TEST_F(SharedTables, EnterOpensTheRecordShownUnderTheBar) {
+  AddCustomers(30);
+  std::string form;
+  keys.on_key = [&](int key) {
+    if (key == kKeyEnter) {
+      TheyDelete(9);
+      TheyDelete(11);
+    }
+    if (key == kKeyEsc && form.empty()) form = ScreenText();
+  };
+  Downs(6);
+  keys.Push({kKeyEnter, kKeyEsc, kKeyEsc});
+  MMACTS(mine.ctx);
+  EXPECT_TRUE(Shows(form, "00007")) << form;
+  EXPECT_TRUE(Shows(form, "CUSTOMER 7")) << form;
+}
+
+// A pick list whose row under the bar another deleted meanwhile: Enter
+// chooses nothing and shows the page as it is now; Enter again chooses the
+// record now on that line.
+TEST_F(SharedTables, APickOfARowAnotherDeletedChoosesNothing) {
+  AddCustomers(30);
+  int enters = 0;
+  std::string page;
+  keys.on_key = [&](int key) {
+    if (key != kKeyEnter) return;
+    if (++enters == 1) TheyDelete(3);
+    if (enters == 2) page = ScreenText();
+  };
+  keys.Push({kKeyEnter, kKeyEnter});
+  Context& c = mine.ctx;
+  c.CUS = CusRecord{};
+  c.CUS.CUSNO = Cusno(3);
+  c.REQUEST_MODE = kRequestSelect;
+  MMACTS(c);
+  EXPECT_EQ(enters, 2);
+  EXPECT_FALSE(Shows(page, "CUSTOMER 3 ")) << page;
+  EXPECT_EQ(c.REQUEST_MODE, kRequestDone);
+  EXPECT_EQ(c.CUS.CUSNO, Cusno(4));
+}
+
+// The single-account inquiry over customer 00010's 25 entries.
+class SharedInquiry : public SharedTables {
+ protected:
+  SharedInquiry() {
+    Add(mine.ctx, Customer{.cusno = "00010", .name = "TEN LTD", .labels = "Y"}.record());
+    mine.ctx.DES.DSCRPT = "SALE";
+    mine.ctx.files.DES().Add();
+    std::vector<RecRecord> items;
+    for (int i = 1; i <= 25; ++i) {
+      const std::string ref = "R" + std::to_string(100 + i);
+      items.push_back(Item("00010", 82000 + i, 10.07 * i, ref, "SALE"));
+    }
+    recnos = AddItems(mine.ctx, items);
+    mine.ctx.files.LetGo();
+  }
+  // The other changes entry `i`'s reference and deletes entry `j` (from 1).
+  void TheyChangeAndDelete(int i, const char* ref, int j) {
+    Context& c = theirs.ctx;
+    if (i > 0) {
+      c.files.REC().Get(recnos[i - 1]);
+      ASSERT_EQ(c.files.ErrorCode(), 0);
+      c.REC.REF = ref;
+      c.files.REC().Put();
+      ASSERT_EQ(c.files.ErrorCode(), 0);
+    }
+    c.files.REC().Get(recnos[j - 1]);
+    ASSERT_EQ(c.files.ErrorCode(), 0);
+    c.files.REC().Delete();
+    ASSERT_EQ(c.files.ErrorCode(), 0);
+    c.files.LetGo();
+  }
+  void Inquire() {
+    keys.Type("00010");
+    keys.Push(kKeyEnter);
+  }
+  std::vector<int32_t> recnos;
+};
+
+TEST_F(SharedInquiry, APageRedrawShowsWhatAnotherSaved) {
+  std::string list, form;
+  int pgups = 0;
+  keys.on_key = [&](int key) {
+    if (key == kKeyPgDn) TheyChangeAndDelete(3, "CHANGED", 2);
+    if (key == kKeyPgUp) ++pgups;
+    if (key == kKeyEnter && pgups == 1 && list.empty()) list = ScreenText();
+    if (key == kKeyEsc && pgups == 1 && form.empty()) form = ScreenText();
+  };
+  Inquire();
+  keys.Push({kKeyDown, kKeyDown, kKeyPgDn, kKeyPgUp});  // the bar on line 3
+  keys.Push({kKeyEnter, kKeyEsc, kKeyEsc});
+  SNGLACCT(mine.ctx);
+  EXPECT_TRUE(Shows(list, "CHANGED")) << list;
+  EXPECT_FALSE(Shows(list, "R102")) << list;
+  EXPECT_TRUE(Shows(list, "R119")) << "a full page: " << list;
+  EXPECT_TRUE(Shows(form, "R104")) << "line 3 now holds the fourth entry: " << form;
+}
+
+TEST_F(SharedInquiry, AReturnFromAFormShowsWhatAnotherSavedTheBarOnTheNearest) {
+  std::string list, form;
+  int escapes = 0;
+  keys.on_key = [&](int key) {
+    if (key == kKeyEsc && ++escapes == 1) TheyChangeAndDelete(1, "CHANGED", 5);
+    if (key == kKeyEnter && escapes == 1 && list.empty()) list = ScreenText();
+    if (key == kKeyEsc && escapes == 2) form = ScreenText();
+  };
+  Inquire();
+  keys.Push({kKeyDown, kKeyDown, kKeyDown, kKeyDown});  // the bar on entry 5
+  keys.Push({kKeyEnter, kKeyEsc, kKeyEnter, kKeyEsc, kKeyEsc});
+  SNGLACCT(mine.ctx);
+  EXPECT_TRUE(Shows(list, "CHANGED")) << list;
+  EXPECT_FALSE(Shows(list, "R105")) << list;
+  EXPECT_TRUE(Shows(form, "R106")) << form;
+}
+
+// The printer refuses the account listing's first page; while its prompt
+// waits for the operator, the other renames the first customer and the
+// last in one save. The listing holds on to what it read: the other's save
+// cannot commit meanwhile and is refused after its wait, and the listing
+// prints the old names, both of them.
+TEST_F(SharedTables, APrintoutReadsOneStateFromItsFirstLineToItsLast) {
+  AddCustomers(40);
+  mine.fake.printer.fail_writes = 1;
+  bool begun = false, saved = true;
+  keys.on_key = [&](int key) {
+    if (key != kKeyEnter) return;
+    Context& c = theirs.ctx;
+    begun = c.files.BeginSave(200);
+    if (!begun) return;
+    for (int i : {1, 40}) {
+      c.CUS = CusRecord{};
+      c.CUS.CUSNO = Cusno(i);
+      c.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+      c.CUS.NAME = "RENAMED " + std::to_string(i);
+      c.files.CUS().Put();
+    }
+    saved = c.files.EndSave(&c.files.CUS());
+    c.files.LetGo();
+  };
+  keys.Push(kKeyEnter);  // the prompt's retry
+  LSTACCTS(mine.ctx);
+  const std::string& printed = mine.fake.printer.bytes;
+  EXPECT_TRUE(begun);
+  EXPECT_FALSE(saved) << "committed while the listing read";
+  EXPECT_NE(printed.find("CUSTOMER 1 "), std::string::npos);
+  EXPECT_NE(printed.find("CUSTOMER 40"), std::string::npos);
+  EXPECT_EQ(printed.find("RENAMED"), std::string::npos);
+  // Once the listing is done, the other's save goes through.
+  mine.ctx.files.LetGo();
+  Context& c = theirs.ctx;
+  ASSERT_TRUE(c.files.BeginSave(200));
+  c.CUS = CusRecord{};
+  c.CUS.CUSNO = Cusno(40);
+  c.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+  c.CUS.NAME = "RENAMED 40";
+  c.files.CUS().Put();
+  EXPECT_TRUE(c.files.EndSave(&c.files.CUS()));
+}
+
+}  // namespace
+}  // namespace tolva::testing
