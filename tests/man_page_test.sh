@@ -41,7 +41,7 @@ for command in $commands; do
     sed 's/^[ ,]//' | sort -u | grep -vxE -- '-h|--help' || true)"
   choices="$(printf '%s\n' "$help" | grep -oE '\{[a-z,-]+\}' | tr -d '{}' | tr ',' '\n' || true)"
   for word in $options $choices; do
-    printf '%s\n' "$section" | grep -qE -- "(^|[^a-z-])$word([^a-z-]|$)" ||
+    grep -qE -- "(^|[^a-z-])$word([^a-z-]|$)" <<<"$section" ||
       fail "tolva $command: $word is not in its section of the manual page"
   done
 done
