@@ -111,7 +111,12 @@ class ChangeJournal {
   void EndUnit() {
     entry_no_ = 0;
     run_ = 0;
+    held_ = 0;
   }
+  // Writes the changes a whole unit (DataStore::BeginWholeUnit) still holds
+  // back, which it writes a batch at a time; before the unit commits, and
+  // before anything reads the journal.
+  void Flush();
   // The connection and the name the journal goes by on it, for reading it
   // (journal_read.h); nullptr while the journal is closed.
   sqlite3* ReadConnection(std::string* schema);
@@ -124,6 +129,7 @@ class ChangeJournal {
   friend class JournalSource;
   struct Statements;
   void Prepare();
+  void Write(const struct ChangeRow& row, bool hold);
   void BeginEntry();
 
   DataStore& files_;
@@ -134,6 +140,7 @@ class ChangeJournal {
   int64_t entry_no_ = 0;  // the open unit's entry; 0 before its first change
   int32_t run_ = 0;       // a run noted before the entry was written
   int32_t seq_ = 0;
+  int held_ = 0;  // changes held back in the open whole unit
   JournalKind kind_ = JournalKind::kOther;
   std::string source_;
   std::string user_;
