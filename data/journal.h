@@ -70,6 +70,8 @@ inline constexpr const char* kJournalMoved = "MOVED";
 // and AFTER.
 inline constexpr int kJournalImageWidth = 303;
 
+struct ChangeRow;  // a CHANGES row as the journal binds it (journal.cc)
+
 // The journal's side of the store. The record layer calls it; the program
 // only names its changes (JournalSource) and gives it the clock.
 class ChangeJournal {
@@ -129,7 +131,7 @@ class ChangeJournal {
   friend class JournalSource;
   struct Statements;
   void Prepare();
-  void Write(const struct ChangeRow& row, bool hold);
+  void Write(const ChangeRow& row, bool hold);
   void BeginEntry();
 
   DataStore& files_;
