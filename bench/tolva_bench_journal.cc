@@ -8,7 +8,8 @@
 //                a write of its own that is durable when it returns, as the
 //                forms make them; on and off in turns, a sample each
 //   import       what an import writes: the first N charges of the file
-//                added again in one unit, into a fresh copy each run; with
+//                added again in one whole unit, as the import adds them,
+//                into a fresh copy each run; with
 //                --what import-off the same without the journal
 //   period-setup two months of a form's charges after the generator's day,
 //                into a copy of the files of their own (not timed)
@@ -108,7 +109,7 @@ int ImportUnit(const JobArgs& a) {
     ctx.files.Journal().SetRecording(on);
     const JournalSource source(ctx.files, JournalKind::kImport, "bench.csv");
     const Clock::time_point start = Clock::now();
-    ctx.files.BeginUnit();
+    ctx.files.BeginWholeUnit();
     for (const RecRecord& r : charges) {
       ctx.REC = r;
       rec.Add();

@@ -344,6 +344,7 @@ void DataStore::CommitUnit() {
   Impl& s = *impl_;
   s.code = 0;
   if (!s.in_unit) return;
+  s.journal->Flush();
   s.whole_unit = false;
   if (int rc = s.Exec(s.commit); rc != SQLITE_OK) s.FailSqlite("ERROR IN COMMIT", rc, "");
   s.in_unit = false;

@@ -60,6 +60,13 @@ bool IsRecordFile(FileId id) {
          id == FileId::CON;
 }
 
+// FILE and ACTION as bound: blank-padded to their declared widths, as
+// every STRING field is stored.
+void Pad(const char* text, char* out, size_t width) {
+  std::memset(out, ' ', width);
+  std::memcpy(out, text, std::min(width, std::strlen(text)));
+}
+
 }  // namespace
 
 std::string JournalUser() {
@@ -89,10 +96,48 @@ FileLayout JournalLayout() {
   return l;
 }
 
+// A whole unit's changes are held back and written kHeldRows at a time by
+// one statement (`held`), which spares an import the start of a statement
+// for every row. One statement of many rows would need a statement journal
+// inside the unit; OR ROLLBACK spares it that, as the whole unit's adds are
+// spared (a failure takes the unit back anyway).
+constexpr int kHeldRows = 64;
+constexpr int kChangeColumns = 8;
+
+// One CHANGES row as bound: the blobs point into it until the step.
+struct ChangeRow {
+  int64_t entry = 0;
+  int32_t seq = 0;
+  int32_t recno = 0;
+  char file[12];
+  char action[7];
+  char cusno[5];
+  std::string image[2];  // BEFORE, AFTER; their room kept for the next row
+};
+
 struct ChangeJournal::Statements {
   sqlite3* db = nullptr;  // what they were prepared on
-  Statement entry, run, change;
+  Statement entry, run, change, held;
+  ChangeRow one;                // a change written at once
+  ChangeRow rows[kHeldRows];    // a whole unit's changes not written yet
+  int cusno_field[kFileCount];  // each file's CUSNO field, looked up once
 };
+
+namespace {
+
+void BindChange(sqlite3_stmt* s, int first, const ChangeRow& r) {
+  sqlite3_bind_int64(s, first, r.entry);
+  sqlite3_bind_int(s, first + 1, r.seq);
+  sqlite3_bind_blob(s, first + 2, r.file, sizeof r.file, SQLITE_STATIC);
+  sqlite3_bind_int(s, first + 3, r.recno);
+  sqlite3_bind_blob(s, first + 4, r.action, sizeof r.action, SQLITE_STATIC);
+  sqlite3_bind_blob(s, first + 5, r.cusno, sizeof r.cusno, SQLITE_STATIC);
+  for (int i = 0; i < 2; ++i)
+    sqlite3_bind_blob(s, first + 6 + i, r.image[i].data(), static_cast<int>(r.image[i].size()),
+                      SQLITE_STATIC);
+}
+
+}  // namespace
 
 ChangeJournal::ChangeJournal(DataStore& files)
     : files_(files), st_(std::make_unique<Statements>()), user_(JournalUser()),
@@ -109,15 +154,21 @@ void ChangeJournal::Prepare() {
   if (st_->db == store.db && st_->entry) return;
   *st_ = Statements{};
   st_->db = store.db;
+  for (FileId id : kAllFiles) st_->cusno_field[static_cast<int>(id)] = CusnoField(LayoutOf(id));
   RecordFile::Impl& f = store.F(FileId::kJournal);
   const std::string schema = QuotedName(f.schema) + ".";
   f.Prepare(st_->entry, "INSERT INTO " + schema +
                             "\"ENTRIES\" (\"DATE\", \"TIME\", \"USER\", \"PID\", \"KIND\", "
                             "\"SOURCE\", \"RUN\") VALUES (?, ?, ?, ?, ?, ?, ?)");
   f.Prepare(st_->run, "UPDATE " + schema + "\"ENTRIES\" SET \"RUN\" = ? WHERE \"RECNO\" = ?");
-  f.Prepare(st_->change, "INSERT INTO " + schema +
-                             "\"CHANGES\" (\"ENTRY\", \"SEQ\", \"FILE\", \"RECORD\", \"ACTION\", "
-                             "\"CUSNO\", \"BEFORE\", \"AFTER\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+  const std::string changes = schema +
+                              "\"CHANGES\" (\"ENTRY\", \"SEQ\", \"FILE\", \"RECORD\", \"ACTION\", "
+                              "\"CUSNO\", \"BEFORE\", \"AFTER\") VALUES ";
+  const std::string row = "(?, ?, ?, ?, ?, ?, ?, ?)";
+  f.Prepare(st_->change, "INSERT INTO " + changes + row);
+  std::string rows = row;
+  for (int i = 1; i < kHeldRows; ++i) rows += ", " + row;
+  f.Prepare(st_->held, "INSERT OR ROLLBACK INTO " + changes + rows);
 }
 
 void ChangeJournal::BeginEntry() {
@@ -143,53 +194,76 @@ void ChangeJournal::BeginEntry() {
 void ChangeJournal::Changed(FileId id, int32_t recno, const char* action, const void* before,
                             const void* after) {
   if (entry_no_ == 0) BeginEntry();
-  DataStore::Impl& store = *files_.impl_;
-  RecordFile::Impl& f = store.F(FileId::kJournal);
+  Statements& st = *st_;
+  const bool hold = files_.impl_->whole_unit;
   const FileLayout& l = LayoutOf(id);
-  sqlite3_stmt* s = st_->change.get();
-  sqlite3_bind_int64(s, 1, entry_no_);
-  sqlite3_bind_int(s, 2, ++seq_);
-  // FILE and ACTION blank-padded to their declared widths, as every
-  // STRING field is stored.
-  char file[12], what[7];
-  std::memset(file, ' ', sizeof file);
-  std::memset(what, ' ', sizeof what);
-  std::memcpy(file, l.file_name, std::min(sizeof file, std::strlen(l.file_name)));
-  std::memcpy(what, action, std::min(sizeof what, std::strlen(action)));
-  sqlite3_bind_blob(s, 3, file, sizeof file, SQLITE_TRANSIENT);
-  sqlite3_bind_int(s, 4, recno);
-  sqlite3_bind_blob(s, 5, what, sizeof what, SQLITE_TRANSIENT);
-  const int cusno = CusnoField(l);
+  ChangeRow& r = hold ? st.rows[held_] : st.one;
+  r.entry = entry_no_;
+  r.seq = ++seq_;
+  r.recno = recno;
+  Pad(l.file_name, r.file, sizeof r.file);
+  Pad(action, r.action, sizeof r.action);
+  const int cusno = st.cusno_field[static_cast<int>(id)];
   const void* either = after != nullptr ? after : before;
+  std::memset(r.cusno, ' ', sizeof r.cusno);
   if (cusno >= 0 && either != nullptr)
-    sqlite3_bind_blob(s, 6, static_cast<const char*>(either) + l.fields[cusno].offset,
-                      l.fields[cusno].width, SQLITE_TRANSIENT);
-  else
-    sqlite3_bind_blob(s, 6, "     ", 5, SQLITE_STATIC);
-  std::string images[2];
+    std::memcpy(r.cusno, static_cast<const char*>(either) + l.fields[cusno].offset,
+                std::min(sizeof r.cusno, static_cast<size_t>(l.fields[cusno].width)));
   const void* records[2] = {before, after};
   for (int i = 0; i < 2; ++i) {
-    if (records[i] != nullptr) images[i] = RecordImage(l, records[i]);
-    sqlite3_bind_blob(s, 7 + i, images[i].data(), static_cast<int>(images[i].size()),
-                      SQLITE_STATIC);
+    if (records[i] != nullptr)
+      RecordImageInto(l, records[i], &r.image[i]);
+    else
+      r.image[i].clear();
   }
-  f.StepWrite(st_->change);
+  Write(r, hold);
   if (cusno < 0 || before == nullptr || after == nullptr) return;
   const char* was = static_cast<const char*>(before) + l.fields[cusno].offset;
   const char* now = static_cast<const char*>(after) + l.fields[cusno].offset;
   if (std::memcmp(was, now, l.fields[cusno].width) == 0) return;
   // Moved to another customer: listed under the one it left, too.
-  std::memset(what, ' ', sizeof what);
-  std::memcpy(what, kJournalMoved, std::strlen(kJournalMoved));
-  sqlite3_bind_int(s, 2, ++seq_);
-  sqlite3_bind_blob(s, 5, what, sizeof what, SQLITE_TRANSIENT);
-  sqlite3_bind_blob(s, 6, was, l.fields[cusno].width, SQLITE_TRANSIENT);
-  f.StepWrite(st_->change);
+  ChangeRow& m = hold ? st.rows[held_] : st.one;
+  if (&m != &r) m = r;
+  m.seq = ++seq_;
+  Pad(kJournalMoved, m.action, sizeof m.action);
+  std::memset(m.cusno, ' ', sizeof m.cusno);
+  std::memcpy(m.cusno, was, std::min(sizeof m.cusno, static_cast<size_t>(l.fields[cusno].width)));
+  Write(m, hold);
+}
+
+void ChangeJournal::Write(const ChangeRow& r, bool hold) {
+  if (!hold) {
+    BindChange(st_->change.get(), 1, r);
+    files_.impl_->F(FileId::kJournal).StepWrite(st_->change);
+    return;
+  }
+  if (++held_ == kHeldRows) Flush();
+}
+
+void ChangeJournal::Flush() {
+  if (held_ == 0) return;
+  const int n = held_;
+  held_ = 0;
+  DataStore::Impl& store = *files_.impl_;
+  if (!store.db || sqlite3_get_autocommit(store.db)) return;  // the unit fell: they went with it
+  RecordFile::Impl& f = store.F(FileId::kJournal);
+  if (n < kHeldRows) {  // the unit's last few
+    for (int i = 0; i < n; ++i) {
+      BindChange(st_->change.get(), 1, st_->rows[i]);
+      f.StepWrite(st_->change);
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i) BindChange(st_->held.get(), 1 + i * kChangeColumns, st_->rows[i]);
+  // OR ROLLBACK: a refusal has taken the unit back; it may not go on.
+  if (f.StepWrite(st_->held) != SQLITE_DONE)
+    store.FailSqlite(store.op, SQLITE_CONSTRAINT_UNIQUE, f.layout.file_name);
 }
 
 sqlite3* ChangeJournal::ReadConnection(std::string* schema) {
   RecordFile::Impl& f = files_.impl_->F(FileId::kJournal);
   if (!f.open) return nullptr;
+  Flush();
   *schema = f.schema;
   return files_.impl_->db;
 }

@@ -70,6 +70,8 @@ inline constexpr const char* kJournalMoved = "MOVED";
 // and AFTER.
 inline constexpr int kJournalImageWidth = 303;
 
+struct ChangeRow;  // a CHANGES row as the journal binds it (journal.cc)
+
 // The journal's side of the store. The record layer calls it; the program
 // only names its changes (JournalSource) and gives it the clock.
 class ChangeJournal {
@@ -111,7 +113,12 @@ class ChangeJournal {
   void EndUnit() {
     entry_no_ = 0;
     run_ = 0;
+    held_ = 0;
   }
+  // Writes the changes a whole unit (DataStore::BeginWholeUnit) still holds
+  // back, which it writes a batch at a time; before the unit commits, and
+  // before anything reads the journal.
+  void Flush();
   // The connection and the name the journal goes by on it, for reading it
   // (journal_read.h); nullptr while the journal is closed.
   sqlite3* ReadConnection(std::string* schema);
@@ -124,6 +131,7 @@ class ChangeJournal {
   friend class JournalSource;
   struct Statements;
   void Prepare();
+  void Write(const ChangeRow& row, bool hold);
   void BeginEntry();
 
   DataStore& files_;
@@ -134,6 +142,7 @@ class ChangeJournal {
   int64_t entry_no_ = 0;  // the open unit's entry; 0 before its first change
   int32_t run_ = 0;       // a run noted before the entry was written
   int32_t seq_ = 0;
+  int held_ = 0;  // changes held back in the open whole unit
   JournalKind kind_ = JournalKind::kOther;
   std::string source_;
   std::string user_;

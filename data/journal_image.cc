@@ -27,9 +27,15 @@ int ImageSize(const FileLayout& layout) {
 }
 
 std::string RecordImage(const FileLayout& layout, const void* record) {
-  std::string out(static_cast<size_t>(ImageSize(layout)), '\0');
+  std::string out;
+  RecordImageInto(layout, record, &out);
+  return out;
+}
+
+void RecordImageInto(const FileLayout& layout, const void* record, std::string* out) {
+  out->resize(static_cast<size_t>(ImageSize(layout)));
   const auto* bytes = static_cast<const unsigned char*>(record);
-  char* p = out.data();
+  char* p = out->data();
   for (const FieldDef& f : layout.fields) {
     const unsigned char* v = bytes + f.offset;
     switch (f.kind) {
@@ -55,7 +61,6 @@ std::string RecordImage(const FileLayout& layout, const void* record) {
     }
     p += FieldBytes(f);
   }
-  return out;
 }
 
 bool RecordFromImage(const FileLayout& layout, std::string_view image, void* record) {

@@ -18,6 +18,9 @@ int ImageSize(const FileLayout& layout);
 
 // The image of `record`, a buffer of `layout`.
 std::string RecordImage(const FileLayout& layout, const void* record);
+// The same into `out`, whose room is kept from one image to the next (the
+// journal writes one per record changed).
+void RecordImageInto(const FileLayout& layout, const void* record, std::string* out);
 
 // Fills the buffer `record` from `image`; false (the buffer cleared) when
 // the image is not one of `layout`'s size.

@@ -14,6 +14,7 @@
 
 #include "accounts/accounts.h"
 #include "accounts/posting_undo.h"
+#include "data/error_codes.h"
 #include "data/folder_connection.h"
 #include "data/journal.h"
 #include "data/journal_read.h"
@@ -115,9 +116,11 @@ std::string RandomStep(Context& ctx, std::mt19937& g) {
       return CarryOutUndo(ctx, plan) ? "undone" : "undo failed";
     }
     case 8: {
+      // As the import adds them: one whole unit, now and then more rows
+      // than the journal holds back at a time.
       const JournalSource source(files, JournalKind::kImport, "rows.csv");
-      files.BeginUnit();
-      for (int i = 1 + pick(5); i > 0; --i) {
+      files.BeginWholeUnit();
+      for (int i = pick(4) == 0 ? 60 + pick(80) : 1 + pick(5); i > 0; --i) {
         ctx.REC = Item(cusno, 33000 + pick(40), Cents(g, 1, 9999), "IMP");
         files.REC().Add();
       }
@@ -223,6 +226,55 @@ TEST(JournalReplay, EachCheckedSaveIsAnEntryOfItsOwn) {
   sqlite3_finalize(st);
   sqlite3_close(db);
   EXPECT_EQ(ReplayFindings(dir.path()), "");
+}
+
+// A whole unit's changes, which the journal writes a batch at a time: a
+// failed add takes back those written and those held alike; a unit that
+// commits has every add in the journal, in order, whatever the batches.
+TEST(JournalReplay, AWholeUnitsChangesFallAndStandWithIt) {
+  ScratchDir dir;
+  FilesContext f(dir.path());
+  Context& ctx = f.ctx;
+  auto customer = [](int n) {
+    const std::string cusno = "C" + std::to_string(1000 + n);
+    return testing::Customer{.cusno = cusno, .name = "NAME " + cusno}.record();
+  };
+  testing::Add(ctx, customer(0));
+  const std::vector<std::string> before = Lines(ctx);
+  {
+    const JournalSource source(ctx.files, JournalKind::kImport, "gone.csv");
+    ctx.files.BeginWholeUnit();
+    for (int n = 1; n <= 150; ++n) {
+      ctx.CUS = customer(n);
+      ctx.files.CUS().Add();
+      ASSERT_EQ(ctx.files.ErrorCode(), 0);
+    }
+    ctx.CUS = customer(0);
+    ctx.files.CUS().Add();
+    EXPECT_EQ(ctx.files.ErrorCode(), kErrDuplicateKey);
+    ctx.files.RollbackUnit();
+  }
+  EXPECT_EQ(ctx.files.CUS().Records(), 1);
+  EXPECT_EQ(Lines(ctx), before);
+  EXPECT_EQ(ReplayFindings(dir.path()), "");
+  for (const int rows : {64, 70, 3}) {
+    SCOPED_TRACE(rows);
+    const int first = ctx.files.CUS().Records();
+    {
+      const JournalSource source(ctx.files, JournalKind::kImport, "kept.csv");
+      ctx.files.BeginWholeUnit();
+      for (int n = first; n < first + rows; ++n) {
+        ctx.CUS = customer(n);
+        ctx.files.CUS().Add();
+      }
+      ctx.files.CommitUnit();
+    }
+    const std::vector<std::string> lines = Lines(ctx);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(first + rows));
+    for (int n = first; n < first + rows; ++n)
+      EXPECT_EQ(lines[n], "IMPORT kept.csv 0 CUSTMERS.DAT " + std::to_string(n + 1) + " ADDED");
+    EXPECT_EQ(ReplayFindings(dir.path()), "");
+  }
 }
 
 TEST(JournalReplay, AFolderMadeBeforeTheJournalBeginsWithEveryRecordItHolds) {
