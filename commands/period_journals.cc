@@ -100,33 +100,26 @@ int RunPeriodJournal(const std::string& printout, int32_t from, int32_t to, bool
                      const std::string& output) {
   const bool sales = printout == "sales-journal";
   int said = kExitOk;
-  if (csv) {
-    const int wrote = WriteFromFolder(output, [&](Context& ctx, TextOutput& out) {
-      if (sales) {
-        const SalesJournal journal = ReadSalesJournal(ctx, from, to);
-        SalesCsv(journal, out);
-        said = Said(printout, journal.reading);
-      } else {
-        const CashReceipts cash = ReadCashReceipts(ctx, from, to);
-        CashCsv(cash, out);
-        said = Said(printout, cash.reading);
-      }
-    });
-    return wrote != kExitOk ? wrote : said;
-  }
-  const int printed = RunPrintout(output, "print " + printout, [&](Context& ctx) {
+  // Reads the journal chosen for the period and writes it as CSV to `out`,
+  // or as the printout without one; what it could not read is said.
+  auto write = [&](Context& ctx, TextOutput* out) {
     if (sales) {
       const SalesJournal journal = ReadSalesJournal(ctx, from, to);
-      PrintSalesJournal(ctx, journal);
+      out ? SalesCsv(journal, *out) : PrintSalesJournal(ctx, journal);
       said = Said(printout, journal.reading);
     } else {
       const CashReceipts cash = ReadCashReceipts(ctx, from, to);
-      PrintCashReceipts(ctx, cash);
+      out ? CashCsv(cash, *out) : PrintCashReceipts(ctx, cash);
       said = Said(printout, cash.reading);
     }
-    return true;
-  });
-  return printed != kExitOk ? printed : said;
+  };
+  const int ran =
+      csv ? WriteFromFolder(output, [&](Context& ctx, TextOutput& out) { write(ctx, &out); })
+          : RunPrintout(output, "print " + printout, [&](Context& ctx) {
+              write(ctx, nullptr);
+              return true;
+            });
+  return ran != kExitOk ? ran : said;
 }
 
 }  // namespace tolva

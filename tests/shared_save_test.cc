@@ -17,29 +17,13 @@
 #include "testing/files_context.h"
 #include "testing/records.h"
 #include "testing/slow_keyboard.h"
+#include "tests/two_consoles.h"
 
 namespace tolva::testing {
 namespace {
 
-class SharedSave : public ::testing::Test {
+class SharedSave : public TwoConsoles {
  protected:
-  // As the program's keyboard does: the files let go of their read locks
-  // whenever this console waits for a key.
-  // The other lets go as its keyboard would, after each of its steps here.
-  SharedSave() {
-    mine.fake.platform.keyboard = &idle;
-    theirs.ctx.files.LetGo();
-  }
-  void TearDown() override {
-    EXPECT_EQ(keys.pending(), 0u);
-    EXPECT_EQ(keys.overrun(), 0);
-  }
-  // The whole screen of this console, as text.
-  std::string ScreenText() {
-    std::string text;
-    for (int row = 1; row <= 25; ++row) text += mine.ctx.screen.Line(row) + "\n";
-    return text;
-  }
   // Customer `cusno` as the other program reads it now; blank when gone.
   CusRecord Stored(std::string_view cusno) {
     Context& c = theirs.ctx;
@@ -60,12 +44,6 @@ class SharedSave : public ::testing::Test {
     c.REQUEST_MODE = mode;
     UPDACCTS(c);
   }
-
-  ScratchDir dir;
-  FilesContext mine{dir.path()};
-  FilesContext theirs{dir.path()};
-  SlowKeyboard keys;
-  IdleKeyboard idle{keys, mine.ctx.files};
 };
 
 TEST_F(SharedSave, AChangeOverAnotherOperatorsChangeIsRefusedAndTheFormShowsTheRecordNow) {

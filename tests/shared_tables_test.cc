@@ -18,6 +18,7 @@
 #include "testing/files_context.h"
 #include "testing/records.h"
 #include "testing/slow_keyboard.h"
+#include "tests/two_consoles.h"
 
 namespace tolva::testing {
 namespace {
@@ -27,25 +28,8 @@ std::string Cusno(int i) {
   return std::string(5 - n.size(), '0') + n;
 }
 
-class SharedTables : public ::testing::Test {
+class SharedTables : public TwoConsoles {
  protected:
-  // As the program's keyboard does: the files let go of their read locks
-  // whenever this console waits for a key.
-  // The other lets go as its keyboard would, after each of its steps here.
-  SharedTables() {
-    mine.fake.platform.keyboard = &idle;
-    theirs.ctx.files.LetGo();
-  }
-  void TearDown() override {
-    EXPECT_EQ(keys.pending(), 0u);
-    EXPECT_EQ(keys.overrun(), 0);
-  }
-  std::string ScreenText() { return ScreenOf(mine.ctx); }
-  static std::string ScreenOf(Context& ctx) {
-    std::string text;
-    for (int row = 1; row <= 25; ++row) text += ctx.screen.Line(row) + "\n";
-    return text;
-  }
   bool Shows(const std::string& screen, std::string_view text) {
     return screen.find(text) != std::string::npos;
   }
@@ -84,12 +68,6 @@ class SharedTables : public ::testing::Test {
   void Downs(int n) {
     for (int i = 0; i < n; ++i) keys.Push(kKeyDown);
   }
-
-  ScratchDir dir;
-  FilesContext mine{dir.path()};
-  FilesContext theirs{dir.path()};
-  SlowKeyboard keys;
-  IdleKeyboard idle{keys, mine.ctx.files};
 };
 
 // The keys that redraw the page show the other's rename and delete; the bar
