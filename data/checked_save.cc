@@ -56,13 +56,13 @@ RecordFile::Stored RecordFile::StoredAgainst(int32_t recno,
   f.Start("ERROR IN GET");
   if (!f.open || recno <= 0) return Stored::kGone;
   std::vector<unsigned char> stored(f.layout.buffer_size);
-  sqlite3_stmt* s = f.by_recno.get();
-  sqlite3_bind_int64(s, 1, recno);
-  const int rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW) f.ReadRow(s, f.every_field, stored.data());
-  sqlite3_reset(s);
-  if (rc == SQLITE_DONE) return Stored::kGone;
-  if (rc != SQLITE_ROW) f.store->FailSqlite(f.store->op, rc, name());
+  SqlStatement* s = f.by_recno.get();
+  s->BindInt64(1, recno);
+  const SqlResult rc = s->Step();
+  if (rc == SqlResult::kRow) f.ReadRow(s, f.every_field, stored.data());
+  s->Reset();
+  if (rc == SqlResult::kDone) return Stored::kGone;
+  if (rc != SqlResult::kRow) f.store->FailEngine(f.store->op, name());
   for (const FieldDef& field : f.layout.fields)
     if (!SameField(field, stored.data() + field.offset, image.data() + field.offset))
       return Stored::kChanged;
@@ -73,14 +73,14 @@ bool DataStore::BeginSave(int wait_ms) {
   Impl& s = *impl_;
   s.code = 0;
   if (s.in_unit) s.Fail("ERROR IN BEGIN UNIT", kErrFileSystem, 0, "a unit is already open", "");
-  if (!s.db) return true;
+  if (!s.conn) return true;
   s.Quiesce();
   s.pinned = false;
   s.busy_wait_ms = wait_ms > 0 ? wait_ms : 1;
-  const int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  const SqlResult rc = s.conn->Begin(true, s.busy_wait_ms);
   s.busy_wait_ms = 0;
-  if ((rc & 0xff) == SQLITE_BUSY) return false;
-  if (rc != SQLITE_OK) s.FailSqlite("ERROR IN BEGIN UNIT", rc, "");
+  if (rc == SqlResult::kBusy) return false;
+  if (rc != SqlResult::kOk) s.FailEngine("ERROR IN BEGIN UNIT", "");
   s.in_unit = true;
   s.busy_wait_ms = wait_ms > 0 ? wait_ms : 1;
   return true;
@@ -94,18 +94,17 @@ bool DataStore::EndSave(const RecordFile* written) {
   // reads go first, or it would wait for itself.
   s.Quiesce();
   s.pinned = false;
-  const int rc = s.Exec(s.commit);
+  const SqlResult rc = s.conn->Commit();
   s.busy_wait_ms = 0;
-  if (rc == SQLITE_OK) {
+  if (rc == SqlResult::kOk) {
     s.in_unit = false;
     s.journal->EndUnit();  // the next save is an entry of its own
     return true;
   }
   // A commit that fails otherwise (a full disk) is the failure of the
   // save's write, as it would have been without the unit.
-  if ((rc & 0xff) != SQLITE_BUSY)
-    s.FailSqlite(*s.op != '\0' ? s.op : "ERROR IN COMMIT", rc,
-                 written != nullptr ? written->name() : "");
+  if (rc != SqlResult::kBusy)
+    s.FailEngine(*s.op != '\0' ? s.op : "ERROR IN COMMIT", written != nullptr ? written->name() : "");
   RollbackUnit();
   return false;
 }
@@ -117,7 +116,7 @@ void RecordFile::TakeImage(const std::vector<unsigned char>& image) {
 
 void DataStore::LetGo() {
   Impl& s = *impl_;
-  if (!s.db || !s.pinned || s.read_holds > 0) return;
+  if (!s.conn || !s.pinned || s.read_holds > 0) return;
   s.Quiesce();
   s.pinned = false;
   // Others may have added or deleted meanwhile: the counts are read again.

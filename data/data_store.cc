@@ -19,24 +19,6 @@
 
 namespace tolva {
 
-// A file name as an SQLite URI: every byte outside the unreserved set is
-// percent-encoded, so no character of the directory changes its meaning.
-std::string UriOf(const std::string& path, const char* mode) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string uri = "file:";
-  if (path.size() > 1 && path[0] == '/' && path[1] == '/') uri += "/";  // no authority
-  for (unsigned char c : path) {
-    if (isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
-      uri += static_cast<char>(c);
-    } else {
-      uri += '%';
-      uri += hex[c >> 4];
-      uri += hex[c & 15];
-    }
-  }
-  return uri + "?mode=" + mode;
-}
-
 namespace {
 
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
@@ -58,10 +40,7 @@ void DataStore::Impl::Close() {
       f->FinalizeStatements();
       f->open = false;
     }
-  begin.Finalize();
-  commit.Finalize();
-  rollback.Finalize();
-  if (db) sqlite3_close_v2(db);
+  conn.reset();  // closes the handle
   db = nullptr;
   in_unit = false;
 }
@@ -74,7 +53,7 @@ void DataStore::Impl::DropAllCursors() {
 void DataStore::Impl::Quiesce() {
   DropAllCursors();
   for (auto* f : impls)
-    if (f && f->pin) sqlite3_reset(f->pin.get());
+    if (f && f->pin) f->pin->Reset();
 }
 
 void DataStore::Impl::PinAll() {
@@ -125,13 +104,10 @@ bool DataStore::Impl::Attach(RecordFile::Impl& f, const std::string& path, const
   int rc;
   if (!db) {
     rc = sqlite3_open_v2(uri.c_str(), &db, kOpenFlags, nullptr);
+    conn = std::make_unique<SqliteConnection>(db);  // closes it, opened or not
+    ++serial;
     f.schema = "main";
-    if (rc == SQLITE_OK) {
-      WaitWhileBusy();
-      for (auto [s, sql] : {std::pair{&begin, "BEGIN"}, {&commit, "COMMIT"},
-                            {&rollback, "ROLLBACK"}})
-        if (rc == SQLITE_OK) rc = s->Prepare(db, sql);
-    }
+    if (rc == SQLITE_OK) WaitWhileBusy();
   } else {
     Quiesce();
     f.schema = f.layout.schema;
@@ -260,7 +236,7 @@ void DataStore::Impl::Fail(const char* message, int fail_code, int os_code, std:
                            const char* file) {
   // Leave the files as they were: the unit (or the failed write) is undone.
   Quiesce();
-  if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (conn && conn->InTransaction()) conn->Rollback();
   in_unit = false;
   whole_unit = false;
   if (journal) journal->EndUnit();
@@ -276,17 +252,19 @@ void DataStore::Impl::Fail(const char* message, int fail_code, int os_code, std:
   std::_Exit(255);
 }
 
+void DataStore::Impl::FailEngine(const char* message, const char* file) {
+  SqlFailure f = conn ? conn->LastFailure() : SqlFailure{kErrFileSystem, 0, "no connection"};
+  Fail(message, f.code, f.os_code, std::move(f.text), file);
+}
+
 // `sys_errno` is the system error behind `rc` when the caller took it before
 // resetting the statement (a reset may run other system calls); -1 reads
 // it now.
 void DataStore::Impl::FailSqlite(const char* message, int rc, const char* file, int sys_errno) {
-  int primary = rc & 0xff;
-  bool system = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
-                primary == SQLITE_FULL || primary == SQLITE_READONLY;
-  int sys = 0;
-  if (system && db) sys = sys_errno >= 0 ? sys_errno : sqlite3_system_errno(db);
-  std::string text = sys ? std::strerror(sys) : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  Fail(message, CodeOfSqlite(rc, sys), sys ? sys : rc, text, file);
+  const int sys = !db ? 0 : sys_errno >= 0 ? sys_errno : sqlite3_system_errno(db);
+  SqlFailure f =
+      SqliteConnection::FailureOf(rc, sys, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  Fail(message, f.code, f.os_code, std::move(f.text), file);
 }
 
 // --- DataStore ------------------------------------------------------------
@@ -328,14 +306,14 @@ void DataStore::BeginUnit() {
   Impl& s = *impl_;
   s.code = 0;
   if (s.in_unit) s.Fail("ERROR IN BEGIN UNIT", kErrFileSystem, 0, "a unit is already open", "");
-  if (!s.db) return;
-  if (int rc = s.Exec(s.begin); rc != SQLITE_OK) s.FailSqlite("ERROR IN BEGIN UNIT", rc, "");
+  if (!s.conn) return;
+  if (s.conn->Begin(false) != SqlResult::kOk) s.FailEngine("ERROR IN BEGIN UNIT", "");
   s.in_unit = true;
 }
 
 void DataStore::BeginWholeUnit() {
   Impl& s = *impl_;
-  if (s.db) sqlite3_exec(s.db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+  if (s.conn) s.conn->BeforeWholeUnit();
   BeginUnit();
   s.whole_unit = s.in_unit;
 }
@@ -346,7 +324,7 @@ void DataStore::CommitUnit() {
   if (!s.in_unit) return;
   s.journal->Flush();
   s.whole_unit = false;
-  if (int rc = s.Exec(s.commit); rc != SQLITE_OK) s.FailSqlite("ERROR IN COMMIT", rc, "");
+  if (s.conn->Commit() != SqlResult::kOk) s.FailEngine("ERROR IN COMMIT", "");
   s.in_unit = false;
   s.journal->EndUnit();
 }
@@ -357,10 +335,10 @@ void DataStore::RollbackUnit() {
   if (!s.in_unit) return;
   s.Quiesce();
   // A failed add of a whole unit has taken the transaction back already.
-  const bool gone = s.whole_unit && s.db && sqlite3_get_autocommit(s.db);
+  const bool gone = s.whole_unit && s.conn && !s.conn->InTransaction();
   s.whole_unit = false;
-  if (!gone)
-    if (int rc = s.Exec(s.rollback); rc != SQLITE_OK) s.FailSqlite("ERROR IN ROLLBACK", rc, "");
+  if (!gone && s.conn && s.conn->Rollback() != SqlResult::kOk)
+    s.FailEngine("ERROR IN ROLLBACK", "");
   s.in_unit = false;
   s.busy_wait_ms = 0;
   s.journal->EndUnit();

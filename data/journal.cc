@@ -116,8 +116,8 @@ struct ChangeRow {
 };
 
 struct ChangeJournal::Statements {
-  sqlite3* db = nullptr;  // what they were prepared on
-  Statement entry, run, change, held;
+  int serial = -1;  // the connection they were prepared on
+  Prepared entry, run, change, held;
   ChangeRow one;                // a change written at once
   ChangeRow rows[kHeldRows];    // a whole unit's changes not written yet
   int cusno_field[kFileCount];  // each file's CUSNO field, looked up once
@@ -125,16 +125,15 @@ struct ChangeJournal::Statements {
 
 namespace {
 
-void BindChange(sqlite3_stmt* s, int first, const ChangeRow& r) {
-  sqlite3_bind_int64(s, first, r.entry);
-  sqlite3_bind_int(s, first + 1, r.seq);
-  sqlite3_bind_blob(s, first + 2, r.file, sizeof r.file, SQLITE_STATIC);
-  sqlite3_bind_int(s, first + 3, r.recno);
-  sqlite3_bind_blob(s, first + 4, r.action, sizeof r.action, SQLITE_STATIC);
-  sqlite3_bind_blob(s, first + 5, r.cusno, sizeof r.cusno, SQLITE_STATIC);
+void BindChange(SqlStatement* s, int first, const ChangeRow& r) {
+  s->BindInt64(first, r.entry);
+  s->BindInt32(first + 1, r.seq);
+  s->BindBlobInPlace(first + 2, r.file, sizeof r.file);
+  s->BindInt32(first + 3, r.recno);
+  s->BindBlobInPlace(first + 4, r.action, sizeof r.action);
+  s->BindBlobInPlace(first + 5, r.cusno, sizeof r.cusno);
   for (int i = 0; i < 2; ++i)
-    sqlite3_bind_blob(s, first + 6 + i, r.image[i].data(), static_cast<int>(r.image[i].size()),
-                      SQLITE_STATIC);
+    s->BindBlobInPlace(first + 6 + i, r.image[i].data(), static_cast<int>(r.image[i].size()));
 }
 
 }  // namespace
@@ -151,9 +150,9 @@ bool ChangeJournal::Journals(FileId id) {
 
 void ChangeJournal::Prepare() {
   DataStore::Impl& store = *files_.impl_;
-  if (st_->db == store.db && st_->entry) return;
+  if (st_->serial == store.serial && st_->entry) return;
   *st_ = Statements{};
-  st_->db = store.db;
+  st_->serial = store.serial;
   for (FileId id : kAllFiles) st_->cusno_field[static_cast<int>(id)] = CusnoField(LayoutOf(id));
   RecordFile::Impl& f = store.F(FileId::kJournal);
   const std::string schema = QuotedName(f.schema) + ".";
@@ -168,7 +167,7 @@ void ChangeJournal::Prepare() {
   f.Prepare(st_->change, "INSERT INTO " + changes + row);
   std::string rows = row;
   for (int i = 1; i < kHeldRows; ++i) rows += ", " + row;
-  f.Prepare(st_->held, "INSERT OR ROLLBACK INTO " + changes + rows);
+  f.Prepare(st_->held, std::string(store.conn->InsertForWholeUnit()) + " " + changes + rows);
 }
 
 void ChangeJournal::BeginEntry() {
@@ -185,9 +184,9 @@ void ChangeJournal::BeginEntry() {
   const FileLayout& l = f.layout;
   auto* bytes = reinterpret_cast<const unsigned char*>(&e);
   for (size_t i = 0; i < l.fields.size(); ++i)
-    BindField(st_->entry.get(), static_cast<int>(i) + 1, l.fields[i], bytes + l.fields[i].offset);
+    st_->entry->BindField(static_cast<int>(i) + 1, l.fields[i], bytes + l.fields[i].offset);
   f.StepWrite(st_->entry);
-  entry_no_ = sqlite3_last_insert_rowid(store.db);
+  entry_no_ = st_->entry->InsertedId();
   seq_ = 0;
 }
 
@@ -245,7 +244,7 @@ void ChangeJournal::Flush() {
   const int n = held_;
   held_ = 0;
   DataStore::Impl& store = *files_.impl_;
-  if (!store.db || sqlite3_get_autocommit(store.db)) return;  // the unit fell: they went with it
+  if (!store.conn || !store.conn->InTransaction()) return;  // the unit fell: they went with it
   RecordFile::Impl& f = store.F(FileId::kJournal);
   if (n < kHeldRows) {  // the unit's last few
     for (int i = 0; i < n; ++i) {
@@ -256,8 +255,7 @@ void ChangeJournal::Flush() {
   }
   for (int i = 0; i < n; ++i) BindChange(st_->held.get(), 1 + i * kChangeColumns, st_->rows[i]);
   // OR ROLLBACK: a refusal has taken the unit back; it may not go on.
-  if (f.StepWrite(st_->held) != SQLITE_DONE)
-    store.FailSqlite(store.op, SQLITE_CONSTRAINT_UNIQUE, f.layout.file_name);
+  if (f.StepWrite(st_->held) != SqlResult::kDone) store.FailEngine(store.op, f.layout.file_name);
 }
 
 sqlite3* ChangeJournal::ReadConnection(std::string* schema) {
@@ -275,8 +273,8 @@ void ChangeJournal::NoteRun(int32_t run) {
     return;
   }
   RecordFile::Impl& f = files_.impl_->F(FileId::kJournal);
-  sqlite3_bind_int(st_->run.get(), 1, run);
-  sqlite3_bind_int64(st_->run.get(), 2, entry_no_);
+  st_->run->BindInt32(1, run);
+  st_->run->BindInt64(2, entry_no_);
   f.StepWrite(st_->run);
 }
 
@@ -293,15 +291,15 @@ void ChangeJournal::WriteOpening() {
     RecordFile::Impl& f = store.F(id);
     if (!IsRecordFile(id) || !f.open) continue;
     f.Start("ERROR IN CREATE");
-    Statement all;
+    Prepared all;
     f.Prepare(all, "SELECT " + f.Columns(f.every_field) + f.From(0) + " ORDER BY \"RECNO\"");
     std::vector<unsigned char> record(f.layout.buffer_size);
-    int rc;
-    while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+    SqlResult rc;
+    while ((rc = all->Step()) == SqlResult::kRow) {
       const int64_t recno = f.ReadRow(all.get(), f.every_field, record.data());
       Changed(id, static_cast<int32_t>(recno), kJournalAdded, nullptr, record.data());
     }
-    if (rc != SQLITE_DONE) store.FailSqlite("ERROR IN CREATE", rc, f.layout.file_name);
+    if (rc != SqlResult::kDone) store.FailEngine("ERROR IN CREATE", f.layout.file_name);
   }
   files_.CommitUnit();
 }

@@ -14,8 +14,8 @@
 namespace tolva {
 
 struct PostingHistory::Steps {
-  sqlite3* db = nullptr;  // what the statements were prepared on
-  Statement insert, of_run, of_all;
+  int serial = -1;  // the connection the statements were prepared on
+  Prepared insert, of_run, of_all;
 };
 
 PostingHistory::PostingHistory(DataStore& files)
@@ -28,25 +28,26 @@ namespace {
 const SideTable& AppliedTable() { return LayoutOf(FileId::kHistory).side_tables[0]; }
 
 // What is wrong with column `i` as a value of `f`; "" when nothing is.
-std::string ValueFault(sqlite3_stmt* s, int i, const FieldDef& f) {
-  const int type = sqlite3_column_type(s, i);
-  if (type == SQLITE_NULL) return "has no value";
+std::string ValueFault(SqlStatement* s, int i, const FieldDef& f) {
+  const SqlType type = s->Type(i);
+  if (type == SqlType::kNull) return "has no value";
   switch (f.kind) {
     case FieldKind::kString: {
-      const int n = sqlite3_column_bytes(s, i);
-      if (type != SQLITE_BLOB && type != SQLITE_TEXT) return "is not a string";
-      return n == f.width ? "" : "is " + std::to_string(n) + " bytes long, not " +
-                                     std::to_string(f.width);
+      if (type != SqlType::kBlob && type != SqlType::kText) return "is not a string";
+      const size_t n = s->ColumnBlob(i).size();
+      return n == static_cast<size_t>(f.width)
+                 ? ""
+                 : "is " + std::to_string(n) + " bytes long, not " + std::to_string(f.width);
     }
     case FieldKind::kInt32:
     case FieldKind::kInt64: {
-      if (type != SQLITE_INTEGER) return "is not a whole number";
-      const int64_t v = sqlite3_column_int64(s, i);
+      if (type != SqlType::kInteger) return "is not a whole number";
+      const int64_t v = s->ColumnInt64(i);
       const bool fits = f.kind == FieldKind::kInt64 || (v >= INT32_MIN && v <= INT32_MAX);
       return fits ? "" : std::to_string(v) + " is beyond the field";
     }
     case FieldKind::kReal:
-      return type == SQLITE_FLOAT || type == SQLITE_INTEGER ? "" : "is not a number";
+      return type == SqlType::kReal || type == SqlType::kInteger ? "" : "is not a number";
   }
   return "";
 }
@@ -61,17 +62,15 @@ std::vector<std::string> PostingHistory::StepFaults(int32_t run) {
   const SideTable& t = AppliedTable();
   std::string cols = "\"SEQ\"";
   for (const FieldDef& field : t.fields) cols += ", " + QuotedName(field.name);
-  Statement s;
-  if (s.Prepare(store.db, "SELECT " + cols + " FROM " + QuotedName(f.schema) + "." +
-                              QuotedName(t.table) + " WHERE \"RUN\" = ? ORDER BY \"SEQ\"") !=
-      SQLITE_OK)
-    return {std::string("the steps cannot be read: ") + sqlite3_errmsg(store.db)};
-  sqlite3_bind_int(s.get(), 1, run);
-  while (sqlite3_step(s.get()) == SQLITE_ROW) {
+  Prepared s;
+  if (!s.Prepare(*store.conn, "SELECT " + cols + " FROM " + QuotedName(f.schema) + "." +
+                                  QuotedName(t.table) + " WHERE \"RUN\" = ? ORDER BY \"SEQ\""))
+    return {"the steps cannot be read: " + store.conn->LastFailure().text};
+  s->BindInt32(1, run);
+  while (s->Step() == SqlResult::kRow) {
     const std::string step =
-        "step " + (sqlite3_column_type(s.get(), 0) == SQLITE_INTEGER
-                       ? std::to_string(sqlite3_column_int64(s.get(), 0))
-                       : std::string("without a number"));
+        "step " + (s->Type(0) == SqlType::kInteger ? std::to_string(s->ColumnInt64(0))
+                                                    : std::string("without a number"));
     for (size_t i = 0; i < t.fields.size(); ++i) {
       const std::string fault = ValueFault(s.get(), static_cast<int>(i) + 1, t.fields[i]);
       if (!fault.empty()) out.push_back(step + ": " + t.fields[i].name + " " + fault);
@@ -136,20 +135,20 @@ void PostingHistory::AddApplied(const HistoryStepRecord& step) {
   }
   f.BeforeWrite();
   const SideTable& t = AppliedTable();
-  if (steps_->db != store.db || !steps_->insert) {
+  if (steps_->serial != store.serial || !steps_->insert) {
     std::string names, marks;
     for (size_t i = 0; i < t.fields.size(); ++i) {
       names += (i ? ", " : "") + QuotedName(t.fields[i].name);
       marks += i ? ", ?" : "?";
     }
     *steps_ = Steps{};
-    steps_->db = store.db;
+    steps_->serial = store.serial;
     f.Prepare(steps_->insert, "INSERT INTO " + QuotedName(f.schema) + "." +
                                   QuotedName(t.table) + " (" + names + ") VALUES (" + marks + ")");
   }
   auto* bytes = reinterpret_cast<const unsigned char*>(&step);
   for (size_t i = 0; i < t.fields.size(); ++i)
-    BindField(steps_->insert.get(), static_cast<int>(i) + 1, t.fields[i], bytes + t.fields[i].offset);
+    steps_->insert->BindField(static_cast<int>(i) + 1, t.fields[i], bytes + t.fields[i].offset);
   f.StepWrite(steps_->insert);
 }
 
@@ -160,11 +159,11 @@ std::vector<HistoryStepRecord> PostingHistory::Applied(int32_t run) {
   f.Start("ERROR IN NEXT");
   if (!f.open) return out;
   const SideTable& t = AppliedTable();
-  if (steps_->db != store.db) {
+  if (steps_->serial != store.serial) {
     *steps_ = Steps{};
-    steps_->db = store.db;
+    steps_->serial = store.serial;
   }
-  Statement& s = run > 0 ? steps_->of_run : steps_->of_all;
+  Prepared& s = run > 0 ? steps_->of_run : steps_->of_all;
   if (!s) {
     std::string cols;
     for (size_t i = 0; i < t.fields.size(); ++i)
@@ -173,18 +172,17 @@ std::vector<HistoryStepRecord> PostingHistory::Applied(int32_t run) {
                      std::string(run > 0 ? " WHERE \"RUN\" = ?" : "") +
                      " ORDER BY \"RUN\", \"SEQ\"");
   }
-  if (run > 0) sqlite3_bind_int(s.get(), 1, run);
-  int rc;
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+  if (run > 0) s->BindInt32(1, run);
+  SqlResult rc;
+  while ((rc = s->Step()) == SqlResult::kRow) {
     HistoryStepRecord r;
     auto* bytes = reinterpret_cast<unsigned char*>(&r);
     for (size_t i = 0; i < t.fields.size(); ++i)
-      ReadField(s.get(), static_cast<int>(i), t.fields[i], bytes + t.fields[i].offset);
+      s->ReadField(static_cast<int>(i), t.fields[i], bytes + t.fields[i].offset);
     out.push_back(r);
   }
-  const int sys = rc == SQLITE_DONE ? 0 : sqlite3_system_errno(store.db);
-  sqlite3_reset(s.get());
-  if (rc != SQLITE_DONE) store.FailSqlite("ERROR IN NEXT", rc, f.layout.file_name, sys);
+  s->Reset();
+  if (rc != SqlResult::kDone) store.FailEngine("ERROR IN NEXT", f.layout.file_name);
   return out;
 }
 

@@ -20,7 +20,7 @@ void RecordFile::Impl::Start(const char* op) {
 }
 
 void RecordFile::Impl::ResetCursor() {
-  if (cursor) sqlite3_reset(cursor);
+  if (cursor) cursor->Reset();
   cursor = nullptr;
   cursor_dir = 0;
   cursor_row = false;
@@ -33,20 +33,20 @@ void RecordFile::Impl::DropCursor() {
 }
 
 void RecordFile::Impl::Pin() {
-  if (!open || sqlite3_stmt_busy(pin.get())) return;
+  if (!open || !pin || pin->Running()) return;
   // Only a saving: a pin that does not take is let go.
-  if (sqlite3_step(pin.get()) != SQLITE_ROW) sqlite3_reset(pin.get());
+  if (pin->Step() != SqlResult::kRow) pin->Reset();
 }
 
 void RecordFile::Impl::Step() {
-  int rc = sqlite3_step(cursor);
-  if (rc == SQLITE_ROW) {
+  const SqlResult rc = cursor->Step();
+  if (rc == SqlResult::kRow) {
     cursor_row = true;
-  } else if (rc == SQLITE_DONE) {
+  } else if (rc == SqlResult::kDone) {
     cursor_row = false;
   } else {
     DropCursor();
-    store->FailSqlite(store->op, rc, layout.file_name);
+    store->FailEngine(store->op, layout.file_name);
   }
 }
 
@@ -56,7 +56,7 @@ void RecordFile::Impl::Seek(int dir) {
   if (cursor_dir == dir) return;
   ResetCursor();
   OrderStatements& o = Order(order);
-  sqlite3_stmt* s = nullptr;
+  SqlStatement* s = nullptr;
   switch (pos) {
     case Pos::kUnpositioned: s = dir > 0 ? o.first.get() : o.last.get(); break;
     case Pos::kBeforeFirst: s = dir > 0 ? o.first.get() : nullptr; break;
@@ -64,7 +64,7 @@ void RecordFile::Impl::Seek(int dir) {
     case Pos::kAt: {
       s = dir > 0 ? o.after.get() : o.before.get();
       int next = BindPoint(s);
-      sqlite3_bind_int64(s, next, pos_recno);
+      s->BindInt64(next, pos_recno);
       break;
     }
   }
@@ -108,7 +108,7 @@ void RecordFile::Impl::TakeCursorRow(int dir) {
 bool RecordFile::Impl::Ahead(int dir) {
   // Without the pin another connection could write between two reads, and
   // the trail would show what is gone.
-  if (trail_n > 0 && !sqlite3_stmt_busy(pin.get())) DropCursor();
+  if (trail_n > 0 && !(pin && pin->Running())) DropCursor();
   const int next = trail_at + dir;
   if (trail_n > 0 && next >= 0 && next < trail_n) return true;
   // The cursor runs from the trail's end; off the trail, start a new one.
@@ -138,15 +138,15 @@ void RecordFile::Impl::RunPastFirst() {
 int64_t RecordFile::Impl::Count() {
   if (!open) return 0;
   if (count < 0) {
-    int rc = sqlite3_step(count_all.get());
-    if (rc != SQLITE_ROW) {
-      sqlite3_reset(count_all.get());
-      if (rc == SQLITE_DONE)  // the count's row is gone
+    const SqlResult rc = count_all->Step();
+    if (rc != SqlResult::kRow) {
+      count_all->Reset();
+      if (rc == SqlResult::kDone)  // the count's row is gone
         store->Fail("ERROR IN RECORDS", kErrInvalidDataFile, 0, "no record count", layout.file_name);
-      store->FailSqlite("ERROR IN RECORDS", rc, layout.file_name);
+      store->FailEngine("ERROR IN RECORDS", layout.file_name);
     }
-    count = sqlite3_column_int64(count_all.get(), 0);
-    sqlite3_reset(count_all.get());
+    count = count_all->ColumnInt64(0);
+    count_all->Reset();
   }
   return count;
 }
@@ -171,16 +171,15 @@ void RecordFile::Impl::BeforeWrite() {
 
 // Runs a write; the result code, with unique-key refusals already turned
 // into code 40. Any other failure does not come back.
-int RecordFile::Impl::StepWrite(Statement& s) {
-  int rc = sqlite3_step(s.get());
-  const int sys = rc == SQLITE_DONE ? 0 : sqlite3_system_errno(store->db);
-  sqlite3_reset(s.get());
-  if (rc == SQLITE_DONE) return rc;
-  if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+SqlResult RecordFile::Impl::StepWrite(Prepared& s) {
+  const SqlResult rc = s->Step();
+  s->Reset();
+  if (rc == SqlResult::kDone) return rc;
+  if (rc == SqlResult::kDuplicate) {
     store->code = kErrDuplicateKey;
     return rc;
   }
-  store->FailSqlite(store->op, rc, layout.file_name, sys);
+  store->FailEngine(store->op, layout.file_name);
 }
 
 // A write to one of the files together with what the journal keeps of it.
@@ -192,15 +191,15 @@ class RecordFile::Impl::JournaledWrite {
   explicit JournaledWrite(RecordFile::Impl& f)
       : f_(f), journal_(*f.store->journal), on_(journal_.Journals(f.layout.id)) {
     if (!on_ || f.store->in_unit) return;
-    if (int rc = f.store->Exec(f.store->begin); rc != SQLITE_OK)
-      f.store->FailSqlite(f.store->op, rc, f.layout.file_name);
+    if (f.store->conn->Begin(false) != SqlResult::kOk)
+      f.store->FailEngine(f.store->op, f.layout.file_name);
     own_ = true;
   }
   ~JournaledWrite() {
     // Only when cut short by a failure that did not already undo it.
-    if (own_ && !sqlite3_get_autocommit(f_.store->db)) {
+    if (own_ && f_.store->conn->InTransaction()) {
       f_.store->Quiesce();
-      f_.store->Exec(f_.store->rollback);
+      f_.store->conn->Rollback();
       f_.store->PinAll();
       journal_.EndUnit();
     }
@@ -213,13 +212,13 @@ class RecordFile::Impl::JournaledWrite {
   const unsigned char* Before(int32_t recno) {
     if (!on_) return nullptr;
     before_.resize(f_.layout.buffer_size);
-    sqlite3_stmt* s = f_.by_recno.get();
-    sqlite3_bind_int64(s, 1, recno);
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) f_.ReadRow(s, f_.every_field, before_.data());
-    sqlite3_reset(s);
-    if (rc == SQLITE_ROW) return before_.data();
-    if (rc != SQLITE_DONE) f_.store->FailSqlite(f_.store->op, rc, f_.layout.file_name);
+    SqlStatement* s = f_.by_recno.get();
+    s->BindInt64(1, recno);
+    const SqlResult rc = s->Step();
+    if (rc == SqlResult::kRow) f_.ReadRow(s, f_.every_field, before_.data());
+    s->Reset();
+    if (rc == SqlResult::kRow) return before_.data();
+    if (rc != SqlResult::kDone) f_.store->FailEngine(f_.store->op, f_.layout.file_name);
     return nullptr;
   }
   void Record(const char* action, int32_t recno, const void* before, const void* after) {
@@ -230,9 +229,9 @@ class RecordFile::Impl::JournaledWrite {
   void Finish() {
     if (!own_) return;
     own_ = false;
-    const int rc = f_.store->Exec(f_.store->commit);
+    const SqlResult rc = f_.store->conn->Commit();
     journal_.EndUnit();
-    if (rc != SQLITE_OK) f_.store->FailSqlite(f_.store->op, rc, f_.layout.file_name);
+    if (rc != SqlResult::kOk) f_.store->FailEngine(f_.store->op, f_.layout.file_name);
   }
 
  private:
@@ -296,18 +295,18 @@ void RecordFile::Get(int32_t recno) {
     f.store->code = kErrNotFound;
     return;
   }
-  sqlite3_stmt* s = f.by_recno.get();
-  sqlite3_bind_int64(s, 1, recno);
-  int rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW) {
+  SqlStatement* s = f.by_recno.get();
+  s->BindInt64(1, recno);
+  const SqlResult rc = s->Step();
+  if (rc == SqlResult::kRow) {
     f.DropCursor();
     f.ReadRow(s, f.every_field, f.buffer);
     f.TakeBufferAsCurrent(recno);
-  } else if (rc == SQLITE_DONE) {
+  } else if (rc == SqlResult::kDone) {
     f.store->code = kErrNotFound;
   }
-  sqlite3_reset(s);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) f.store->FailSqlite(f.store->op, rc, name());
+  s->Reset();
+  if (rc != SqlResult::kRow && rc != SqlResult::kDone) f.store->FailEngine(f.store->op, name());
 }
 
 void RecordFile::GetByKey(KeyId key) {
@@ -318,18 +317,18 @@ void RecordFile::GetByKey(KeyId key) {
     f.store->code = kErrNotFound;
     return;
   }
-  sqlite3_stmt* s = f.ByKey(k).get();
+  SqlStatement* s = f.ByKey(k).get();
   f.BindKey(s, k + 1, f.buffer, 1);
-  int rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW) {
+  const SqlResult rc = s->Step();
+  if (rc == SqlResult::kRow) {
     f.DropCursor();
     int64_t recno = f.ReadRow(s, f.every_field, f.buffer);
     f.TakeBufferAsCurrent(recno);
-  } else if (rc == SQLITE_DONE) {
+  } else if (rc == SqlResult::kDone) {
     f.store->code = kErrNotFound;
   }
-  sqlite3_reset(s);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) f.store->FailSqlite(f.store->op, rc, name());
+  s->Reset();
+  if (rc != SqlResult::kRow && rc != SqlResult::kDone) f.store->FailEngine(f.store->op, name());
 }
 
 bool RecordFile::KeyHeldByOther(KeyId key, int32_t recno) {
@@ -337,13 +336,13 @@ bool RecordFile::KeyHeldByOther(KeyId key, int32_t recno) {
   f.Start("ERROR IN GET");
   int k = f.KeyOf(key);
   if (!f.open) return false;
-  sqlite3_stmt* s = f.HeldByOther(k).get();
+  SqlStatement* s = f.HeldByOther(k).get();
   int next = f.BindKey(s, k + 1, f.buffer, 1);
-  sqlite3_bind_int64(s, next, recno);
-  int rc = sqlite3_step(s);
-  sqlite3_reset(s);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) f.store->FailSqlite(f.store->op, rc, name());
-  return rc == SQLITE_ROW;
+  s->BindInt64(next, recno);
+  const SqlResult rc = s->Step();
+  s->Reset();
+  if (rc != SqlResult::kRow && rc != SqlResult::kDone) f.store->FailEngine(f.store->op, name());
+  return rc == SqlResult::kRow;
 }
 
 int32_t RecordFile::Pointer() const { return impl_->current; }
@@ -368,12 +367,12 @@ void RecordFile::Impl::AddAt(int32_t recno) {
   }
   BeforeWrite();
   JournaledWrite journaled(*this);
-  Statement& s = recno > 0 ? insert_at : store->whole_unit ? insert_whole : insert;
-  if (recno > 0) sqlite3_bind_int64(s.get(), 1, recno);
+  Prepared& s = recno > 0 ? insert_at : store->whole_unit ? insert_whole : insert;
+  if (recno > 0) s->BindInt64(1, recno);
   BindFields(s.get(), buffer, recno > 0 ? 2 : 1);
-  if (StepWrite(s) != SQLITE_DONE) return journaled.Finish();
+  if (StepWrite(s) != SqlResult::kDone) return journaled.Finish();
   if (count >= 0) ++count;
-  TakeBufferAsCurrent(sqlite3_last_insert_rowid(store->db));
+  TakeBufferAsCurrent(s->InsertedId());
   journaled.Record(kJournalAdded, current, nullptr, buffer);
   journaled.Finish();
 }
@@ -389,9 +388,9 @@ void RecordFile::Put() {
   Impl::JournaledWrite journaled(f);
   const unsigned char* before = journaled.Before(f.current);
   f.BindFields(f.update.get(), f.buffer, 1);
-  sqlite3_bind_int64(f.update.get(), static_cast<int>(f.layout.fields.size()) + 1, f.current);
-  if (f.StepWrite(f.update) != SQLITE_DONE) return journaled.Finish();
-  if (sqlite3_changes(f.store->db) == 0) {  // gone with a unit rolled back
+  f.update->BindInt64(static_cast<int>(f.layout.fields.size()) + 1, f.current);
+  if (f.StepWrite(f.update) != SqlResult::kDone) return journaled.Finish();
+  if (f.update->Changes() == 0) {  // gone with a unit rolled back
     f.store->code = kErrNotAvailable;
     return journaled.Finish();
   }
@@ -410,9 +409,9 @@ void RecordFile::Delete() {
   f.BeforeWrite();
   Impl::JournaledWrite journaled(f);
   const unsigned char* before = journaled.Before(f.current);
-  sqlite3_bind_int64(f.remove.get(), 1, f.current);
+  f.remove->BindInt64(1, f.current);
   f.StepWrite(f.remove);
-  if (sqlite3_changes(f.store->db) == 0) {
+  if (f.remove->Changes() == 0) {
     f.store->code = kErrNotAvailable;
     return journaled.Finish();
   }

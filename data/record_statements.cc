@@ -3,16 +3,11 @@
 // names in the SQL text are our own (schema, table, columns, indexes).
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "data/store_impl.h"
 
 namespace tolva {
-int Statement::Prepare(sqlite3* db, const std::string& sql) {
-  Finalize();
-  return sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size() + 1),
-                            SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
-}
-
 RecordFile::Impl::Impl(DataStore::Impl* s, FileId id, void* buf)
     : store(s), layout(LayoutOf(id)), buffer(buf) {
   pos_record.assign(static_cast<unsigned char*>(buf),
@@ -29,9 +24,8 @@ RecordFile::Impl::Impl(DataStore::Impl* s, FileId id, void* buf)
   orders.resize(layout.keys.size() + 1);
 }
 
-void RecordFile::Impl::Prepare(Statement& s, const std::string& sql) {
-  if (int rc = s.Prepare(store->db, sql); rc != SQLITE_OK)
-    store->FailSqlite(store->op, rc, layout.file_name);
+void RecordFile::Impl::Prepare(Prepared& s, const std::string& sql) {
+  if (!s.Prepare(*store->conn, sql)) store->FailEngine(store->op, layout.file_name);
 }
 
 std::string RecordFile::Impl::Columns(const std::vector<int>& fields) const {
@@ -43,7 +37,7 @@ std::string RecordFile::Impl::Columns(const std::vector<int>& fields) const {
 // The table, and for a key order the index the pass must follow.
 std::string RecordFile::Impl::From(int o) const {
   std::string from = " FROM " + QuotedName(schema) + "." + QuotedName(layout.table);
-  if (o > 0) from += " INDEXED BY " + QuotedName(layout.OrderIndexName(o - 1));
+  if (o > 0) from += store->conn->IndexHint(layout.OrderIndexName(o - 1));
   return from;
 }
 
@@ -56,8 +50,8 @@ void RecordFile::Impl::PrepareStatements() {
   }
   std::string table = QuotedName(schema) + "." + QuotedName(layout.table);
   Prepare(insert, "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")");
-  Prepare(insert_whole,
-          "INSERT OR ROLLBACK INTO " + table + " (" + names + ") VALUES (" + marks + ")");
+  Prepare(insert_whole, std::string(store->conn->InsertForWholeUnit()) + " " + table + " (" +
+                           names + ") VALUES (" + marks + ")");
   Prepare(insert_at,
           "INSERT INTO " + table + " (\"RECNO\", " + names + ") VALUES (?, " + marks + ")");
   Prepare(update, "UPDATE " + table + " SET " + sets + " WHERE \"RECNO\" = ?");
@@ -69,7 +63,7 @@ void RecordFile::Impl::PrepareStatements() {
 
 void RecordFile::Impl::FinalizeStatements() {
   DropCursor();
-  for (Statement* s :
+  for (Prepared* s :
        {&insert, &insert_whole, &insert_at, &update, &remove, &by_recno, &count_all, &pin})
     s->Finalize();
   for (auto* set : {&by_key, &held_by_other, &key_at})
@@ -95,27 +89,28 @@ RecordFile::Impl::OrderStatements& RecordFile::Impl::Order(int o) {
       for (int f : layout.keys[o - 1].fields) select_field(f);
     for (int f : some_fields) select_field(f);
   }
-  std::string cols, marks, asc, desc;
-  auto add = [&](const std::string& c) {
-    bool first = cols.empty();
-    cols += (first ? "" : ", ") + c;
-    marks += first ? "?" : ", ?";
-    asc += (first ? "" : ", ") + c;
-    desc += (first ? "" : ", ") + c + " DESC";
-  };
+  ScanSql scan;
   if (o > 0)
-    for (int f : layout.keys[o - 1].fields) add(QuotedName(layout.fields[f].name));
-  add("\"RECNO\"");
-  std::string select = "SELECT " + Columns(s.fields) + From(o);
-  Prepare(s.first, select + " ORDER BY " + asc);
-  Prepare(s.last, select + " ORDER BY " + desc);
-  Prepare(s.after, select + " WHERE (" + cols + ") > (" + marks + ") ORDER BY " + asc);
-  Prepare(s.before, select + " WHERE (" + cols + ") < (" + marks + ") ORDER BY " + desc);
+    for (int f : layout.keys[o - 1].fields) {
+      scan.keys.push_back(QuotedName(layout.fields[f].name));
+      scan.key_columns.push_back(
+          1 + static_cast<int>(std::find(s.fields.begin(), s.fields.end(), f) - s.fields.begin()));
+    }
+  scan.keys.push_back("\"RECNO\"");
+  scan.key_columns.push_back(0);
+  scan.select = "SELECT " + Columns(s.fields) + From(o);
+  for (auto [statement, descending, from_point] :
+       {std::tuple{&s.first, false, false}, {&s.last, true, false}, {&s.after, false, true},
+        {&s.before, true, true}}) {
+    scan.descending = descending;
+    scan.from_point = from_point;
+    if (!statement->PrepareScan(*store->conn, scan)) store->FailEngine(store->op, layout.file_name);
+  }
   return s;
 }
 
-Statement& RecordFile::Impl::ByKey(int k) {
-  Statement& s = by_key[k];
+Prepared& RecordFile::Impl::ByKey(int k) {
+  Prepared& s = by_key[k];
   if (s) return s;
   std::string where, asc;
   for (int f : layout.keys[k].fields) {
@@ -129,8 +124,8 @@ Statement& RecordFile::Impl::ByKey(int k) {
 
 // The key compared as ByKey compares it, so that a value reads as taken
 // exactly when a get by key would find another record.
-Statement& RecordFile::Impl::HeldByOther(int k) {
-  Statement& s = held_by_other[k];
+Prepared& RecordFile::Impl::HeldByOther(int k) {
+  Prepared& s = held_by_other[k];
   if (s) return s;
   std::string where;
   for (int f : layout.keys[k].fields)
@@ -140,8 +135,8 @@ Statement& RecordFile::Impl::HeldByOther(int k) {
 }
 
 // The key fields of one record, as stored.
-Statement& RecordFile::Impl::KeyAt(int k) {
-  Statement& s = key_at[k];
+Prepared& RecordFile::Impl::KeyAt(int k) {
+  Prepared& s = key_at[k];
   if (s) return s;
   std::string cols;
   for (int f : layout.keys[k].fields)
@@ -150,84 +145,85 @@ Statement& RecordFile::Impl::KeyAt(int k) {
   return s;
 }
 
-void BindField(sqlite3_stmt* s, int i, const FieldDef& f, const unsigned char* p) {
+std::string ScanSql::Text() const {
+  std::string cols, marks, order;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    cols += (i ? ", " : "") + keys[i];
+    marks += i ? ", ?" : "?";
+    order += (i ? ", " : "") + keys[i] + (descending ? " DESC" : "");
+  }
+  std::string where;
+  if (from_point) where = " WHERE (" + cols + (descending ? ") < (" : ") > (") + marks + ")";
+  return select + where + " ORDER BY " + order;
+}
+
+void SqlStatement::BindField(int i, const FieldDef& f, const unsigned char* p) {
   switch (f.kind) {
     case FieldKind::kString:
-      sqlite3_bind_blob(s, i, p, f.width, SQLITE_TRANSIENT);
+      BindBlob(i, p, f.width);
       break;
     case FieldKind::kInt32: {
       int32_t v;
       std::memcpy(&v, p, sizeof v);
-      sqlite3_bind_int(s, i, v);
+      BindInt32(i, v);
       break;
     }
     case FieldKind::kInt64: {
       int64_t v;
       std::memcpy(&v, p, sizeof v);
-      sqlite3_bind_int64(s, i, v);
+      BindInt64(i, v);
       break;
     }
     case FieldKind::kReal: {
       double v;
       std::memcpy(&v, p, sizeof v);
-      sqlite3_bind_double(s, i, v);
+      BindDouble(i, v);
       break;
     }
   }
 }
 
-void RecordFile::Impl::BindFields(sqlite3_stmt* s, const void* record, int first) const {
+void RecordFile::Impl::BindFields(SqlStatement* s, const void* record, int first) const {
   auto* bytes = static_cast<const unsigned char*>(record);
   for (size_t i = 0; i < layout.fields.size(); ++i)
-    BindField(s, first + static_cast<int>(i), layout.fields[i], bytes + layout.fields[i].offset);
+    s->BindField(first + static_cast<int>(i), layout.fields[i], bytes + layout.fields[i].offset);
 }
 
-int RecordFile::Impl::BindKey(sqlite3_stmt* s, int o, const void* record, int first) const {
+int RecordFile::Impl::BindKey(SqlStatement* s, int o, const void* record, int first) const {
   auto* bytes = static_cast<const unsigned char*>(record);
   int i = first;
   if (o > 0)
     for (int f : layout.keys[o - 1].fields)
-      BindField(s, i++, layout.fields[f], bytes + layout.fields[f].offset);
+      s->BindField(i++, layout.fields[f], bytes + layout.fields[f].offset);
   return i;
 }
 
-int RecordFile::Impl::BindPoint(sqlite3_stmt* s) {
+int RecordFile::Impl::BindPoint(SqlStatement* s) {
   if (order > 0 && pos_recno > 0) {
     const KeyDef& key = layout.keys[order - 1];
-    sqlite3_stmt* at = KeyAt(order - 1).get();
-    sqlite3_bind_int64(at, 1, pos_recno);
-    const int rc = sqlite3_step(at);
-    if (rc == SQLITE_ROW) {
+    SqlStatement* at = KeyAt(order - 1).get();
+    at->BindInt64(1, pos_recno);
+    const SqlResult rc = at->Step();
+    if (rc == SqlResult::kRow) {
       // Does R's key still read as K? (Another program may have changed
       // or deleted R meanwhile; the point is then K as read.)
       bool same = true;
       for (size_t i = 0; i < key.fields.size() && same; ++i) {
         const FieldDef& f = layout.fields[key.fields[i]];
-        ReadField(at, static_cast<int>(i), f, stored_key.data() + f.offset);
+        at->ReadField(static_cast<int>(i), f, stored_key.data() + f.offset);
         same = SameField(f, stored_key.data() + f.offset, pos_record.data() + f.offset);
       }
       if (same) {
         for (size_t i = 0; i < key.fields.size(); ++i)
-          sqlite3_bind_value(s, static_cast<int>(i) + 1,
-                             sqlite3_column_value(at, static_cast<int>(i)));
-        sqlite3_reset(at);
+          s->BindColumnOf(static_cast<int>(i) + 1, *at, static_cast<int>(i));
+        at->Reset();
         return static_cast<int>(key.fields.size()) + 1;
       }
     }
-    sqlite3_reset(at);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) store->FailSqlite(store->op, rc, layout.file_name);
+    at->Reset();
+    if (rc != SqlResult::kRow && rc != SqlResult::kDone) store->FailEngine(store->op, layout.file_name);
   }
   return BindKey(s, order, pos_record.data(), 1);
-}
-
-int64_t RecordFile::Impl::ReadRow(sqlite3_stmt* s, const std::vector<int>& fields,
-                                  void* record) const {
-  auto* bytes = static_cast<unsigned char*>(record);
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const FieldDef& f = layout.fields[fields[i]];
-    ReadField(s, static_cast<int>(i) + 1, f, bytes + f.offset);
-  }
-  return sqlite3_column_int64(s, 0);
 }
 
 

@@ -1,6 +1,7 @@
-// Inside the record files: the SQLite connection that holds all seven files,
-// and the state of each file (its statements, its position and the cursor
-// that steps from the position). Only data/*.cc include this.
+// Inside the record files: the engine's connection that holds all seven
+// files (data/sql_engine.h; on SQLite the files attached to one
+// connection), and the state of each file (its statements, its position and
+// the cursor that steps from the position). Only data/*.cc include this.
 //
 // Position. A file's position in its selected order is one of:
 //   unpositioned  read-next reads the first record, read-previous the last;
@@ -21,7 +22,7 @@
 // a record stored short would sort before its own point and one stored
 // long after it, and a read from the point would miss or repeat it.
 //
-// Pin. Each open file keeps one statement stepped and never reset, so that
+// Pin (SQLite). Each open file keeps one statement stepped and never reset, so that
 // the connection stays inside a read transaction on it: a new statement then
 // starts without taking the file lock and checking the file again (several
 // system calls, about 10 us). Writes still commit at once; the pins are let
@@ -43,8 +44,6 @@
 // and every rollback drop the cursor and the trail with it.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -57,73 +56,10 @@
 #include "data/journal.h"
 #include "data/posting_history.h"
 #include "data/record_file.h"
+#include "data/sql_engine.h"
+#include "data/sqlite_engine.h"
 
 namespace tolva {
-
-// `path` as an SQLite URI opened with `mode` ("ro", "rw", "rwc"), every
-// byte outside the unreserved set percent-encoded.
-std::string UriOf(const std::string& path, const char* mode);
-
-// A prepared statement kept for the life of the connection.
-class Statement {
- public:
-  Statement() = default;
-  ~Statement() { sqlite3_finalize(s_); }
-  Statement(Statement&& o) noexcept : s_(o.s_) { o.s_ = nullptr; }
-  Statement& operator=(Statement&& o) noexcept {
-    std::swap(s_, o.s_);
-    return *this;
-  }
-
-  int Prepare(sqlite3* db, const std::string& sql);
-  void Finalize() {
-    sqlite3_finalize(s_);
-    s_ = nullptr;
-  }
-  sqlite3_stmt* get() const { return s_; }
-  explicit operator bool() const { return s_ != nullptr; }
-
- private:
-  sqlite3_stmt* s_ = nullptr;
-};
-
-// One field's value between a record buffer (`p` is the field's place in
-// it) and parameter or column `i` of a statement.
-void BindField(sqlite3_stmt* s, int i, const FieldDef& f, const unsigned char* p);
-
-// A stored value that is shorter, longer or not a blob (edited by hand) is
-// cut or blank-padded; a missing number reads as 0. Inline: a pass over a
-// file reads every field of every record through it.
-inline void ReadField(sqlite3_stmt* s, int i, const FieldDef& f, unsigned char* p) {
-  switch (f.kind) {
-    case FieldKind::kString: {
-      // The column's value once, its bytes and length from that: one call
-      // into the statement instead of two. (The connection is used by one
-      // thread, as an unprotected value asks.)
-      sqlite3_value* v = sqlite3_column_value(s, i);
-      const void* b = sqlite3_value_blob(v);
-      const int n = std::min(sqlite3_value_bytes(v), f.width);
-      if (n > 0) std::memcpy(p, b, n);
-      if (n < f.width) std::memset(p + n, ' ', f.width - n);
-      break;
-    }
-    case FieldKind::kInt32: {
-      const int32_t v = sqlite3_column_int(s, i);
-      std::memcpy(p, &v, sizeof v);
-      break;
-    }
-    case FieldKind::kInt64: {
-      const int64_t v = sqlite3_column_int64(s, i);
-      std::memcpy(p, &v, sizeof v);
-      break;
-    }
-    case FieldKind::kReal: {
-      const double v = sqlite3_column_double(s, i);
-      std::memcpy(p, &v, sizeof v);
-      break;
-    }
-  }
-}
 
 // Whether field `f` holds the same value in record buffers `a` and `b`
 // (each pointing at the field's place).
@@ -140,10 +76,10 @@ inline bool SameField(const FieldDef& f, const unsigned char* a, const unsigned 
 struct RecordFile::Impl {
   enum class Pos { kUnpositioned, kBeforeFirst, kAfterLast, kAt };
   struct OrderStatements {
-    Statement first, last, after, before;
+    Prepared first, last, after, before;
     std::vector<int> fields;  // what they select after RECNO, in column order
     void Finalize() {
-      for (Statement* s : {&first, &last, &after, &before}) s->Finalize();
+      for (Prepared* s : {&first, &last, &after, &before}) s->Finalize();
     }
   };
 
@@ -157,10 +93,10 @@ struct RecordFile::Impl {
 
   // insert_whole: the add of a unit that stands or falls whole
   // (DataStore::BeginWholeUnit).
-  Statement insert, insert_whole, insert_at, update, remove, by_recno, count_all, pin;
-  std::vector<Statement> by_key;          // one per key, prepared at first use
-  std::vector<Statement> held_by_other;   // likewise, for KeyHeldByOther
-  std::vector<Statement> key_at;          // likewise: a record's key as stored
+  Prepared insert, insert_whole, insert_at, update, remove, by_recno, count_all, pin;
+  std::vector<Prepared> by_key;          // one per key, prepared at first use
+  std::vector<Prepared> held_by_other;   // likewise, for KeyHeldByOther
+  std::vector<Prepared> key_at;          // likewise: a record's key as stored
   std::vector<OrderStatements> orders;    // [0] record order, [1 + i] key i
   // Reads of some fields only (ReadOnlyFields): the fields asked for, and
   // the order statements that select them with each order's key fields.
@@ -179,7 +115,7 @@ struct RecordFile::Impl {
   bool bof = false;
   int64_t count = -1;   // as last read from the file's COUNT; -1 = read it again
 
-  sqlite3_stmt* cursor = nullptr;
+  SqlStatement* cursor = nullptr;
   const std::vector<int>* cursor_fields = nullptr;  // the fields it selects
   int cursor_dir = 0;       // +1, -1, or 0 for no cursor
   bool cursor_row = false;  // the cursor holds a row: the next record that way
@@ -208,7 +144,7 @@ struct RecordFile::Impl {
   int KeyOf(KeyId key);
   void BeforeWrite();
   void AddAt(int32_t recno);
-  int StepWrite(Statement& s);
+  SqlResult StepWrite(Prepared& s);
   void TakeBufferAsCurrent(int64_t recno);
   class JournaledWrite;
 
@@ -216,29 +152,37 @@ struct RecordFile::Impl {
   void PrepareStatements();
   void FinalizeStatements();
   OrderStatements& Order(int o);
-  Statement& ByKey(int key_index);
-  Statement& HeldByOther(int key_index);
-  Statement& KeyAt(int key_index);
+  Prepared& ByKey(int key_index);
+  Prepared& HeldByOther(int key_index);
+  Prepared& KeyAt(int key_index);
   // "RECNO" and the columns of `fields`, for a SELECT.
   std::string Columns(const std::vector<int>& fields) const;
   std::string From(int o) const;
-  void BindFields(sqlite3_stmt* s, const void* record, int first) const;
+  void BindFields(SqlStatement* s, const void* record, int first) const;
   // Binds the key fields of order `o` from `record` from parameter `first`
   // on; returns the next parameter's number.
-  int BindKey(sqlite3_stmt* s, int o, const void* record, int first) const;
+  int BindKey(SqlStatement* s, int o, const void* record, int first) const;
   // Binds the position's key values K from parameter 1 on, as BindKey;
   // returns the next parameter's number.
-  int BindPoint(sqlite3_stmt* s);
+  int BindPoint(SqlStatement* s);
   // Reads the row of a statement that selects RECNO and `fields`; returns
   // the RECNO.
-  int64_t ReadRow(sqlite3_stmt* s, const std::vector<int>& fields, void* record) const;
-  void Prepare(Statement& s, const std::string& sql);
+  int64_t ReadRow(SqlStatement* s, const std::vector<int>& fields, void* record) const {
+    return s->ReadRow(layout.fields.data(), fields, static_cast<unsigned char*>(record));
+  }
+  void Prepare(Prepared& s, const std::string& sql);
 };
 
 struct DataStore::Impl {
   std::string directory;
   FatalHook fatal;
+  // The engine's connection, made when the first file opens; the SQLite
+  // side reaches its handle as `db` (which `conn` owns).
+  std::unique_ptr<SqlConnection> conn;
   sqlite3* db = nullptr;
+  // Counts the connections made: statements kept beside the files' own
+  // (the journal's, the history's) are prepared again on a new one.
+  int serial = 0;
   std::unique_ptr<RecordFile> files[kFileCount];
   RecordFile::Impl* impls[kFileCount] = {};
   std::unique_ptr<PostingHistory> history;
@@ -249,7 +193,6 @@ struct DataStore::Impl {
   bool in_unit = false;
   bool whole_unit = false;  // the open unit falls whole with a failed add
   int fault_countdown = 0;
-  Statement begin, commit, rollback;
   // Another program's lock is waited for this long (a save's own wait
   // while one is under way; see checked_save.cc), and the pins are held
   // unless LetGo let them go.
@@ -274,11 +217,13 @@ struct DataStore::Impl {
   void PinAll();
   void WaitWhileBusy();
   void Close();
-  int Exec(Statement& s);
+  int Exec(Statement& s);  // the SQLite side's: an SQLite result code
 
   // Failures that are not handed back: undo the open unit, then the hook.
   [[noreturn]] void Fail(const char* message, int code, int os_code, std::string os_text,
                          const char* file);
+  // The connection's last failure (data/sql_engine.h).
+  [[noreturn]] void FailEngine(const char* message, const char* file);
   [[noreturn]] void FailSqlite(const char* message, int rc, const char* file, int sys_errno = -1);
 };
 
