@@ -66,6 +66,7 @@ void DataStore::Impl::OpenFile(RecordFile::Impl& f, const char* message) {
   code = 0;
   os_errno = 0;
   if (f.open) return;
+  if (!database.empty()) return OpenOnServer(f, message);
   std::string path = PathOf(f.layout);
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
@@ -87,6 +88,11 @@ void DataStore::Impl::OpenFile(RecordFile::Impl& f, const char* message) {
   if (!Attach(f, path, message)) return;
   Validate(f, message);
   Configure(f, message);
+  f.count_table = QuotedName(f.schema) + ".\"COUNT\"";
+  Opened(f);
+}
+
+void DataStore::Impl::Opened(RecordFile::Impl& f) {
   f.PrepareStatements();
   f.open = true;
   f.count = -1;
@@ -161,6 +167,7 @@ void DataStore::Impl::Configure(RecordFile::Impl& f, const char* message) {
 }
 
 void DataStore::Impl::CreateFile(RecordFile::Impl& f) {
+  if (!database.empty()) return CreateOnServer(f);
   const char* message = "ERROR IN CREATE";
   const char* name = f.layout.file_name;
   code = 0;
@@ -286,6 +293,11 @@ DataStore::DataStore(std::string directory, RecRecord* rec, DesRecord* des, CusR
 }
 
 DataStore::~DataStore() = default;
+
+void DataStore::UseDatabase(std::string conninfo) {
+  impl_->Close();
+  impl_->database = std::move(conninfo);
+}
 
 RecordFile& DataStore::REC() { return *impl_->files[0]; }
 RecordFile& DataStore::DES() { return *impl_->files[1]; }

@@ -176,6 +176,12 @@ class DataStore {
             CusRecord* cus, PayRecord* pay, ConRecord* con, FatalHook fatal);
   ~DataStore();
   DataStore(const DataStore&) = delete;
+  // Before any file opens: the files are the tables of the database that
+  // the libpq connection string or URI `conninfo` names, not a folder's
+  // (data/pg_store.cc). A database that is not ours, or of another layout,
+  // is fatal at the first open; one that cannot be reached too, with one
+  // line saying why (never the connection string: it may hold a password).
+  void UseDatabase(std::string conninfo);
   DataStore& operator=(const DataStore&) = delete;
 
   RecordFile& REC();

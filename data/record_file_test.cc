@@ -11,6 +11,8 @@ namespace tolva {
 namespace {
 
 using testing_records::Fatal;
+using testing_records::Engine;
+using testing_records::RecordEngineTest;
 using testing_records::RecordFileTest;
 using testing_records::Store;
 
@@ -26,13 +28,15 @@ std::vector<int32_t> ReadAll(RecordFile& f, bool forward = true) {
   }
 }
 
-TEST_F(RecordFileTest, FirstStartCreatesEveryFileEmptySecondOpensThem) {
-  for (const char* name : {"RECVABLE.DAT", "DESCRPTS.DAT", "CUSTMERS.DAT", "PAYMNTS.DAT",
-                           "CONAME.DAT", "POSTINGS.DAT", "JOURNAL.DAT"})
-    EXPECT_TRUE(std::filesystem::exists(dir_ + "/" + name)) << name;
+TEST_P(RecordEngineTest, FirstStartCreatesEveryFileEmptySecondOpensThem) {
+  if (!OnServer()) {
+    for (const char* name : {"RECVABLE.DAT", "DESCRPTS.DAT", "CUSTMERS.DAT", "PAYMNTS.DAT",
+                             "CONAME.DAT", "POSTINGS.DAT", "JOURNAL.DAT"})
+      EXPECT_TRUE(std::filesystem::exists(dir_ + "/" + name)) << name;
+  }
   AddRec(100, "A0001");
   store_.reset();
-  Store again(dir_);
+  Store again(dir_, database_);
   for (FileId id : kAllFiles) {
     again.files.file(id).Open();
     EXPECT_EQ(again.files.ErrorCode(), 0) << again.files.file(id).name();
@@ -40,13 +44,14 @@ TEST_F(RecordFileTest, FirstStartCreatesEveryFileEmptySecondOpensThem) {
   EXPECT_EQ(again.files.REC().Records(), 1);
   EXPECT_EQ(again.files.CUS().Records(), 0);
   EXPECT_EQ(again.files.History().LastRun(), 0);
-  // Nothing else was left beside the seven files.
+  // Nothing else was left beside the seven files (on the server, nothing
+  // in the folder at all).
   auto entries = std::distance(std::filesystem::directory_iterator(dir_),
                                std::filesystem::directory_iterator());
-  EXPECT_EQ(entries, 7);
+  EXPECT_EQ(entries, OnServer() ? 0 : 7);
 }
 
-TEST_F(RecordFileTest, OpenOfMissingFileGivesTwoAndErrorTexts) {
+TEST_P(RecordEngineTest, OpenOfMissingFileGivesTwoAndErrorTexts) {
   testing::ScratchDir elsewhere;
   Store fresh(elsewhere.path());
   fresh.files.REC().Open();
@@ -70,7 +75,7 @@ TEST_F(RecordFileTest, OpenOfMissingFileGivesTwoAndErrorTexts) {
   for (const auto& c : cases) EXPECT_EQ(DataStore::TextOfCode(c.code), c.text) << c.code;
 }
 
-TEST_F(RecordFileTest, EmptyFileFlagsAndReads) {
+TEST_P(RecordEngineTest, EmptyFileFlagsAndReads) {
   RecordFile& rec = files().REC();
   EXPECT_TRUE(rec.Eof());
   EXPECT_TRUE(rec.Bof());
@@ -89,7 +94,7 @@ TEST_F(RecordFileTest, EmptyFileFlagsAndReads) {
   EXPECT_EQ(rec.Records(), 0);
 }
 
-TEST_F(RecordFileTest, KeyOrdersFollowFieldsThenRecordNumber) {
+TEST_P(RecordEngineTest, KeyOrdersFollowFieldsThenRecordNumber) {
   // date, customer
   int32_t a = AddRec(300, "B");
   int32_t b = AddRec(100, "C");
@@ -107,7 +112,7 @@ TEST_F(RecordFileTest, KeyOrdersFollowFieldsThenRecordNumber) {
   EXPECT_EQ(ReadAll(rec), (std::vector<int32_t>{a, b, c, d, e}));
 }
 
-TEST_F(RecordFileTest, TextComparesAsBlankPaddedCodeOrderCaseSensitive) {
+TEST_P(RecordEngineTest, TextComparesAsBlankPaddedCodeOrderCaseSensitive) {
   // Blank below digits below upper case below lower case; bytes above 127
   // last.
   int32_t x12 = AddCus("12", "n1");
@@ -122,7 +127,7 @@ TEST_F(RecordFileTest, TextComparesAsBlankPaddedCodeOrderCaseSensitive) {
   EXPECT_EQ(ReadAll(cus), (std::vector<int32_t>{x12, x12000, x2, upper, lower, high}));
 }
 
-TEST_F(RecordFileTest, ReadNextAndPreviousFlagsAndEnds) {
+TEST_P(RecordEngineTest, ReadNextAndPreviousFlagsAndEnds) {
   int32_t a = AddRec(1, "A"), b = AddRec(2, "A"), c = AddRec(3, "A");
   RecordFile& rec = files().REC();
   rec.SetOrder(KeyId::REC_TRANDATNDX);
@@ -154,7 +159,7 @@ TEST_F(RecordFileTest, ReadNextAndPreviousFlagsAndEnds) {
   (void)b;
 }
 
-TEST_F(RecordFileTest, SetOrderPosition) {
+TEST_P(RecordEngineTest, SetOrderPosition) {
   int32_t a = AddRec(10, "A"), b = AddRec(20, "A"), b2 = AddRec(20, "A"), c = AddRec(30, "B");
   RecordFile& rec = files().REC();
   struct Case {
@@ -184,7 +189,7 @@ TEST_F(RecordFileTest, SetOrderPosition) {
   }
 }
 
-TEST_F(RecordFileTest, SkipFromUnpositionedAndFlags) {
+TEST_P(RecordEngineTest, SkipFromUnpositionedAndFlags) {
   std::vector<int32_t> r;
   for (int i = 1; i <= 5; ++i) r.push_back(AddRec(i, "A"));
   RecordFile& rec = files().REC();
@@ -210,7 +215,7 @@ TEST_F(RecordFileTest, SkipFromUnpositionedAndFlags) {
   }
 }
 
-TEST_F(RecordFileTest, SkipFromARecord) {
+TEST_P(RecordEngineTest, SkipFromARecord) {
   std::vector<int32_t> r;
   for (int i = 1; i <= 6; ++i) r.push_back(AddRec(i, "A"));
   RecordFile& rec = files().REC();
@@ -247,7 +252,7 @@ TEST_F(RecordFileTest, SkipFromARecord) {
   EXPECT_EQ(rec.Pointer(), r[0]);
 }
 
-TEST_F(RecordFileTest, LastPageFromTheEndAsCtrlPgDnDoes) {
+TEST_P(RecordEngineTest, LastPageFromTheEndAsCtrlPgDnDoes) {
   std::vector<int32_t> r;
   for (int i = 1; i <= 40; ++i) r.push_back(AddRec(i, "A"));
   RecordFile& rec = files().REC();
@@ -262,7 +267,7 @@ TEST_F(RecordFileTest, LastPageFromTheEndAsCtrlPgDnDoes) {
   EXPECT_TRUE(rec.Eof());
 }
 
-TEST_F(RecordFileTest, DeleteKeepsThePlace) {
+TEST_P(RecordEngineTest, DeleteKeepsThePlace) {
   std::vector<int32_t> r;
   for (int i = 1; i <= 5; ++i) r.push_back(AddRec(i, "A"));
   RecordFile& rec = files().REC();
@@ -289,7 +294,7 @@ TEST_F(RecordFileTest, DeleteKeepsThePlace) {
   EXPECT_EQ(code(), kErrNotAvailable) << "no current record";
 }
 
-TEST_F(RecordFileTest, GetByRecordNumber) {
+TEST_P(RecordEngineTest, GetByRecordNumber) {
   int32_t a = AddRec(5, "A", 12.5, "REF1");
   AddRec(6, "B");
   RecordFile& rec = files().REC();
@@ -311,7 +316,7 @@ TEST_F(RecordFileTest, GetByRecordNumber) {
   EXPECT_EQ(s().REC.CUSNO, "B");
 }
 
-TEST_F(RecordFileTest, GetByKeyOnEachUniqueKey) {
+TEST_P(RecordEngineTest, GetByKeyOnEachUniqueKey) {
   AddCus("C0001", "JONES");
   int32_t smith = AddCus("C0002", "SMITH");
   s().DES.DSCRPT = "FREIGHT";
@@ -351,7 +356,7 @@ TEST_F(RecordFileTest, GetByKeyOnEachUniqueKey) {
   EXPECT_EQ(code(), kErrNotFound);
 }
 
-TEST_F(RecordFileTest, KeyHeldByOtherAsksWithoutReading) {
+TEST_P(RecordEngineTest, KeyHeldByOtherAsksWithoutReading) {
   int32_t jones = AddCus("C0001", "JONES");
   int32_t smith = AddCus("C0002", "SMITH");
   RecordFile& cus = files().CUS();
@@ -389,7 +394,7 @@ TEST_F(RecordFileTest, KeyHeldByOtherAsksWithoutReading) {
   EXPECT_EQ(cus.Pointer(), smith);
 }
 
-TEST_F(RecordFileTest, DuplicatesKeptOnDuplicateKeysRefusedOnUniqueOnes) {
+TEST_P(RecordEngineTest, DuplicatesKeptOnDuplicateKeysRefusedOnUniqueOnes) {
   int32_t a = AddRec(7, "A"), b = AddRec(7, "A");
   EXPECT_NE(a, b);
   EXPECT_EQ(files().REC().Records(), 2);
@@ -442,7 +447,7 @@ TEST_F(RecordFileTest, DuplicatesKeptOnDuplicateKeysRefusedOnUniqueOnes) {
 
 // A whole unit (an import's): its adds stand together, and one that fails
 // takes all of them back at once; the store goes on working after it.
-TEST_F(RecordFileTest, AWholeUnitFallsWithAFailedAdd) {
+TEST_P(RecordEngineTest, AWholeUnitFallsWithAFailedAdd) {
   AddCus("C0001", "JONES");
   files().BeginWholeUnit();
   AddCus("C0002", "SMITH");
@@ -470,7 +475,7 @@ TEST_F(RecordFileTest, AWholeUnitFallsWithAFailedAdd) {
   EXPECT_EQ(files().CUS().Records(), 3);
 }
 
-TEST_F(RecordFileTest, RewriteMovesTheRecordInItsOrder) {
+TEST_P(RecordEngineTest, RewriteMovesTheRecordInItsOrder) {
   int32_t a = AddRec(1, "A"), b = AddRec(2, "A"), c = AddRec(3, "A");
   RecordFile& rec = files().REC();
   rec.SetOrder(KeyId::REC_TRANDATNDX);
@@ -484,7 +489,7 @@ TEST_F(RecordFileTest, RewriteMovesTheRecordInItsOrder) {
   EXPECT_EQ(ReadAll(rec), (std::vector<int32_t>{b, c, a}));
 }
 
-TEST_F(RecordFileTest, AnyByteRoundTripsInStrings) {
+TEST_P(RecordEngineTest, AnyByteRoundTripsInStrings) {
   RecordFile& con = files().CON();
   std::vector<int32_t> recnos;
   for (int start = 0; start < 256; start += 64) {
@@ -513,7 +518,7 @@ TEST_F(RecordFileTest, AnyByteRoundTripsInStrings) {
   EXPECT_EQ(files().CON().Pointer(), recnos.back());
 }
 
-TEST_F(RecordFileTest, NumbersRoundTrip) {
+TEST_P(RecordEngineTest, NumbersRoundTrip) {
   s().CUS = CusRecord{};
   s().CUS.CUSNO = "X";
   s().CUS.PHONE = 9999999999999;
@@ -530,7 +535,7 @@ TEST_F(RecordFileTest, NumbersRoundTrip) {
   EXPECT_EQ(s().REC.AMOUNT, -1234567.89);
 }
 
-TEST_F(RecordFileTest, ClearBlanksBufferKeepsPosition) {
+TEST_P(RecordEngineTest, ClearBlanksBufferKeepsPosition) {
   int32_t a = AddRec(1, "A", 5, "R");
   AddRec(2, "B");
   RecordFile& rec = files().REC();
@@ -594,7 +599,7 @@ TEST_F(RecordFileTest, ADirectoryNameWithAnyCharacters) {
                           std::filesystem::directory_iterator()), 7);
 }
 
-TEST_F(RecordFileTest, AReadAfterAWriteSeesIt) {
+TEST_P(RecordEngineTest, AReadAfterAWriteSeesIt) {
   int32_t a = AddRec(10, "A"), c = AddRec(30, "A");
   RecordFile& rec = files().REC();
   rec.SetOrder(KeyId::REC_TRANDATNDX);
@@ -617,7 +622,7 @@ TEST_F(RecordFileTest, AReadAfterAWriteSeesIt) {
 // A listing that reads a few fields: the rest of the buffer reads blank,
 // the key still positions, get reads everything, and nothing can be written
 // from such a buffer.
-TEST_F(RecordFileTest, ReadsOfSomeFieldsOnly) {
+TEST_P(RecordEngineTest, ReadsOfSomeFieldsOnly) {
   int32_t a = AddRec(10, "A", 1.5, "R1"), b = AddRec(20, "B", 2.5, "R2");
   RecordFile& rec = files().REC();
   static constexpr const char* kSome[] = {"AMOUNT"};
@@ -653,6 +658,10 @@ TEST_F(RecordFileTest, ReadsOfSomeFieldsOnly) {
   static constexpr const char* kNoSuch[] = {"NOSUCH"};
   EXPECT_THROW(rec.ReadOnlyFields(kNoSuch), Fatal);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordEngineTest,
+                         ::testing::Values(Engine::kFolder, Engine::kServer),
+                         testing::EngineName);
 
 }  // namespace
 }  // namespace tolva

@@ -12,6 +12,8 @@
 namespace tolva {
 namespace {
 
+using testing_records::Engine;
+using testing_records::RecordEngineTest;
 using testing_records::RecordFileTest;
 
 // Field-by-field order as one byte string: numbers as fixed-width digits
@@ -280,7 +282,7 @@ Spec<RecRecord> OpenItems(std::function<void(RecRecord&, std::mt19937&)> randomi
           std::move(randomize)};
 }
 
-TEST_F(RecordFileTest, ModelOfDuplicateKeys) {
+TEST_P(RecordEngineTest, ModelOfDuplicateKeys) {
   Spec<RecRecord> spec = OpenItems([](RecRecord& r, std::mt19937& rng) {
     r = RecRecord{};
     r.DATE = static_cast<int32_t>(rng() % 6) - 1;
@@ -297,7 +299,7 @@ TEST_F(RecordFileTest, ModelOfDuplicateKeys) {
 
 // Hundreds of records, long skips back and forth: more records passed than
 // the file layer keeps at hand, in both directions and across the ends.
-TEST_F(RecordFileTest, ModelOfBrowsingFarAndWide) {
+TEST_P(RecordEngineTest, ModelOfBrowsingFarAndWide) {
   Spec<RecRecord> spec = OpenItems([](RecRecord& r, std::mt19937& rng) {
     r = RecRecord{};
     r.DATE = static_cast<int32_t>(rng() % 400);
@@ -312,7 +314,7 @@ TEST_F(RecordFileTest, ModelOfBrowsingFarAndWide) {
   }
 }
 
-TEST_F(RecordFileTest, ModelOfUniqueKeys) {
+TEST_P(RecordEngineTest, ModelOfUniqueKeys) {
   Spec<CusRecord> spec{
       {KeyId::CUS_CUSNAMNDX, KeyId::CUS_NAMNDX},
       {[](const CusRecord& r) { return r.CUSNO.str(); },

@@ -57,8 +57,8 @@ void RecordFile::Impl::PrepareStatements() {
   Prepare(update, "UPDATE " + table + " SET " + sets + " WHERE \"RECNO\" = ?");
   Prepare(remove, "DELETE FROM " + table + " WHERE \"RECNO\" = ?");
   Prepare(by_recno, "SELECT " + Columns(every_field) + From(0) + " WHERE \"RECNO\" = ?");
-  Prepare(count_all, "SELECT \"RECORDS\" FROM " + QuotedName(schema) + ".\"COUNT\"");
-  Prepare(pin, "SELECT 1 FROM " + QuotedName(schema) + ".\"LAYOUT\"");
+  Prepare(count_all, "SELECT \"RECORDS\" FROM " + count_table);
+  if (store->db) Prepare(pin, "SELECT 1 FROM " + QuotedName(schema) + ".\"LAYOUT\"");
 }
 
 void RecordFile::Impl::FinalizeStatements() {

@@ -1,5 +1,6 @@
-// Test support for the record files: a fresh directory per test and a store
-// over it whose fatal hook throws (so a test can watch a fatal failure).
+// Test support for the record files: a fresh directory (or, on the server,
+// a fresh database) per test and a store over it whose fatal hook throws (so
+// a test can watch a fatal failure).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "data/posting_history.h"
 #include "data/records.h"
 #include "testing/files_context.h"
+#include "testing/pg_server.h"
 #include "testing/records.h"
 #include "testing/scratch_dir.h"
 
@@ -21,11 +23,16 @@ struct Fatal {
   FatalInfo info;
 };
 
-// The five buffers and a store over `dir`.
+using testing::Engine;
+
+// The five buffers and a store over `dir`, or over the database that
+// `database` names when it is not empty.
 struct Store {
-  explicit Store(const std::string& dir)
+  explicit Store(const std::string& dir, const std::string& database = "")
       : files(dir, &REC, &DES, &CUS, &PAY, &CON,
-              [](const FatalInfo& info) { throw Fatal{info}; }) {}
+              [](const FatalInfo& info) { throw Fatal{info}; }) {
+    if (!database.empty()) files.UseDatabase(database);
+  }
   RecRecord REC;
   DesRecord DES;
   CusRecord CUS;
@@ -44,8 +51,13 @@ class RecordFileTest : public ::testing::Test {
   void SetUp() override {
     scratch_ = std::make_unique<testing::ScratchDir>();
     dir_ = scratch_->path();
+    database_ = testing::DatabaseFor(engine());
+    if (OnServer() && database_.empty()) GTEST_FAIL();
     Reopen();
   }
+  // The engine under the store: a folder here, either in RecordEngineTest.
+  virtual Engine engine() const { return Engine::kFolder; }
+  bool OnServer() const { return engine() == Engine::kServer; }
   void TearDown() override {
     store_.reset();
     scratch_.reset();
@@ -53,7 +65,7 @@ class RecordFileTest : public ::testing::Test {
   // A new store over the same directory, as at the next start.
   void Reopen() {
     store_.reset();
-    store_ = std::make_unique<Store>(dir_);
+    store_ = std::make_unique<Store>(dir_, database_);
     store_->OpenAll();
   }
   Store& s() { return *store_; }
@@ -76,7 +88,14 @@ class RecordFileTest : public ::testing::Test {
 
   std::unique_ptr<testing::ScratchDir> scratch_;
   std::string dir_;
+  std::string database_;  // the server's database, on the server
   std::unique_ptr<Store> store_;
+};
+
+// The same tests on each engine.
+class RecordEngineTest : public RecordFileTest, public ::testing::WithParamInterface<Engine> {
+ protected:
+  Engine engine() const override { return GetParam(); }
 };
 
 }  // namespace tolva::testing_records

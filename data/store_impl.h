@@ -89,7 +89,8 @@ struct RecordFile::Impl {
   const FileLayout& layout;
   void* buffer;
   bool open = false;
-  std::string schema;  // "main" or the name the file is attached as
+  std::string schema;  // "main" or the name the file is attached as; on a server, ours
+  std::string count_table;  // where its kept count is, quoted for SQL text
 
   // insert_whole: the add of a unit that stands or falls whole
   // (DataStore::BeginWholeUnit).
@@ -175,6 +176,9 @@ struct RecordFile::Impl {
 
 struct DataStore::Impl {
   std::string directory;
+  // The connection string of the database server that holds the files
+  // (data/pg_store.cc); empty for a folder's files.
+  std::string database;
   FatalHook fatal;
   // The engine's connection, made when the first file opens; the SQLite
   // side reaches its handle as `db` (which `conn` owns).
@@ -206,6 +210,11 @@ struct DataStore::Impl {
 
   void OpenFile(RecordFile::Impl& f, const char* message);
   void CreateFile(RecordFile::Impl& f);
+  // The same on the server (data/pg_store.cc).
+  void OpenOnServer(RecordFile::Impl& f, const char* message);
+  void CreateOnServer(RecordFile::Impl& f);
+  // The file is open: its statements, its position reset.
+  void Opened(RecordFile::Impl& f);
   bool Attach(RecordFile::Impl& f, const std::string& path, const char* message);
   void Detach(RecordFile::Impl& f);
   void Validate(RecordFile::Impl& f, const char* message);

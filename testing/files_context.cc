@@ -12,8 +12,9 @@ void OpenOrCreateFiles(DataStore& files) {
   }
 }
 
-FilesContext::FilesContext(const std::string& dir, int32_t today)
+FilesContext::FilesContext(const std::string& dir, int32_t today, const std::string& database)
     : fake(today), ctx(fake.platform, dir) {
+  if (!database.empty()) ctx.files.UseDatabase(database);
   OpenOrCreateFiles(ctx.files);
 }
 

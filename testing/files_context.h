@@ -17,9 +17,11 @@ namespace tolva::testing {
 // missing; the error code of the last step is left for the caller.
 void OpenOrCreateFiles(DataStore& files);
 
-// The platform doubles and a context over `dir`, with the seven files open.
+// The platform doubles and a context over `dir` (or over the database that
+// `database` names, when not empty), with the seven files open.
 struct FilesContext {
-  explicit FilesContext(const std::string& dir, int32_t today = 82000);
+  explicit FilesContext(const std::string& dir, int32_t today = 82000,
+                        const std::string& database = "");
   FakePlatform fake;
   Context ctx;
 };

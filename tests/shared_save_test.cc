@@ -22,7 +22,7 @@
 namespace tolva::testing {
 namespace {
 
-class SharedSave : public TwoConsoles {
+class SharedSave : public TwoConsolesOn {
  protected:
   // Customer `cusno` as the other program reads it now; blank when gone.
   CusRecord Stored(std::string_view cusno) {
@@ -46,7 +46,7 @@ class SharedSave : public TwoConsoles {
   }
 };
 
-TEST_F(SharedSave, AChangeOverAnotherOperatorsChangeIsRefusedAndTheFormShowsTheRecordNow) {
+TEST_P(SharedSave, AChangeOverAnotherOperatorsChangeIsRefusedAndTheFormShowsTheRecordNow) {
   Add(mine.ctx, Customer{.cusno = "00020", .name = "BETA LTD", .labels = "Y"}.record());
   std::string box, form;
   bool saving = false;
@@ -81,7 +81,7 @@ TEST_F(SharedSave, AChangeOverAnotherOperatorsChangeIsRefusedAndTheFormShowsTheR
 
 // Saved again over the record as the form now shows it, the change is
 // made, and the flag the form does not show is the other's, as stored.
-TEST_F(SharedSave, AChangeSavedAgainOverTheRecordNowIsMade) {
+TEST_P(SharedSave, AChangeSavedAgainOverTheRecordNowIsMade) {
   Add(mine.ctx, Customer{.cusno = "00020", .name = "BETA LTD", .labels = "Y",
                          .interest = "N"}.record());
   keys.on_key = [&](int key) {
@@ -110,7 +110,7 @@ TEST_F(SharedSave, AChangeSavedAgainOverTheRecordNowIsMade) {
   EXPECT_EQ(mine.ctx.REQUEST_MODE, kRequestDone);
 }
 
-TEST_F(SharedSave, AChangeOfARecordAnotherDeletedWritesNothingAndLeaves) {
+TEST_P(SharedSave, AChangeOfARecordAnotherDeletedWritesNothingAndLeaves) {
   Add(mine.ctx, Customer{.cusno = "00020", .name = "BETA LTD", .labels = "Y"}.record());
   std::string box;
   keys.on_key = [&](int key) {
@@ -137,7 +137,7 @@ TEST_F(SharedSave, AChangeOfARecordAnotherDeletedWritesNothingAndLeaves) {
 
 // The number was free when its field was checked; the other added it
 // before the save: the form's own message, back on the number.
-TEST_F(SharedSave, AnAddOfANumberTheOtherAddedMeanwhileIsTheFormsDuplicate) {
+TEST_P(SharedSave, AnAddOfANumberTheOtherAddedMeanwhileIsTheFormsDuplicate) {
   std::string message;
   keys.on_key = [&](int key) {
     if (key == kKeyCtrlEnter) {
@@ -165,7 +165,7 @@ TEST_F(SharedSave, AnAddOfANumberTheOtherAddedMeanwhileIsTheFormsDuplicate) {
 
 // A payment the other console's posting run posted while its form was open
 // here: gone, so nothing is written and the form goes back.
-TEST_F(SharedSave, APostingRunIsAnotherOperator) {
+TEST_P(SharedSave, APostingRunIsAnotherOperator) {
   Add(mine.ctx, Customer{.cusno = "00020", .name = "BETA LTD", .labels = "Y"}.record());
   Add(mine.ctx, Description("CHECK"));
   Add(mine.ctx, Item("00020", 81000, 87.15));
@@ -194,7 +194,7 @@ TEST_F(SharedSave, APostingRunIsAnotherOperator) {
 // While a run holds the folder alone the save waits for it; when the wait
 // is over the stop box says the save was not made: Enter tries again
 // (and saves once the run is done), Esc leaves the form unwritten.
-TEST_F(SharedSave, ASaveWaitsForTheFolderAndTellsWhenItWasNotMade) {
+TEST_P(SharedSave, ASaveWaitsForTheFolderAndTellsWhenItWasNotMade) {
   Add(mine.ctx, Customer{.cusno = "00020", .name = "BETA LTD", .labels = "Y"}.record());
   FakeFolderLock lock;
   mine.fake.platform.folder_lock = &lock;
@@ -236,7 +236,7 @@ TEST_F(SharedSave, ASaveWaitsForTheFolderAndTellsWhenItWasNotMade) {
 
 // Another program's open write transaction keeps the files from this save
 // past its wait: the stop box says so, and Enter saves once it is over.
-TEST_F(SharedSave, ASaveThatMeetsBusyFilesTellsAndTriesAgain) {
+TEST_P(SharedSave, ASaveThatMeetsBusyFilesTellsAndTriesAgain) {
   Add(mine.ctx, Customer{.cusno = "00020", .name = "BETA LTD", .labels = "Y"}.record());
   mine.fake.platform.save_wait_ms = 100;
   std::string box;
@@ -259,6 +259,9 @@ TEST_F(SharedSave, ASaveThatMeetsBusyFilesTellsAndTriesAgain) {
   EXPECT_EQ(Stored("00020").NAME, "MINE");
   EXPECT_EQ(mine.ctx.REQUEST_MODE, kRequestDone);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SharedSave,
+                         ::testing::Values(Engine::kFolder, Engine::kServer), EngineName);
 
 }  // namespace
 }  // namespace tolva::testing

@@ -28,7 +28,7 @@ std::string Cusno(int i) {
   return std::string(5 - n.size(), '0') + n;
 }
 
-class SharedTables : public TwoConsoles {
+class SharedTables : public TwoConsolesOn {
  protected:
   bool Shows(const std::string& screen, std::string_view text) {
     return screen.find(text) != std::string::npos;
@@ -73,7 +73,7 @@ class SharedTables : public TwoConsoles {
 // The keys that redraw the page show the other's rename and delete; the bar
 // stays on its line (line 3 now holds the fourth customer), or goes to the
 // first, and Enter opens the form on the record shown there.
-TEST_F(SharedTables, APageRedrawShowsWhatAnotherSaved) {
+TEST_P(SharedTables, APageRedrawShowsWhatAnotherSaved) {
   struct Case {
     const char* what;
     std::vector<int> redraw;
@@ -134,7 +134,7 @@ TEST_F(SharedTables, APageRedrawShowsWhatAnotherSaved) {
 
 // Back from a form that wrote nothing, the page is read again from its
 // first line and the bar is on the record the form opened.
-TEST_F(SharedTables, AReturnFromAFormShowsWhatAnotherSavedTheBarOnItsRecord) {
+TEST_P(SharedTables, AReturnFromAFormShowsWhatAnotherSavedTheBarOnItsRecord) {
   AddCustomers(30);
   std::string table, form;
   int escapes = 0;
@@ -155,7 +155,7 @@ TEST_F(SharedTables, AReturnFromAFormShowsWhatAnotherSavedTheBarOnItsRecord) {
 
 // The record under the bar deleted while its form was open: back in the
 // table the bar is on the one now in its place.
-TEST_F(SharedTables, TheBarsRecordDeletedMeanwhileTheBarGoesToTheNearest) {
+TEST_P(SharedTables, TheBarsRecordDeletedMeanwhileTheBarGoesToTheNearest) {
   AddCustomers(30);
   std::string table, form;
   int escapes = 0;
@@ -174,7 +174,7 @@ TEST_F(SharedTables, TheBarsRecordDeletedMeanwhileTheBarGoesToTheNearest) {
 // Records deleted by another between the bar and the page's last line (no
 // redraw since): Enter still opens the form on the record the operator sees
 // under the bar.
-TEST_F(SharedTables, EnterOpensTheRecordShownUnderTheBar) {
+TEST_P(SharedTables, EnterOpensTheRecordShownUnderTheBar) {
   AddCustomers(30);
   std::string form;
   keys.on_key = [&](int key) {
@@ -194,7 +194,7 @@ TEST_F(SharedTables, EnterOpensTheRecordShownUnderTheBar) {
 // A pick list whose row under the bar another deleted meanwhile: Enter
 // chooses nothing and shows the page as it is now; Enter again chooses the
 // record now on that line.
-TEST_F(SharedTables, APickOfARowAnotherDeletedChoosesNothing) {
+TEST_P(SharedTables, APickOfARowAnotherDeletedChoosesNothing) {
   AddCustomers(30);
   int enters = 0;
   std::string page;
@@ -253,7 +253,7 @@ class SharedInquiry : public SharedTables {
   std::vector<int32_t> recnos;
 };
 
-TEST_F(SharedInquiry, APageRedrawShowsWhatAnotherSaved) {
+TEST_P(SharedInquiry, APageRedrawShowsWhatAnotherSaved) {
   std::string list, form;
   int pgups = 0;
   keys.on_key = [&](int key) {
@@ -272,7 +272,7 @@ TEST_F(SharedInquiry, APageRedrawShowsWhatAnotherSaved) {
   EXPECT_TRUE(Shows(form, "R104")) << "line 3 now holds the fourth entry: " << form;
 }
 
-TEST_F(SharedInquiry, AReturnFromAFormShowsWhatAnotherSavedTheBarOnTheNearest) {
+TEST_P(SharedInquiry, AReturnFromAFormShowsWhatAnotherSavedTheBarOnTheNearest) {
   std::string list, form;
   int escapes = 0;
   keys.on_key = [&](int key) {
@@ -294,7 +294,8 @@ TEST_F(SharedInquiry, AReturnFromAFormShowsWhatAnotherSavedTheBarOnTheNearest) {
 // last in one save. The listing holds on to what it read: the other's save
 // cannot commit meanwhile and is refused after its wait, and the listing
 // prints the old names, both of them.
-TEST_F(SharedTables, APrintoutReadsOneStateFromItsFirstLineToItsLast) {
+TEST_P(SharedTables, APrintoutReadsOneStateFromItsFirstLineToItsLast) {
+  if (GetParam() == Engine::kServer) GTEST_SKIP() << "a server's printout reads no one state yet";
   AddCustomers(40);
   mine.fake.printer.fail_writes = 1;
   bool begun = false, saved = true;
@@ -332,6 +333,11 @@ TEST_F(SharedTables, APrintoutReadsOneStateFromItsFirstLineToItsLast) {
   c.files.CUS().Put();
   EXPECT_TRUE(c.files.EndSave(&c.files.CUS()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SharedTables,
+                         ::testing::Values(Engine::kFolder, Engine::kServer), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, SharedInquiry,
+                         ::testing::Values(Engine::kFolder, Engine::kServer), EngineName);
 
 }  // namespace
 }  // namespace tolva::testing

@@ -2,7 +2,9 @@
 // the files go of their read locks whenever it waits for a key as the
 // program's does, and `theirs`, a second context on the same files, as
 // another console would be, which lets go after each of its steps. The
-// tests of saves and tables beside another operator build on it.
+// tests of saves and tables beside another operator build on it; on a
+// database server's tables instead of a folder's files, the two contexts
+// share one database (TwoConsolesOn, over each engine).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "app/idle_keyboard.h"
 #include "context/context.h"
 #include "testing/files_context.h"
+#include "testing/pg_server.h"
 #include "testing/scratch_dir.h"
 #include "testing/slow_keyboard.h"
 
@@ -19,7 +22,7 @@ namespace tolva::testing {
 
 class TwoConsoles : public ::testing::Test {
  protected:
-  TwoConsoles() {
+  explicit TwoConsoles(std::string database = "") : database(std::move(database)) {
     mine.fake.platform.keyboard = &idle;
     theirs.ctx.files.LetGo();
   }
@@ -37,10 +40,18 @@ class TwoConsoles : public ::testing::Test {
   std::string ScreenText() { return ScreenOf(mine.ctx); }
 
   ScratchDir dir;
-  FilesContext mine{dir.path()};
-  FilesContext theirs{dir.path()};
+  std::string database;  // "" for the folder's files
+  FilesContext mine{dir.path(), 82000, database};
+  FilesContext theirs{dir.path(), 82000, database};
   SlowKeyboard keys;
   IdleKeyboard idle{keys, mine.ctx.files};
+};
+
+// The same on each engine.
+// (The parameter's base first: the consoles' construction reads it.)
+class TwoConsolesOn : public ::testing::WithParamInterface<Engine>, public TwoConsoles {
+ protected:
+  TwoConsolesOn() : TwoConsoles(DatabaseFor(GetParam())) {}
 };
 
 }  // namespace tolva::testing

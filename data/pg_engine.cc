@@ -1,0 +1,443 @@
+// The PostgreSQL engine behind the SQL seam.
+#include "data/pg_engine.h"
+
+#include <endian.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "data/error_codes.h"
+
+namespace tolva {
+namespace {
+
+// The types of the values our tables hold (pg_type's fixed numbers).
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700,
+              kFloat8 = 701;
+
+// The statement's text with its `?` marks numbered as the server wants
+// them; *n the number of marks.
+std::string Numbered(const std::string& sql, int* n) {
+  std::string out;
+  *n = 0;
+  for (char c : sql) {
+    if (c == '?')
+      out += "$" + std::to_string(++*n);
+    else
+      out += c;
+  }
+  return out;
+}
+
+int64_t BigEndian(const char* p, int n) {
+  switch (n) {
+    case 1: return static_cast<unsigned char>(p[0]);
+    case 2: {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      return static_cast<int16_t>(be16toh(v));
+    }
+    case 4: {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      return static_cast<int32_t>(be32toh(v));
+    }
+    case 8: {
+      uint64_t v;
+      std::memcpy(&v, p, 8);
+      return static_cast<int64_t>(be64toh(v));
+    }
+  }
+  return 0;
+}
+
+double Float8(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  v = be64toh(v);
+  double d;
+  std::memcpy(&d, &v, 8);
+  return d;
+}
+
+void QuietNotices(void*, const char*) {}
+
+}  // namespace
+
+std::string PgMessageLine(const char* message) {
+  std::string m = message ? message : "";
+  if (auto nl = m.find('\n'); nl != std::string::npos) m.resize(nl);
+  for (const char* prefix : {"ERROR:  ", "FATAL:  "})
+    if (m.rfind(prefix, 0) == 0) m.erase(0, std::strlen(prefix));
+  return m.empty() ? "the database server gave no reason" : m;
+}
+
+// --- The statement --------------------------------------------------------
+
+PgStatement::PgStatement(PgConnection& c, std::string name, int params, Kind kind)
+    : c_(c), name_(std::move(name)), kind_(kind), values_(params), null_(params, 1),
+      formats_(params, 0) {}
+
+PgStatement::~PgStatement() {
+  if (res_) PQclear(res_);
+  // The server keeps it until the connection ends; the connection drops it
+  // at its next prepare.
+  if (auto dropped = dropped_.lock()) dropped->push_back(name_);
+}
+
+void PgStatement::BindBytes(int i, const char* p, int n, int format) {
+  values_[i - 1].assign(p, static_cast<size_t>(n));
+  null_[i - 1] = 0;
+  formats_[i - 1] = format;
+}
+
+void PgStatement::BindText(int i, std::string text) {
+  values_[i - 1] = std::move(text);
+  null_[i - 1] = 0;
+  formats_[i - 1] = 0;
+}
+
+void PgStatement::BindBlob(int i, const void* p, int n) {
+  BindBytes(i, static_cast<const char*>(p), n, 1);
+}
+
+void PgStatement::BindDouble(int i, double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  BindText(i, text);
+}
+
+void PgStatement::BindNull(int i) { null_[i - 1] = 1; }
+
+void PgStatement::BindColumnOf(int i, SqlStatement& from, int column) {
+  auto& f = static_cast<PgStatement&>(from);
+  if (PQgetisnull(f.res_, f.row_, column)) return BindNull(i);
+  // The same column's type on both sides: its binary value passes as it is.
+  BindBytes(i, PQgetvalue(f.res_, f.row_, column), PQgetlength(f.res_, f.row_, column), 1);
+}
+
+void PgStatement::MakeScan(std::unique_ptr<PgStatement> next, std::vector<int> key_columns) {
+  next_ = std::move(next);
+  key_columns_ = std::move(key_columns);
+}
+
+void PgStatement::Reset() {
+  if (res_) PQclear(res_);
+  res_ = nullptr;
+  row_ = -1;
+  rows_ = 0;
+}
+
+// Runs the statement (or, reading on, `next_`) with its parameters.
+SqlResult PgStatement::Run() {
+  if (c_.fallen_) return SqlResult::kFailed;
+  PgStatement& s = reading_ ? *reading_ : *this;
+  const int n = static_cast<int>(s.values_.size());
+  std::vector<const char*> values(n);
+  std::vector<int> lengths(n);
+  for (int i = 0; i < n; ++i) {
+    values[i] = s.null_[i] ? nullptr : s.values_[i].data();
+    lengths[i] = static_cast<int>(s.values_[i].size());
+  }
+  const bool saved = kind_ == Kind::kUpdate && c_.InTransaction();
+  if (saved && c_.Exec("SAVEPOINT \"TOLVA_WRITE\"") != SqlResult::kOk) return SqlResult::kFailed;
+  PGresult* r = PQexecPrepared(c_.pg_, s.name_.c_str(), n, values.data(), lengths.data(),
+                               s.formats_.data(), 1);
+  const ExecStatusType status = PQresultStatus(r);
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    if (saved && state && std::strcmp(state, "23505") == 0) {
+      c_.Failed(r, /*keep_transaction=*/true);
+      PQclear(r);
+      if (c_.Exec("ROLLBACK TO SAVEPOINT \"TOLVA_WRITE\"") != SqlResult::kOk)
+        return SqlResult::kFailed;
+      return SqlResult::kDuplicate;
+    }
+    const SqlResult failed = c_.Failed(r);
+    PQclear(r);
+    return failed;
+  }
+  if (saved && c_.Exec("RELEASE SAVEPOINT \"TOLVA_WRITE\"") != SqlResult::kOk) {
+    PQclear(r);
+    return SqlResult::kFailed;
+  }
+  if (res_) PQclear(res_);
+  res_ = r;
+  rows_ = PQntuples(r);
+  row_ = -1;
+  const char* tuples = PQcmdTuples(r);
+  changes_ = tuples && *tuples ? std::atoll(tuples) : 0;
+  if (kind_ == Kind::kInsert) {
+    if (rows_ == 0) return SqlResult::kDuplicate;
+    inserted_ = BigEndian(PQgetvalue(r, rows_ - 1, 0), PQgetlength(r, rows_ - 1, 0));
+  }
+  return SqlResult::kOk;
+}
+
+SqlResult PgStatement::Step() {
+  if (!res_) {
+    reading_ = nullptr;
+    if (next_) {
+      batch_ = PgConnection::kFirstBatch;
+      BindText(static_cast<int>(values_.size()), std::to_string(batch_));
+    }
+    const SqlResult r = Run();
+    if (r != SqlResult::kOk) return r;
+    if (kind_ != Kind::kRead) return SqlResult::kDone;
+  }
+  if (++row_ < rows_) return SqlResult::kRow;
+  if (!next_ || rows_ < batch_) return SqlResult::kDone;
+  // A whole batch: the next starts after its last row.
+  PgStatement& n = *next_;
+  const int last = rows_ - 1;
+  for (size_t i = 0; i < key_columns_.size(); ++i) {
+    const int c = key_columns_[i];
+    n.BindBytes(static_cast<int>(i) + 1, PQgetvalue(res_, last, c), PQgetlength(res_, last, c), 1);
+  }
+  batch_ = std::min(batch_ * 2, PgConnection::kMaxBatch);
+  n.BindText(static_cast<int>(n.values_.size()), std::to_string(batch_));
+  reading_ = &n;
+  const SqlResult r = Run();
+  if (r != SqlResult::kOk) return r;
+  return ++row_ < rows_ ? SqlResult::kRow : SqlResult::kDone;
+}
+
+SqlType PgStatement::Type(int i) {
+  if (PQgetisnull(res_, row_, i)) return SqlType::kNull;
+  switch (PQftype(res_, i)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kBool: return SqlType::kInteger;
+    case kFloat4:
+    case kFloat8: return SqlType::kReal;
+    case kBytea: return SqlType::kBlob;
+    default: return SqlType::kText;
+  }
+}
+
+int64_t PgStatement::ColumnInt64(int i) {
+  if (PQgetisnull(res_, row_, i)) return 0;
+  const char* p = PQgetvalue(res_, row_, i);
+  const Oid t = PQftype(res_, i);
+  if (t == kFloat8) return static_cast<int64_t>(Float8(p));
+  if (t == kInt2 || t == kInt4 || t == kInt8 || t == kBool)
+    return BigEndian(p, PQgetlength(res_, row_, i));
+  return 0;
+}
+
+double PgStatement::ColumnDouble(int i) {
+  if (PQgetisnull(res_, row_, i)) return 0;
+  if (PQftype(res_, i) == kFloat8) return Float8(PQgetvalue(res_, row_, i));
+  return static_cast<double>(ColumnInt64(i));
+}
+
+std::string_view PgStatement::ColumnBlob(int i) {
+  return {PQgetvalue(res_, row_, i), static_cast<size_t>(PQgetlength(res_, row_, i))};
+}
+
+void PgStatement::ReadField(int i, const FieldDef& f, unsigned char* p) {
+  switch (f.kind) {
+    case FieldKind::kString: {
+      const int n = std::min(PQgetlength(res_, row_, i), f.width);
+      if (n > 0) std::memcpy(p, PQgetvalue(res_, row_, i), static_cast<size_t>(n));
+      if (n < f.width) std::memset(p + n, ' ', static_cast<size_t>(f.width - n));
+      break;
+    }
+    case FieldKind::kInt32: {
+      const int32_t v = static_cast<int32_t>(ColumnInt64(i));
+      std::memcpy(p, &v, sizeof v);
+      break;
+    }
+    case FieldKind::kInt64: {
+      const int64_t v = ColumnInt64(i);
+      std::memcpy(p, &v, sizeof v);
+      break;
+    }
+    case FieldKind::kReal: {
+      const double v = ColumnDouble(i);
+      std::memcpy(p, &v, sizeof v);
+      break;
+    }
+  }
+}
+
+int64_t PgStatement::ReadRow(const FieldDef* defs, const std::vector<int>& which,
+                             unsigned char* record) {
+  for (size_t i = 0; i < which.size(); ++i) {
+    const FieldDef& f = defs[which[i]];
+    ReadField(static_cast<int>(i) + 1, f, record + f.offset);
+  }
+  return ColumnInt64(0);
+}
+
+// --- The connection -------------------------------------------------------
+
+std::unique_ptr<PgConnection> PgConnection::Connect(const std::string& conninfo,
+                                                    std::string* error) {
+  // Read first, so that a string libpq cannot read is refused without its
+  // message, which would quote the string (and the password in it).
+  char* parse_error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &parse_error);
+  PQfreemem(parse_error);
+  if (options == nullptr) {
+    *error = "the database's connection string cannot be read";
+    return nullptr;
+  }
+  PQconninfoFree(options);
+  PGconn* pg = PQconnectdb(conninfo.c_str());
+  if (pg == nullptr) {
+    *error = "no memory for the database connection";
+    return nullptr;
+  }
+  if (PQstatus(pg) != CONNECTION_OK) {
+    *error = PgMessageLine(PQerrorMessage(pg));
+    PQfinish(pg);
+    return nullptr;
+  }
+  PQsetNoticeProcessor(pg, QuietNotices, nullptr);
+  auto c = std::unique_ptr<PgConnection>(new PgConnection(pg));
+  if (c->Exec("SET client_min_messages = warning") != SqlResult::kOk) {
+    *error = c->failure_.text;
+    return nullptr;
+  }
+  return c;
+}
+
+PgConnection::~PgConnection() { PQfinish(pg_); }
+
+SqlResult PgConnection::Failed(PGresult* res, bool keep_transaction) {
+  const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+  const std::string code = state ? state : "";
+  failure_.os_code = 0;
+  failure_.text = PgMessageLine(res ? PQresultErrorMessage(res) : PQerrorMessage(pg_));
+  if (PQstatus(pg_) != CONNECTION_OK || code.rfind("08", 0) == 0)
+    failure_.text = "the database cannot be reached: " + failure_.text;
+  SqlResult r = SqlResult::kFailed;
+  failure_.code = kErrFileSystem;
+  if (code == "23505") {
+    r = SqlResult::kDuplicate;
+    failure_.code = kErrDuplicateKey;
+  } else if (code == "55P03" || code == "40P01" || code == "40001") {
+    r = SqlResult::kBusy;
+    failure_.code = kErrAccessDenied;
+  } else if (code == "53100") {
+    failure_.code = kErrDiskFull;
+  } else if (code == "42501") {
+    failure_.code = kErrAccessDenied;
+  }
+  last_ = r;
+  // The server ended the transaction: taken back here at once.
+  if (!keep_transaction && PQtransactionStatus(pg_) == PQTRANS_INERROR) {
+    PQclear(PQexec(pg_, "ROLLBACK"));
+    fallen_ = true;
+  }
+  return r;
+}
+
+SqlResult PgConnection::Exec(const std::string& sql) {
+  PGresult* r = PQexec(pg_, sql.c_str());
+  const ExecStatusType status = PQresultStatus(r);
+  SqlResult out = SqlResult::kOk;
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) out = Failed(r);
+  PQclear(r);
+  return out;
+}
+
+PGresult* PgConnection::Query(const std::string& sql, const std::vector<std::string>& params) {
+  int n = 0;
+  const std::string text = Numbered(sql, &n);
+  std::vector<const char*> values;
+  for (const auto& p : params) values.push_back(p.c_str());
+  PGresult* r = PQexecParams(pg_, text.c_str(), static_cast<int>(values.size()), nullptr,
+                             values.data(), nullptr, nullptr, 0);
+  const ExecStatusType status = PQresultStatus(r);
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
+  Failed(r);
+  PQclear(r);
+  return nullptr;
+}
+
+std::unique_ptr<PgStatement> PgConnection::PrepareOne(const std::string& sql) {
+  if (!dropped_->empty()) {
+    std::string drop;
+    for (const auto& name : *dropped_) drop += "DEALLOCATE \"" + name + "\"; ";
+    dropped_->clear();
+    PQclear(PQexec(pg_, drop.c_str()));
+  }
+  int n = 0;
+  std::string text = Numbered(sql, &n);
+  PgStatement::Kind kind = PgStatement::Kind::kRead;
+  if (sql.rfind("INSERT", 0) == 0) {
+    kind = PgStatement::Kind::kInsert;
+    text += " ON CONFLICT DO NOTHING RETURNING \"RECNO\"";
+  } else if (sql.rfind("UPDATE", 0) == 0) {
+    kind = PgStatement::Kind::kUpdate;
+  }
+  const std::string name = "tolva" + std::to_string(++serial_);
+  PGresult* r = PQprepare(pg_, name.c_str(), text.c_str(), n, nullptr);
+  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+  if (!ok) Failed(r);
+  PQclear(r);
+  if (!ok) return nullptr;
+  auto s = std::make_unique<PgStatement>(*this, name, n, kind);
+  s->dropped_ = dropped_;
+  return s;
+}
+
+std::unique_ptr<SqlStatement> PgConnection::Prepare(const std::string& sql) {
+  return PrepareOne(sql);
+}
+
+std::unique_ptr<SqlStatement> PgConnection::PrepareScan(const ScanSql& scan) {
+  auto first = PrepareOne(scan.Text() + " LIMIT ?");
+  if (!first) return nullptr;
+  ScanSql on = scan;
+  on.from_point = true;
+  auto next = PrepareOne(on.Text() + " LIMIT ?");
+  if (!next) return nullptr;
+  first->MakeScan(std::move(next), scan.key_columns);
+  return first;
+}
+
+// Every transaction that may write holds the database's writer lock (a
+// transaction-level advisory lock), as a unit over the files holds their
+// write locks: saves are checked one at a time, never between another's
+// read and write.
+SqlResult PgConnection::Begin(bool /*write*/, int wait_ms) {
+  fallen_ = false;
+  if (Exec("BEGIN") != SqlResult::kOk) return SqlResult::kFailed;
+  const int ms = wait_ms > 0 ? wait_ms : 10 * 60 * 1000;
+  PGresult* lock = nullptr;
+  if (Exec("SET LOCAL lock_timeout = " + std::to_string(ms)) == SqlResult::kOk)
+    lock = Query("SELECT pg_advisory_xact_lock(?)", {std::to_string(kWriterLock)});
+  if (lock == nullptr) {  // the failure took the transaction back
+    fallen_ = false;
+    if (InTransaction()) PQclear(PQexec(pg_, "ROLLBACK"));
+    return last_ == SqlResult::kBusy ? SqlResult::kBusy : SqlResult::kFailed;
+  }
+  PQclear(lock);
+  return Exec("SET LOCAL lock_timeout = 0");
+}
+
+SqlResult PgConnection::Commit() {
+  if (fallen_) {
+    fallen_ = false;
+    return SqlResult::kFailed;
+  }
+  return Exec("COMMIT");
+}
+
+SqlResult PgConnection::Rollback() {
+  fallen_ = false;
+  if (!InTransaction()) return SqlResult::kOk;
+  return Exec("ROLLBACK");
+}
+
+bool PgConnection::InTransaction() {
+  const PGTransactionStatusType t = PQtransactionStatus(pg_);
+  return t == PQTRANS_INTRANS || t == PQTRANS_INERROR || t == PQTRANS_ACTIVE;
+}
+
+}  // namespace tolva
