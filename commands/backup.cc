@@ -12,6 +12,7 @@
 
 #include "commands/check_report.h"
 #include "commands/command.h"
+#include "commands/database_choice.h"
 #include "commands/data_folder.h"
 #include "commands/failure.h"
 #include "commands/progress.h"
@@ -78,7 +79,7 @@ CommandRun DeclareBackup(CLI::App& command) {
             return std::string();
           },
           "", "dir"));
-  return [into] { return RunBackup(*into); };
+  return [into] { return OnFolderOnly("backup") ? RunBackup(*into) : kExitFailed; };
 }
 
 }  // namespace tolva

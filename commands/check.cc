@@ -7,6 +7,7 @@
 
 #include "commands/check_report.h"
 #include "commands/command.h"
+#include "commands/database_choice.h"
 #include "commands/writing_claim.h"
 #include "data/folder_connection.h"
 
@@ -14,6 +15,7 @@ namespace tolva {
 namespace {
 
 int RunCheck(bool repair) {
+  if (!OnFolderOnly("check")) return kExitFailed;
   // The lock file is made only in a data folder: one without the files is
   // refused by the check with nothing created.
   if (repair && FolderConnection::MissingFile(".").empty())

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/command.h"
+#include "commands/database_choice.h"
 #include "commands/failure.h"
 #include "commands/writing_claim.h"
 
@@ -56,6 +57,11 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
   std::string folder;
   app.add_option("-C", folder, "work on the data folder DIR instead of the current one")
       ->type_name("DIR");
+  std::string database;
+  app.add_option("--database", database,
+                 "work on the tables of the PostgreSQL database URI (a libpq connection string "
+                 "or URI) instead of a data folder's files; also TOLVA_DATABASE")
+      ->type_name("URI");
 
   const std::span<const CommandEntry> table = CommandTable();
   std::vector<CommandRun> runs;
@@ -90,12 +96,14 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
                                                 CLI::AppFormatMode::Normal);
     return kExitOk;
   }
+  if (!database.empty()) ChooseDatabase(database);
   if (!folder.empty() && chdir(folder.c_str()) != 0) {
     Complain() << "cannot work in " << folder << ": " << std::strerror(errno) << "\n";
     return kExitFailed;
   }
   for (size_t i = 0; i < commands.size(); ++i)
     if (commands[i]->parsed()) {
+      if (!DatabaseReachable()) return kExitFailed;
       // Listed by `tolva who` while it runs; `who` itself is not.
       if (names[i] != "who") SayCommandDoing(names[i]);
       return runs[i]();

@@ -7,8 +7,10 @@
 #include <iostream>
 
 #include "commands/command.h"
+#include "commands/database_choice.h"
 #include "commands/dates.h"
 #include "commands/failure.h"
+#include "data/file_layout.h"
 
 namespace tolva {
 namespace {
@@ -33,9 +35,16 @@ void Refused(const FatalInfo& info, const std::string& undone) {
 
 DataFolder::DataFolder(Printer* printer, const std::string& dir)
     : platform_(printer, &CommandClock()),
-      ctx_(platform_.platform(), dir, [this](const FatalInfo& info) { Refused(info, undone_); }) {}
+      ctx_(platform_.platform(), dir, [this](const FatalInfo& info) { Refused(info, undone_); }) {
+  if (!ChosenDatabase().empty()) ctx_.files.UseDatabase(ChosenDatabase());
+}
 
 void DataFolder::SayNotADataFolder(const std::string& missing) {
+  if (!ChosenDatabase().empty()) {
+    Complain() << "the database holds no data files: " << missing
+               << " is missing (the console program makes them on its first start)\n";
+    return;
+  }
   Complain() << FolderName() << " is not a data folder: " << missing
              << " is missing (the console program makes the files on its first start)\n";
 }
@@ -52,6 +61,24 @@ bool DataFolder::SayUnlessDone(FolderStatus status, const std::string& what) {
       return false;
   }
   return false;
+}
+
+std::array<bool, 5> DataFolder::FilesThere() {
+  constexpr FileId kFive[] = {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON};
+  std::array<bool, 5> there{};
+  if (ChosenDatabase().empty()) {
+    for (size_t i = 0; i < there.size(); ++i) {
+      std::error_code ignored;
+      there[i] = std::filesystem::exists(LayoutOf(kFive[i]).file_name, ignored);
+    }
+    return there;
+  }
+  DataFolder asked(nullptr, ".");
+  for (size_t i = 0; i < there.size(); ++i) {
+    asked.ctx_.files.file(kFive[i]).Open();
+    there[i] = asked.ctx_.files.ErrorCode() != kErrFileNotFound;
+  }
+  return there;
 }
 
 std::unique_ptr<DataFolder> DataFolder::OpenOrCreate(Printer* printer) {

@@ -4,6 +4,7 @@
 // as one message on stderr instead of the console's halt box.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,11 @@ class DataFolder {
   // What a refusal from here on adds to its line, saying what it left
   // undone ("nothing imported"), so that a person knows where things stand.
   void SayOnRefusal(std::string undone) { undone_ = std::move(undone); }
+
+  // Whether each of the five files (REC, DES, CUS, PAY, CON) is there: in
+  // the current folder, or on the database when one is chosen (which is
+  // then asked once, nothing made on it).
+  static std::array<bool, 5> FilesThere();
 
   // Says on stderr that the current folder is not a data folder, the file
   // `missing` being the first of the five not there.

@@ -10,6 +10,7 @@
 // made and the file read a second time to add.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -350,13 +351,13 @@ bool ReadRows(const ImportOptions& o, Import& import, Progress& progress) {
 enum class Present { kAll, kNone, kSome };
 Present FilesPresent(std::string* missing) {
   int present = 0;
-  for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
-    const std::string name = LayoutOf(id).file_name;
-    std::error_code ignored;
-    if (std::filesystem::exists(name, ignored))
+  const std::array<bool, 5> there = DataFolder::FilesThere();
+  const FileId five[] = {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON};
+  for (size_t i = 0; i < there.size(); ++i) {
+    if (there[i])
       ++present;
     else if (missing->empty())
-      *missing = name;
+      *missing = LayoutOf(five[i]).file_name;
   }
   return present == 5 ? Present::kAll : present == 0 ? Present::kNone : Present::kSome;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "commands/command.h"
+#include "commands/database_choice.h"
 #include "commands/writing_claim.h"
 #include "platform/folder_lock.h"
 
@@ -32,9 +33,11 @@ int RunWho() {
   // No lock file, no program has worked here: none is made for asking.
   struct stat st;
   std::vector<FolderWorker> workers;
-  if (::stat(kFolderLockName, &st) == 0) workers = CommandFolderLock().Workers(".");
+  const bool on_server = !ChosenDatabase().empty();
+  if (on_server || ::stat(kFolderLockName, &st) == 0) workers = CommandFolderLock().Workers(".");
   if (workers.empty()) {
-    std::cout << "No program is working in this folder.\n";
+    std::cout << (on_server ? "No program is working on this database.\n"
+                            : "No program is working in this folder.\n");
     return kExitOk;
   }
   std::cout << Padded("PROCESS", 8) << Padded("USER", 12) << Padded("SINCE", 19) << "DOING\n";

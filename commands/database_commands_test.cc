@@ -1,0 +1,98 @@
+// The commands on a database (--database, TOLVA_DATABASE), run as a person
+// runs them: a folder's records moved in through export and import read
+// back the same from the database; a server that cannot be reached is one
+// line and exit 1, the password never shown.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commands/command_test_util.h"
+#include "testing/pg_server.h"
+#include "testing/scratch_dir.h"
+
+namespace tolva::testing {
+namespace {
+
+const char* kFiles[] = {"customers", "descriptions", "formats", "receivables", "payments"};
+
+TEST(DatabaseCommands, AFolderMovedInThroughImportReadsBackTheSame) {
+  const std::string database = DatabaseFor(Engine::kServer);
+  ASSERT_FALSE(database.empty());
+  const ScratchDir from_scratch;
+  const std::string from = from_scratch.path().string();
+  FillSampleFolder(from);
+  // The sample's charges carry descriptions since taken off the file.
+  const ScratchDir csvs;
+  const std::string more = csvs.Path("more.csv");
+  {
+    std::FILE* f = std::fopen(more.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("DSCRPT\nLABOR\nRETURN\nFUTURE\nINSTALL\nCREDIT\nCHECK 101\nCASH\n", f);
+    std::fclose(f);
+  }
+  ASSERT_EQ(RunTolva({"import", "descriptions", more}, from).status, 0);
+  const ScratchDir elsewhere;  // the database's commands start in a folder of no files
+  const std::string here = elsewhere.path().string();
+  for (const char* file : kFiles) {
+    SCOPED_TRACE(file);
+    const std::string csv = csvs.Path(std::string(file) + ".csv");
+    ASSERT_EQ(RunTolva({"export", file, "-o", csv}, from).status, 0);
+    const CommandResult in = RunTolva({"--database", database, "import", file, csv}, here);
+    ASSERT_EQ(in.status, 0) << in.err;
+    EXPECT_EQ(in.err, "");
+    // The same through the environment.
+    const CommandResult out = RunTolva({"export", file}, here, {"TOLVA_DATABASE=" + database});
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out, ReadWholeFile(csv));
+  }
+  // Printouts byte for byte, the kept counts with them.
+  for (const char* listing : {"accounts", "summary"}) {
+    SCOPED_TRACE(listing);
+    const CommandResult db = RunTolva({"--database", database, "print", listing, "-o", "-"}, here);
+    EXPECT_EQ(db.status, 0) << db.err;
+    EXPECT_EQ(db.out, RunTolva({"print", listing, "-o", "-"}, from).out);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(here),
+                          std::filesystem::directory_iterator()),
+            0)
+      << "nothing written into the folder";
+  // Who: the server's own view of the connections (none but this one now).
+  const CommandResult who = RunTolva({"--database", database, "who"}, here);
+  EXPECT_EQ(who.status, 0) << who.err;
+  EXPECT_EQ(who.out, "No program is working on this database.\n");
+  // What reads a folder's files themselves says it does not work here.
+  const CommandResult check = RunTolva({"--database", database, "check"}, here);
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.err, "tolva: check works on a data folder's files, not yet on a database\n");
+}
+
+TEST(DatabaseCommands, AServerThatCannotBeReachedIsOneLineWithoutThePassword) {
+  const ScratchDir scratch;
+  const std::string here = scratch.path().string();
+  const std::string bad = "host=/nonexistent/socket user=clerk password=Sekrit-77 dbname=books";
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+  };
+  const Case cases[] = {
+      {{"--database", bad, "export", "customers"}, {}},
+      {{"export", "customers"}, {"TOLVA_DATABASE=" + bad}},
+      {{"--database", "postgresql://clerk:Sekrit-77@/books?host=/nonexistent/socket"}, {}},
+      {{"--database", "host=/tmp password=Sekrit-77 dbname", "who"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const CommandResult r = RunTolva(c.args, here, c.env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("tolva: the database", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_EQ(r.err.find("Sekrit"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace tolva::testing
