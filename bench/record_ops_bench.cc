@@ -10,6 +10,10 @@
 // The files are generated in a fresh directory under $TMPDIR through the
 // record layer, in one unit, and removed at the end (kept, and named, when
 // TOLVA_BENCH_KEEP is set).
+//
+// With TOLVA_BENCH_DATABASE (a libpq connection string of an empty
+// database) the records are the tables of that PostgreSQL database
+// instead; one size per database (--benchmark_filter=/10000$).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -75,6 +79,7 @@ struct Data {
                                                        f.text.c_str(), f.os_text.c_str());
                                           std::_Exit(255);
                                         });
+    if (const char* db = std::getenv("TOLVA_BENCH_DATABASE")) store->UseDatabase(db);
     testing::OpenOrCreateFiles(*store);
   }
   static std::string CustomerNumber(int c) {

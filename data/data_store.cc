@@ -53,7 +53,10 @@ void DataStore::Impl::DropAllCursors() {
 void DataStore::Impl::Quiesce() {
   DropAllCursors();
   for (auto* f : impls)
-    if (f && f->pin) f->pin->Reset();
+    if (f) {
+      if (f->pin) f->pin->Reset();
+      f->held = false;
+    }
 }
 
 void DataStore::Impl::PinAll() {

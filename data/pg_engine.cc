@@ -80,7 +80,7 @@ PgStatement::PgStatement(PgConnection& c, std::string name, int params, Kind kin
       formats_(params, 0) {}
 
 PgStatement::~PgStatement() {
-  if (res_) PQclear(res_);
+  if (res_) Pq().PQclear(res_);
   // The server keeps it until the connection ends; the connection drops it
   // at its next prepare.
   if (auto dropped = dropped_.lock()) dropped->push_back(name_);
@@ -112,9 +112,9 @@ void PgStatement::BindNull(int i) { null_[i - 1] = 1; }
 
 void PgStatement::BindColumnOf(int i, SqlStatement& from, int column) {
   auto& f = static_cast<PgStatement&>(from);
-  if (PQgetisnull(f.res_, f.row_, column)) return BindNull(i);
+  if (Pq().PQgetisnull(f.res_, f.row_, column)) return BindNull(i);
   // The same column's type on both sides: its binary value passes as it is.
-  BindBytes(i, PQgetvalue(f.res_, f.row_, column), PQgetlength(f.res_, f.row_, column), 1);
+  BindBytes(i, Pq().PQgetvalue(f.res_, f.row_, column), Pq().PQgetlength(f.res_, f.row_, column), 1);
 }
 
 void PgStatement::MakeScan(std::unique_ptr<PgStatement> next, std::vector<int> key_columns) {
@@ -123,7 +123,7 @@ void PgStatement::MakeScan(std::unique_ptr<PgStatement> next, std::vector<int> k
 }
 
 void PgStatement::Reset() {
-  if (res_) PQclear(res_);
+  if (res_) Pq().PQclear(res_);
   res_ = nullptr;
   row_ = -1;
   rows_ = 0;
@@ -142,35 +142,35 @@ SqlResult PgStatement::Run() {
   }
   const bool saved = kind_ == Kind::kUpdate && c_.InTransaction();
   if (saved && c_.Exec("SAVEPOINT \"TOLVA_WRITE\"") != SqlResult::kOk) return SqlResult::kFailed;
-  PGresult* r = PQexecPrepared(c_.pg_, s.name_.c_str(), n, values.data(), lengths.data(),
+  PGresult* r = Pq().PQexecPrepared(c_.pg_, s.name_.c_str(), n, values.data(), lengths.data(),
                                s.formats_.data(), 1);
-  const ExecStatusType status = PQresultStatus(r);
+  const ExecStatusType status = Pq().PQresultStatus(r);
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const char* state = Pq().PQresultErrorField(r, PG_DIAG_SQLSTATE);
     if (saved && state && std::strcmp(state, "23505") == 0) {
       c_.Failed(r, /*keep_transaction=*/true);
-      PQclear(r);
+      Pq().PQclear(r);
       if (c_.Exec("ROLLBACK TO SAVEPOINT \"TOLVA_WRITE\"") != SqlResult::kOk)
         return SqlResult::kFailed;
       return SqlResult::kDuplicate;
     }
     const SqlResult failed = c_.Failed(r);
-    PQclear(r);
+    Pq().PQclear(r);
     return failed;
   }
   if (saved && c_.Exec("RELEASE SAVEPOINT \"TOLVA_WRITE\"") != SqlResult::kOk) {
-    PQclear(r);
+    Pq().PQclear(r);
     return SqlResult::kFailed;
   }
-  if (res_) PQclear(res_);
+  if (res_) Pq().PQclear(res_);
   res_ = r;
-  rows_ = PQntuples(r);
+  rows_ = Pq().PQntuples(r);
   row_ = -1;
-  const char* tuples = PQcmdTuples(r);
+  const char* tuples = Pq().PQcmdTuples(r);
   changes_ = tuples && *tuples ? std::atoll(tuples) : 0;
   if (kind_ == Kind::kInsert) {
     if (rows_ == 0) return SqlResult::kDuplicate;
-    inserted_ = BigEndian(PQgetvalue(r, rows_ - 1, 0), PQgetlength(r, rows_ - 1, 0));
+    inserted_ = BigEndian(Pq().PQgetvalue(r, rows_ - 1, 0), Pq().PQgetlength(r, rows_ - 1, 0));
   }
   return SqlResult::kOk;
 }
@@ -193,7 +193,7 @@ SqlResult PgStatement::Step() {
   const int last = rows_ - 1;
   for (size_t i = 0; i < key_columns_.size(); ++i) {
     const int c = key_columns_[i];
-    n.BindBytes(static_cast<int>(i) + 1, PQgetvalue(res_, last, c), PQgetlength(res_, last, c), 1);
+    n.BindBytes(static_cast<int>(i) + 1, Pq().PQgetvalue(res_, last, c), Pq().PQgetlength(res_, last, c), 1);
   }
   batch_ = std::min(batch_ * 2, PgConnection::kMaxBatch);
   n.BindText(static_cast<int>(n.values_.size()), std::to_string(batch_));
@@ -204,8 +204,8 @@ SqlResult PgStatement::Step() {
 }
 
 SqlType PgStatement::Type(int i) {
-  if (PQgetisnull(res_, row_, i)) return SqlType::kNull;
-  switch (PQftype(res_, i)) {
+  if (Pq().PQgetisnull(res_, row_, i)) return SqlType::kNull;
+  switch (Pq().PQftype(res_, i)) {
     case kInt2:
     case kInt4:
     case kInt8:
@@ -218,30 +218,30 @@ SqlType PgStatement::Type(int i) {
 }
 
 int64_t PgStatement::ColumnInt64(int i) {
-  if (PQgetisnull(res_, row_, i)) return 0;
-  const char* p = PQgetvalue(res_, row_, i);
-  const Oid t = PQftype(res_, i);
+  if (Pq().PQgetisnull(res_, row_, i)) return 0;
+  const char* p = Pq().PQgetvalue(res_, row_, i);
+  const Oid t = Pq().PQftype(res_, i);
   if (t == kFloat8) return static_cast<int64_t>(Float8(p));
   if (t == kInt2 || t == kInt4 || t == kInt8 || t == kBool)
-    return BigEndian(p, PQgetlength(res_, row_, i));
+    return BigEndian(p, Pq().PQgetlength(res_, row_, i));
   return 0;
 }
 
 double PgStatement::ColumnDouble(int i) {
-  if (PQgetisnull(res_, row_, i)) return 0;
-  if (PQftype(res_, i) == kFloat8) return Float8(PQgetvalue(res_, row_, i));
+  if (Pq().PQgetisnull(res_, row_, i)) return 0;
+  if (Pq().PQftype(res_, i) == kFloat8) return Float8(Pq().PQgetvalue(res_, row_, i));
   return static_cast<double>(ColumnInt64(i));
 }
 
 std::string_view PgStatement::ColumnBlob(int i) {
-  return {PQgetvalue(res_, row_, i), static_cast<size_t>(PQgetlength(res_, row_, i))};
+  return {Pq().PQgetvalue(res_, row_, i), static_cast<size_t>(Pq().PQgetlength(res_, row_, i))};
 }
 
 void PgStatement::ReadField(int i, const FieldDef& f, unsigned char* p) {
   switch (f.kind) {
     case FieldKind::kString: {
-      const int n = std::min(PQgetlength(res_, row_, i), f.width);
-      if (n > 0) std::memcpy(p, PQgetvalue(res_, row_, i), static_cast<size_t>(n));
+      const int n = std::min(Pq().PQgetlength(res_, row_, i), f.width);
+      if (n > 0) std::memcpy(p, Pq().PQgetvalue(res_, row_, i), static_cast<size_t>(n));
       if (n < f.width) std::memset(p + n, ' ', static_cast<size_t>(f.width - n));
       break;
     }
@@ -276,27 +276,28 @@ int64_t PgStatement::ReadRow(const FieldDef* defs, const std::vector<int>& which
 
 std::unique_ptr<PgConnection> PgConnection::Connect(const std::string& conninfo,
                                                     std::string* error) {
+  if (LoadLibpq(error) == nullptr) return nullptr;
   // Read first, so that a string libpq cannot read is refused without its
   // message, which would quote the string (and the password in it).
   char* parse_error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &parse_error);
-  PQfreemem(parse_error);
+  PQconninfoOption* options = Pq().PQconninfoParse(conninfo.c_str(), &parse_error);
+  Pq().PQfreemem(parse_error);
   if (options == nullptr) {
     *error = "the database's connection string cannot be read";
     return nullptr;
   }
-  PQconninfoFree(options);
-  PGconn* pg = PQconnectdb(conninfo.c_str());
+  Pq().PQconninfoFree(options);
+  PGconn* pg = Pq().PQconnectdb(conninfo.c_str());
   if (pg == nullptr) {
     *error = "no memory for the database connection";
     return nullptr;
   }
-  if (PQstatus(pg) != CONNECTION_OK) {
-    *error = PgMessageLine(PQerrorMessage(pg));
-    PQfinish(pg);
+  if (Pq().PQstatus(pg) != CONNECTION_OK) {
+    *error = PgMessageLine(Pq().PQerrorMessage(pg));
+    Pq().PQfinish(pg);
     return nullptr;
   }
-  PQsetNoticeProcessor(pg, QuietNotices, nullptr);
+  Pq().PQsetNoticeProcessor(pg, QuietNotices, nullptr);
   auto c = std::unique_ptr<PgConnection>(new PgConnection(pg));
   if (c->Exec("SET client_min_messages = warning") != SqlResult::kOk) {
     *error = c->failure_.text;
@@ -305,14 +306,14 @@ std::unique_ptr<PgConnection> PgConnection::Connect(const std::string& conninfo,
   return c;
 }
 
-PgConnection::~PgConnection() { PQfinish(pg_); }
+PgConnection::~PgConnection() { Pq().PQfinish(pg_); }
 
 SqlResult PgConnection::Failed(PGresult* res, bool keep_transaction) {
-  const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+  const char* state = res ? Pq().PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
   const std::string code = state ? state : "";
   failure_.os_code = 0;
-  failure_.text = PgMessageLine(res ? PQresultErrorMessage(res) : PQerrorMessage(pg_));
-  if (PQstatus(pg_) != CONNECTION_OK || code.rfind("08", 0) == 0)
+  failure_.text = PgMessageLine(res ? Pq().PQresultErrorMessage(res) : Pq().PQerrorMessage(pg_));
+  if (Pq().PQstatus(pg_) != CONNECTION_OK || code.rfind("08", 0) == 0)
     failure_.text = "the database cannot be reached: " + failure_.text;
   SqlResult r = SqlResult::kFailed;
   failure_.code = kErrFileSystem;
@@ -329,19 +330,19 @@ SqlResult PgConnection::Failed(PGresult* res, bool keep_transaction) {
   }
   last_ = r;
   // The server ended the transaction: taken back here at once.
-  if (!keep_transaction && PQtransactionStatus(pg_) == PQTRANS_INERROR) {
-    PQclear(PQexec(pg_, "ROLLBACK"));
+  if (!keep_transaction && Pq().PQtransactionStatus(pg_) == PQTRANS_INERROR) {
+    Pq().PQclear(Pq().PQexec(pg_, "ROLLBACK"));
     fallen_ = true;
   }
   return r;
 }
 
 SqlResult PgConnection::Exec(const std::string& sql) {
-  PGresult* r = PQexec(pg_, sql.c_str());
-  const ExecStatusType status = PQresultStatus(r);
+  PGresult* r = Pq().PQexec(pg_, sql.c_str());
+  const ExecStatusType status = Pq().PQresultStatus(r);
   SqlResult out = SqlResult::kOk;
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) out = Failed(r);
-  PQclear(r);
+  Pq().PQclear(r);
   return out;
 }
 
@@ -350,12 +351,12 @@ PGresult* PgConnection::Query(const std::string& sql, const std::vector<std::str
   const std::string text = Numbered(sql, &n);
   std::vector<const char*> values;
   for (const auto& p : params) values.push_back(p.c_str());
-  PGresult* r = PQexecParams(pg_, text.c_str(), static_cast<int>(values.size()), nullptr,
+  PGresult* r = Pq().PQexecParams(pg_, text.c_str(), static_cast<int>(values.size()), nullptr,
                              values.data(), nullptr, nullptr, 0);
-  const ExecStatusType status = PQresultStatus(r);
+  const ExecStatusType status = Pq().PQresultStatus(r);
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
   Failed(r);
-  PQclear(r);
+  Pq().PQclear(r);
   return nullptr;
 }
 
@@ -364,7 +365,7 @@ std::unique_ptr<PgStatement> PgConnection::PrepareOne(const std::string& sql) {
     std::string drop;
     for (const auto& name : *dropped_) drop += "DEALLOCATE \"" + name + "\"; ";
     dropped_->clear();
-    PQclear(PQexec(pg_, drop.c_str()));
+    Pq().PQclear(Pq().PQexec(pg_, drop.c_str()));
   }
   int n = 0;
   std::string text = Numbered(sql, &n);
@@ -376,10 +377,10 @@ std::unique_ptr<PgStatement> PgConnection::PrepareOne(const std::string& sql) {
     kind = PgStatement::Kind::kUpdate;
   }
   const std::string name = "tolva" + std::to_string(++serial_);
-  PGresult* r = PQprepare(pg_, name.c_str(), text.c_str(), n, nullptr);
-  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+  PGresult* r = Pq().PQprepare(pg_, name.c_str(), text.c_str(), n, nullptr);
+  const bool ok = Pq().PQresultStatus(r) == PGRES_COMMAND_OK;
   if (!ok) Failed(r);
-  PQclear(r);
+  Pq().PQclear(r);
   if (!ok) return nullptr;
   auto s = std::make_unique<PgStatement>(*this, name, n, kind);
   s->dropped_ = dropped_;
@@ -414,10 +415,10 @@ SqlResult PgConnection::Begin(bool /*write*/, int wait_ms) {
     lock = Query("SELECT pg_advisory_xact_lock(?)", {std::to_string(kWriterLock)});
   if (lock == nullptr) {  // the failure took the transaction back
     fallen_ = false;
-    if (InTransaction()) PQclear(PQexec(pg_, "ROLLBACK"));
+    if (InTransaction()) Pq().PQclear(Pq().PQexec(pg_, "ROLLBACK"));
     return last_ == SqlResult::kBusy ? SqlResult::kBusy : SqlResult::kFailed;
   }
-  PQclear(lock);
+  Pq().PQclear(lock);
   return Exec("SET LOCAL lock_timeout = 0");
 }
 
@@ -436,7 +437,7 @@ SqlResult PgConnection::Rollback() {
 }
 
 bool PgConnection::InTransaction() {
-  const PGTransactionStatusType t = PQtransactionStatus(pg_);
+  const PGTransactionStatusType t = Pq().PQtransactionStatus(pg_);
   return t == PQTRANS_INTRANS || t == PQTRANS_INERROR || t == PQTRANS_ACTIVE;
 }
 

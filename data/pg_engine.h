@@ -21,13 +21,12 @@
 // Only data/*.cc include this.
 #pragma once
 
-#include <libpq-fe.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/libpq_loaded.h"
 #include "data/sql_engine.h"
 
 namespace tolva {
@@ -98,7 +97,7 @@ class PgStatement final : public SqlStatement {
 
 class PgConnection final : public SqlConnection {
  public:
-  static constexpr int kFirstBatch = 64;
+  static constexpr int kFirstBatch = 32;
   static constexpr int kMaxBatch = 4096;
 
   // Connects with the libpq connection string or URI `conninfo`; null with

@@ -1,6 +1,5 @@
 #include "data/pg_folder_lock.h"
 
-#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,8 +36,8 @@ struct DatabaseFolderLock::Impl {
   std::string One(const std::string& sql, const std::vector<std::string>& params = {}) {
     PGresult* r = pg->Query(sql, params);
     if (r == nullptr) return "";
-    std::string v = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-    PQclear(r);
+    std::string v = Pq().PQntuples(r) > 0 ? Pq().PQgetvalue(r, 0, 0) : "";
+    Pq().PQclear(r);
     return v;
   }
   FolderLockResult Unavailable() {
@@ -153,17 +152,17 @@ std::vector<FolderWorker> DatabaseFolderLock::Workers(const std::string&) {
       "a.application_name LIKE 'tolva %' ORDER BY a.backend_start, a.pid",
       {kClaimKey});
   if (r == nullptr) return out;
-  for (int i = 0; i < PQntuples(r); ++i) {
-    const std::string name = PQgetvalue(r, i, 0);
+  for (int i = 0; i < Pq().PQntuples(r); ++i) {
+    const std::string name = Pq().PQgetvalue(r, i, 0);
     FolderWorker w;
     w.pid = std::atoi(name.c_str() + 6);
     if (auto sp = name.find(' ', 6); sp != std::string::npos) w.doing = name.substr(sp + 1);
-    w.user = PQgetvalue(r, i, 1);
-    w.since = std::atoll(PQgetvalue(r, i, 2));
-    w.exclusive = PQgetvalue(r, i, 3)[0] == 't';
+    w.user = Pq().PQgetvalue(r, i, 1);
+    w.since = std::atoll(Pq().PQgetvalue(r, i, 2));
+    w.exclusive = Pq().PQgetvalue(r, i, 3)[0] == 't';
     out.push_back(std::move(w));
   }
-  PQclear(r);
+  Pq().PQclear(r);
   return out;
 }
 

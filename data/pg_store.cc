@@ -114,9 +114,9 @@ static bool Connected(DataStore::Impl& s, const char* message, const char* file,
       "('pg_catalog', 'information_schema'))",
       {kSchema});
   if (!r) s.FailEngine(message, file);
-  const bool schema = std::atoll(PQgetvalue(r, 0, 0)) > 0;
-  const bool any = std::atoll(PQgetvalue(r, 0, 1)) > 0;
-  PQclear(r);
+  const bool schema = std::atoll(Pq().PQgetvalue(r, 0, 0)) > 0;
+  const bool any = std::atoll(Pq().PQgetvalue(r, 0, 1)) > 0;
+  Pq().PQclear(r);
   if (!schema) {
     if (any)
       s.Fail(message, kErrInvalidDataFile, 0,
@@ -128,8 +128,8 @@ static bool Connected(DataStore::Impl& s, const char* message, const char* file,
                {"FORMAT"});
   if (!r) s.Fail(message, kErrInvalidDataFile, 0,
                  "the database is not ours: its schema \"tolva\" has no layout", file);
-  const std::string format = PQntuples(r) == 1 ? PQgetvalue(r, 0, 0) : "";
-  PQclear(r);
+  const std::string format = Pq().PQntuples(r) == 1 ? Pq().PQgetvalue(r, 0, 0) : "";
+  Pq().PQclear(r);
   if (format != FormatValue())
     s.Fail(message, kErrInvalidDeclaration, 0,
            "the database is not ours or of another layout (" +
@@ -150,11 +150,11 @@ void DataStore::Impl::OpenOnServer(RecordFile::Impl& f, const char* message) {
                            {name});
     if (!r) FailEngine(message, name);
     const auto expected = f.layout.LayoutRows();
-    const int n = PQntuples(r);
+    const int n = Pq().PQntuples(r);
     bool same = n == static_cast<int>(expected.size());
     for (int i = 0; same && i < n; ++i)
-      same = expected[i].first == PQgetvalue(r, i, 0) && expected[i].second == PQgetvalue(r, i, 1);
-    PQclear(r);
+      same = expected[i].first == Pq().PQgetvalue(r, i, 0) && expected[i].second == Pq().PQgetvalue(r, i, 1);
+    Pq().PQclear(r);
     if (n == 0) ours = false;
     else if (!same)
       Fail(message, kErrInvalidDeclaration, 0, "stored record layout differs from the declaration",
@@ -192,13 +192,13 @@ void DataStore::Impl::CreateOnServer(RecordFile::Impl& f) {
   if (ok && !ours) {
     PGresult* r = pg.Query(insert, {"", "FORMAT", FormatValue()});
     ok = r != nullptr;
-    PQclear(r);
+    Pq().PQclear(r);
   }
   for (const auto& [item, value] : f.layout.LayoutRows()) {
     if (!ok) break;
     PGresult* r = pg.Query(insert, {name, item, value});
     ok = r != nullptr;
-    PQclear(r);
+    Pq().PQclear(r);
   }
   if (ok) ok = pg.Commit() == SqlResult::kOk;
   if (!ok) {

@@ -33,9 +33,15 @@ void RecordFile::Impl::DropCursor() {
 }
 
 void RecordFile::Impl::Pin() {
-  if (!open || !pin || pin->Running()) return;
+  if (!open) return;
+  if (!pin) {
+    held = true;
+    return;
+  }
+  if (pin->Running()) return;
   // Only a saving: a pin that does not take is let go.
-  if (pin->Step() != SqlResult::kRow) pin->Reset();
+  held = pin->Step() == SqlResult::kRow;
+  if (!held) pin->Reset();
 }
 
 void RecordFile::Impl::Step() {
@@ -107,8 +113,9 @@ void RecordFile::Impl::TakeCursorRow(int dir) {
 // the trail holds it afterwards. Only at the trail's end is the file read.
 bool RecordFile::Impl::Ahead(int dir) {
   // Without the pin another connection could write between two reads, and
-  // the trail would show what is gone.
-  if (trail_n > 0 && !(pin && pin->Running())) DropCursor();
+  // the trail would show what is gone. (A server's engine has no pins: its
+  // trail is kept until LetGo, as the pins are.)
+  if (trail_n > 0 && !held) DropCursor();
   const int next = trail_at + dir;
   if (trail_n > 0 && next >= 0 && next < trail_n) return true;
   // The cursor runs from the trail's end; off the trail, start a new one.

@@ -63,6 +63,7 @@ void RecordFile::Impl::PrepareStatements() {
 
 void RecordFile::Impl::FinalizeStatements() {
   DropCursor();
+  held = false;
   for (Prepared* s :
        {&insert, &insert_whole, &insert_at, &update, &remove, &by_recno, &count_all, &pin})
     s->Finalize();

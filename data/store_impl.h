@@ -89,6 +89,10 @@ struct RecordFile::Impl {
   const FileLayout& layout;
   void* buffer;
   bool open = false;
+  // Whether what it reads is held from one operation to the next, so that
+  // the trail may stand: its pin is stepped (SQLite), or the store has not
+  // let go since (a server's engine, without pins).
+  bool held = false;
   std::string schema;  // "main" or the name the file is attached as; on a server, ours
   std::string count_table;  // where its kept count is, quoted for SQL text
 
