@@ -256,157 +256,6 @@ TEST(ActivityStatements, ALongMonthTakesTwoPages) {
   EXPECT_NE(LineOf(pages[1], "INV345"), "");
 }
 
-// Every statement reconciles over random months: previous balance +
-// charges - payments = amount due = the account history's closing balance
-// = the summary report's total for that customer.
-TEST(ActivityStatements, EveryStatementReconciles) {
-  const int64_t kCents[] = {8715, 6544, 7, 14332, 2171, 10007, 99};
-  for (unsigned seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    ScratchDir dir;
-    const std::vector<std::string> customers = {"A1", "B2", "C3", "D4"};
-    OnDay(dir.path(), Day(2026, 12, 1), [&](Context& ctx) {
-      for (const std::string& c : customers)
-        testing::Add(ctx, Customer{.cusno = c, .name = "CUSTOMER " + c}.record());
-    });
-    for (int32_t day = Day(2026, 12, 1); day <= Day(2027, 1, 31); day += 3) {
-      OnDay(dir.path(), day, [&](Context& ctx) {
-        for (int n = 0; n < 3; ++n) {
-          const std::string& c = customers[random() % customers.size()];
-          const double amount = static_cast<double>(kCents[random() % 7]) / 100;
-          switch (random() % 6) {
-            case 0: case 1:
-              testing::Add(ctx, Item(c, day - static_cast<int32_t>(random() % 40), amount,
-                                     "R" + std::to_string(random() % 1000)));
-              break;
-            case 2:
-              testing::Add(ctx, Item(c, day, -amount, "CR"));
-              break;
-            case 3:
-              testing::Add(ctx, Payment(c, day, amount * (1 + random() % 3)));
-              break;
-            case 4:  // an edit of the customer's first item
-            case 5: {
-              ctx.REC = RecRecord{};
-              ctx.REC.CUSNO = c;
-              ctx.files.REC().SetOrderPosition(KeyId::REC_TRANACTNDX);
-              ctx.files.REC().Next();
-              if (ctx.files.ErrorCode() != 0 || !(ctx.REC.CUSNO == Str<5>(c))) break;
-              if (random() % 2) {
-                ctx.REC.AMOUNT = amount;
-                ctx.files.REC().Put();
-              } else {
-                ctx.files.REC().Delete();
-              }
-              break;
-            }
-          }
-        }
-      });
-      if (random() % 3 == 0) Post(dir.path(), day);
-    }
-    const CommandResult summary = RunTolva({"print", "summary", "-o", "-"}, dir.path(), kJanuary);
-    ASSERT_EQ(summary.status, 0) << summary.err;
-    const std::vector<testing::TextPage> pages = Statements(dir.path(), {"--all"});
-    ASSERT_EQ(pages.size(), customers.size());
-    FilesContext f(dir.path(), Day(2027, 2, 2));
-    for (size_t i = 0; i < customers.size(); ++i) {
-      const std::string& c = customers[i];
-      SCOPED_TRACE(c + ":\n" + Joined(pages[i]));
-      const AccountStory story = ReadAccountStory(f.ctx, Str<5>(c), Day(2027, 1, 1), 0);
-      ASSERT_TRUE(story.whole());
-      const ActivityStatement s = StatementFromStory(story);
-      EXPECT_EQ(s.previous + s.charges - s.payments, s.amount_due);
-      EXPECT_EQ(s.amount_due, story.closing);
-      EXPECT_EQ(s.amount_due, story.on_file);
-      // What is printed says the same: the previous balance, the totals,
-      // the amount due; and the summary's total.
-      auto words = [](const std::string& line) {
-        std::vector<std::string> w;
-        std::istringstream in(line);
-        for (std::string x; in >> x;) w.push_back(x);
-        return w;
-      };
-      EXPECT_EQ(words(LineOf(pages[i], "PREVIOUS BALANCE")).back(), StatementMoney(s.previous));
-      const std::vector<std::string> totals = words(LineOf(pages[i], "TOTALS"));
-      ASSERT_EQ(totals.size(), 3u);
-      EXPECT_EQ(totals[1], StatementMoney(s.charges));
-      EXPECT_EQ(totals[2], StatementMoney(s.payments));
-      const std::string due = LineOf(pages[i], s.amount_due < 0 ? "CREDIT BALANCE" : "AMOUNT DUE");
-      EXPECT_EQ(words(due).back(), StatementMoney(s.amount_due));
-      // The summary prints the customer's number, then its total; a
-      // customer whose items are all settled it leaves out.
-      std::string printed = "0.00";
-      const testing::TextPage summary_lines = testing::PaperPages(summary.out, 66).at(0);
-      for (size_t at = 0; at + 1 < summary_lines.size(); ++at)
-        if (summary_lines[at].starts_with("    " + c + " ")) {
-          const std::vector<std::string> total = words(summary_lines[at + 1]);
-          ASSERT_GE(total.size(), 2u) << summary.out;
-          EXPECT_EQ(total[total.size() - 2], "TOTAL");
-          printed = total.back();
-        }
-      std::string expected = StatementMoney(s.amount_due);
-      std::erase(expected, ',');
-      EXPECT_EQ(printed, expected);
-    }
-  }
-}
-
-TEST(ActivityStatements, BadInputIsRefused) {
-  ScratchDir dir;
-  TypeInTheMonth(dir.path());
-  const struct {
-    std::vector<std::string> args;
-    int status;
-    std::string says;
-  } kCases[] = {
-      {{"--from", "2027-02-01", "--to", "2027-01-31"}, 2, "first day comes after its last"},
-      {{"--from", "2027-03-01"}, 2, "first day comes after its last"},
-      {{"--from", "2027-02-30"}, 2, "--from"},
-      {{"--to", "2100-01-01"}, 2, "--to"},
-      {{"--to", "soon"}, 2, "--to"},
-      {{"--format", "9"}, 1, "there is no company format \"9\" nor \"09\""},
-      {{"--last-date", "2027-01-31"}, 2, "--last-date does not apply to activity-statements"},
-  };
-  for (const auto& c : kCases) {
-    std::vector<std::string> args = {"print", "activity-statements", "-o", "-"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const CommandResult r = RunTolva(args, dir.path(), kJanuary);
-    std::string joined;
-    for (const std::string& a : c.args) joined += a + " ";
-    EXPECT_EQ(r.status, c.status) << joined << r.err;
-    EXPECT_NE(r.err.find(c.says), std::string::npos) << joined << r.err;
-    EXPECT_EQ(r.out, "") << joined;
-  }
-  const CommandResult r = RunTolva({"print", "letter-statements", "--statement-date", "X",
-                                    "--format", "1", "--last-date", "1/1/27", "--all"},
-                                   dir.path(), kJanuary);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("--all does not apply to letter-statements"), std::string::npos) << r.err;
-}
-
-// A file another tool changed: the statement says its balance is not
-// sure, and the command says so and fails.
-TEST(ActivityStatements, AStoryTheJournalCannotVouchForIsSaid) {
-  ScratchDir dir;
-  TypeInTheMonth(dir.path());
-  testing::RunSql(dir.path(), "RECVABLE.DAT",
-                  "UPDATE RECVABLE SET AMOUNT = 0.08 WHERE AMOUNT BETWEEN 0.06 AND 0.075");
-  const CommandResult r = RunTolva({"print", "activity-statements", "--from", "2027-01-01",
-                                    "-o", "-"},
-                                   dir.path(), kJanuary);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "tolva: print activity-statements: C0001: THE FILE DIFFERS FROM THE JOURNAL: THE "
-            "OPEN ITEMS ADD UP TO 78.23\n");
-  const std::vector<testing::TextPage> pages = testing::PaperPages(r.out, 66);
-  ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(LineOf(pages[0], "THE FILE DIFFERS"),
-            " THE FILE DIFFERS FROM THE JOURNAL: THE OPEN ITEMS ADD UP TO 78.23");
-  EXPECT_EQ(LineOf(pages[1], "THE FILE DIFFERS"), "");
-}
-
 // The words of a text page or of a PDF's page, sorted, without the
 // rules: runs of "=", "-" and "_" are drawn as lines in the PDF.
 using Words = std::vector<std::string>;
@@ -543,6 +392,166 @@ void CheckStatementPdf(const std::string& pdf, const std::vector<testing::TextPa
   ASSERT_FALSE(due.empty());
   EXPECT_EQ(CentsOf(previous.back()) + CentsOf(totals[1]) - CentsOf(totals[2]),
             CentsOf(due.back()));
+}
+
+// Every statement reconciles over random months: previous balance +
+// charges - payments = amount due = the account history's closing balance
+// = the summary report's total for that customer.
+TEST(ActivityStatements, EveryStatementReconciles) {
+  const int64_t kCents[] = {8715, 6544, 7, 14332, 2171, 10007, 99};
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    ScratchDir dir;
+    const std::vector<std::string> customers = {"A1", "B2", "C3", "D4"};
+    OnDay(dir.path(), Day(2026, 12, 1), [&](Context& ctx) {
+      for (const std::string& c : customers)
+        testing::Add(ctx, Customer{.cusno = c, .name = "CUSTOMER " + c}.record());
+    });
+    for (int32_t day = Day(2026, 12, 1); day <= Day(2027, 1, 31); day += 3) {
+      OnDay(dir.path(), day, [&](Context& ctx) {
+        for (int n = 0; n < 3; ++n) {
+          const std::string& c = customers[random() % customers.size()];
+          const double amount = static_cast<double>(kCents[random() % 7]) / 100;
+          switch (random() % 6) {
+            case 0: case 1:
+              testing::Add(ctx, Item(c, day - static_cast<int32_t>(random() % 40), amount,
+                                     "R" + std::to_string(random() % 1000)));
+              break;
+            case 2:
+              testing::Add(ctx, Item(c, day, -amount, "CR"));
+              break;
+            case 3:
+              testing::Add(ctx, Payment(c, day, amount * (1 + random() % 3)));
+              break;
+            case 4:  // an edit of the customer's first item
+            case 5: {
+              ctx.REC = RecRecord{};
+              ctx.REC.CUSNO = c;
+              ctx.files.REC().SetOrderPosition(KeyId::REC_TRANACTNDX);
+              ctx.files.REC().Next();
+              if (ctx.files.ErrorCode() != 0 || !(ctx.REC.CUSNO == Str<5>(c))) break;
+              if (random() % 2) {
+                ctx.REC.AMOUNT = amount;
+                ctx.files.REC().Put();
+              } else {
+                ctx.files.REC().Delete();
+              }
+              break;
+            }
+          }
+        }
+      });
+      if (random() % 3 == 0) Post(dir.path(), day);
+    }
+    const CommandResult summary = RunTolva({"print", "summary", "-o", "-"}, dir.path(), kJanuary);
+    ASSERT_EQ(summary.status, 0) << summary.err;
+    const std::vector<testing::TextPage> pages = Statements(dir.path(), {"--all"});
+    ASSERT_EQ(pages.size(), customers.size());
+    // The PDF of each says the same and adds up.
+    std::filesystem::create_directory(dir.path() / "out");
+    const CommandResult pdf = RunTolva({"print", "activity-statements", "--from", "2027-01-01",
+                                        "--to", "2027-01-31", "--all", "--pdf", "out/"},
+                                       dir.path(), kJanuary);
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    for (size_t i = 0; i < customers.size(); ++i)
+      CheckStatementPdf(dir.path().string() + "/out/ACTSTMT-" + customers[i] + "-2027-01-31.pdf",
+                        {pages[i]});
+    FilesContext f(dir.path(), Day(2027, 2, 2));
+    for (size_t i = 0; i < customers.size(); ++i) {
+      const std::string& c = customers[i];
+      SCOPED_TRACE(c + ":\n" + Joined(pages[i]));
+      const AccountStory story = ReadAccountStory(f.ctx, Str<5>(c), Day(2027, 1, 1), 0);
+      ASSERT_TRUE(story.whole());
+      const ActivityStatement s = StatementFromStory(story);
+      EXPECT_EQ(s.previous + s.charges - s.payments, s.amount_due);
+      EXPECT_EQ(s.amount_due, story.closing);
+      EXPECT_EQ(s.amount_due, story.on_file);
+      // What is printed says the same: the previous balance, the totals,
+      // the amount due; and the summary's total.
+      auto words = [](const std::string& line) {
+        std::vector<std::string> w;
+        std::istringstream in(line);
+        for (std::string x; in >> x;) w.push_back(x);
+        return w;
+      };
+      EXPECT_EQ(words(LineOf(pages[i], "PREVIOUS BALANCE")).back(), StatementMoney(s.previous));
+      const std::vector<std::string> totals = words(LineOf(pages[i], "TOTALS"));
+      ASSERT_EQ(totals.size(), 3u);
+      EXPECT_EQ(totals[1], StatementMoney(s.charges));
+      EXPECT_EQ(totals[2], StatementMoney(s.payments));
+      const std::string due = LineOf(pages[i], s.amount_due < 0 ? "CREDIT BALANCE" : "AMOUNT DUE");
+      EXPECT_EQ(words(due).back(), StatementMoney(s.amount_due));
+      // The summary prints the customer's number, then its total; a
+      // customer whose items are all settled it leaves out.
+      std::string printed = "0.00";
+      const testing::TextPage summary_lines = testing::PaperPages(summary.out, 66).at(0);
+      for (size_t at = 0; at + 1 < summary_lines.size(); ++at)
+        if (summary_lines[at].starts_with("    " + c + " ")) {
+          const std::vector<std::string> total = words(summary_lines[at + 1]);
+          ASSERT_GE(total.size(), 2u) << summary.out;
+          EXPECT_EQ(total[total.size() - 2], "TOTAL");
+          printed = total.back();
+        }
+      std::string expected = StatementMoney(s.amount_due);
+      std::erase(expected, ',');
+      EXPECT_EQ(printed, expected);
+    }
+  }
+}
+
+TEST(ActivityStatements, BadInputIsRefused) {
+  ScratchDir dir;
+  TypeInTheMonth(dir.path());
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  } kCases[] = {
+      {{"--from", "2027-02-01", "--to", "2027-01-31"}, 2, "first day comes after its last"},
+      {{"--from", "2027-03-01"}, 2, "first day comes after its last"},
+      {{"--from", "2027-02-30"}, 2, "--from"},
+      {{"--to", "2100-01-01"}, 2, "--to"},
+      {{"--to", "soon"}, 2, "--to"},
+      {{"--format", "9"}, 1, "there is no company format \"9\" nor \"09\""},
+      {{"--last-date", "2027-01-31"}, 2, "--last-date does not apply to activity-statements"},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> args = {"print", "activity-statements", "-o", "-"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CommandResult r = RunTolva(args, dir.path(), kJanuary);
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    EXPECT_EQ(r.status, c.status) << joined << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << joined << r.err;
+    EXPECT_EQ(r.out, "") << joined;
+  }
+  const CommandResult r = RunTolva({"print", "letter-statements", "--statement-date", "X",
+                                    "--format", "1", "--last-date", "1/1/27", "--all"},
+                                   dir.path(), kJanuary);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--all does not apply to letter-statements"), std::string::npos) << r.err;
+}
+
+// A file another tool changed: the statement says its balance is not
+// sure, and the command says so and fails.
+TEST(ActivityStatements, AStoryTheJournalCannotVouchForIsSaid) {
+  ScratchDir dir;
+  TypeInTheMonth(dir.path());
+  testing::RunSql(dir.path(), "RECVABLE.DAT",
+                  "UPDATE RECVABLE SET AMOUNT = 0.08 WHERE AMOUNT BETWEEN 0.06 AND 0.075");
+  const CommandResult r = RunTolva({"print", "activity-statements", "--from", "2027-01-01",
+                                    "-o", "-"},
+                                   dir.path(), kJanuary);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "tolva: print activity-statements: C0001: THE FILE DIFFERS FROM THE JOURNAL: THE "
+            "OPEN ITEMS ADD UP TO 78.23\n");
+  const std::vector<testing::TextPage> pages = testing::PaperPages(r.out, 66);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(LineOf(pages[0], "THE FILE DIFFERS"),
+            " THE FILE DIFFERS FROM THE JOURNAL: THE OPEN ITEMS ADD UP TO 78.23");
+  EXPECT_EQ(LineOf(pages[1], "THE FILE DIFFERS"), "");
 }
 
 // The statements' PDF, the run's file and each customer's, beside the
