@@ -294,7 +294,7 @@ void Import::Row(long line, const std::vector<std::string>& values) {
 void Import::Store(const char* record) {
   Context& ctx = adding_->ctx();
   std::memcpy(RecordBuffer(ctx, layout_.id), record, layout_.buffer_size);
-  ctx.files.file(layout_.id).Add();
+  ctx.files.file(layout_.id).AddBatched();
   add_failed_ = ctx.files.ErrorCode() != 0;
 }
 
