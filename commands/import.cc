@@ -4,10 +4,11 @@
 // one unit or none.
 //
 // The CSV is read a piece at a time and each sound row is added as it is
-// read, so that memory stays the same whatever the file's size; a bad row
-// stops the adding, the rest is still checked and told, and the unit is
-// rolled back. A folder without its files is checked against nothing, then
-// made and the file read a second time to add.
+// read (the record layer writing the adds a batch to a statement,
+// RecordFile::AddBatched), so that memory stays the same whatever the
+// file's size; a bad row stops the adding, the rest is still checked and
+// told, and the unit is rolled back. A folder without its files is checked
+// against nothing, then made and the file read a second time to add.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstring>
