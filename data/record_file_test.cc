@@ -540,7 +540,9 @@ TEST_F(RecordFileTest, BatchedAddsAreAddsOneByOne) {
         EXPECT_EQ(side.files->ErrorCode(), 0);
         EXPECT_EQ(side.buffer->REF, "R69");
       }
-      if (i == 139) EXPECT_EQ(rec.Records(), 2 + 140);
+      if (i == 139) {
+        EXPECT_EQ(rec.Records(), 2 + 140);
+      }
     }
     side.files->CommitUnit();
     EXPECT_EQ(rec.Records(), 2 + kAdds);
