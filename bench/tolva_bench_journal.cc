@@ -112,7 +112,7 @@ int ImportUnit(const JobArgs& a) {
     ctx.files.BeginWholeUnit();
     for (const RecRecord& r : charges) {
       ctx.REC = r;
-      rec.Add();
+      rec.AddBatched();
     }
     ctx.files.CommitUnit();
     seconds.push_back(SecondsSince(start));

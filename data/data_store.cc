@@ -263,6 +263,7 @@ void DataStore::Impl::Fail(const char* message, int fail_code, int os_code, std:
   if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   in_unit = false;
   whole_unit = false;
+  DropHeldAdds();
   if (journal) journal->EndUnit();
   PinAll();
   for (auto* f : impls)
@@ -344,6 +345,7 @@ void DataStore::CommitUnit() {
   Impl& s = *impl_;
   s.code = 0;
   if (!s.in_unit) return;
+  s.WriteHeldAdds();
   s.journal->Flush();
   s.whole_unit = false;
   if (int rc = s.Exec(s.commit); rc != SQLITE_OK) s.FailSqlite("ERROR IN COMMIT", rc, "");
@@ -355,6 +357,7 @@ void DataStore::RollbackUnit() {
   Impl& s = *impl_;
   s.code = 0;
   if (!s.in_unit) return;
+  s.DropHeldAdds();
   s.Quiesce();
   // A failed add of a whole unit has taken the transaction back already.
   const bool gone = s.whole_unit && s.db && sqlite3_get_autocommit(s.db);

@@ -14,6 +14,7 @@ namespace tolva {
 static constexpr int64_t kBeforeEveryRecno = INT64_MIN;
 
 void RecordFile::Impl::Start(const char* op) {
+  store->WriteHeldAdds();  // every operation sees the adds asked for before it
   store->code = 0;
   store->op = op;
   if (!store->pinned) store->PinAll();  // taken again after LetGo
@@ -137,6 +138,7 @@ void RecordFile::Impl::RunPastFirst() {
 
 int64_t RecordFile::Impl::Count() {
   if (!open) return 0;
+  store->WriteHeldAdds();
   if (count < 0) {
     int rc = sqlite3_step(count_all.get());
     if (rc != SQLITE_ROW) {
