@@ -5,8 +5,10 @@
 //                and JOURNAL.DAT made, the journal's opening entry written
 //                (every record); timed, once
 //   form-save    a form's save: one add, and one rewrite of a charge, each
-//                a write of its own that is durable when it returns, as the
-//                forms make them; on and off in turns, a sample each
+//                in a save's unit as the forms make them (the write locks
+//                taken, the commit durable when it returns, the read locks
+//                let go of after it), and one add outside a save (a
+//                transaction of its own); on and off in turns, a sample each
 //   import       what an import writes: the first N charges of the file
 //                added again in one whole unit, as the import adds them,
 //                into a fresh copy each run; with
@@ -19,6 +21,7 @@
 //                the same journal entries read bare
 //                (tolva_bench_period_scan.cc)
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,6 +50,20 @@ int FirstStart(const JobArgs& a) {
   return 0;
 }
 
+// One save as a form makes it, in microseconds: the unit that takes the
+// write locks, the write, the commit; then the read locks let go of, as
+// the console does while it waits for the operator's next key.
+template <typename Write>
+double Save(Context& ctx, Write write) {
+  const Clock::time_point start = Clock::now();
+  if (!ctx.files.BeginSave(30000)) std::_Exit(1);
+  write();
+  if (!ctx.files.EndSave(&ctx.files.REC())) std::_Exit(1);
+  const double micros = SecondsSince(start) * 1e6;
+  ctx.files.LetGo();
+  return micros;
+}
+
 int FormSave(const JobArgs& a) {
   const std::string copy = a.work + "/form-save";
   std::filesystem::remove_all(copy);
@@ -56,7 +73,7 @@ int FormSave(const JobArgs& a) {
   OpenFiles(ctx);
   RecordFile& rec = ctx.files.REC();
   Picker pick(7);
-  std::vector<double> add[2], put[2];  // [0] journal off, [1] on
+  std::vector<double> add[2], put[2], lone[2];  // [0] journal off, [1] on
   const int n = std::max(4, std::min(a.reps, 400));
   for (int i = 0; i < n; ++i) {
     const bool on = i % 2 == 1;
@@ -68,20 +85,24 @@ int FormSave(const JobArgs& a) {
     ctx.REC.REF = "B" + std::to_string(i);
     ctx.REC.DESC = "SALE";
     ctx.REC.AMOUNT = 87.15;
-    Clock::time_point start = Clock::now();
-    rec.Add();
-    add[on].push_back(SecondsSince(start) * 1e6);
+    add[on].push_back(Save(ctx, [&] { rec.Add(); }));
     rec.Get(1 + static_cast<int32_t>(pick.Below(rec.Records())));
     ctx.REC.AMOUNT = ctx.REC.AMOUNT + 0.07;
-    start = Clock::now();
-    rec.Put();
-    put[on].push_back(SecondsSince(start) * 1e6);
+    put[on].push_back(Save(ctx, [&] { rec.Put(); }));
+    // The same add made outside a save: a transaction of its own.
+    ctx.REC.REF = "L" + std::to_string(i);
+    const Clock::time_point start = Clock::now();
+    rec.Add();
+    lone[on].push_back(SecondsSince(start) * 1e6);
+    ctx.files.LetGo();
   }
   ctx.files.Journal().SetRecording(true);
   EmitSamples("add_off", add[0]);
   EmitSamples("add_on", add[1]);
   EmitSamples("put_off", put[0]);
   EmitSamples("put_on", put[1]);
+  EmitSamples("lone_off", lone[0]);
+  EmitSamples("lone_on", lone[1]);
   EmitPeakMemory();
   return 0;
 }
