@@ -14,10 +14,13 @@ namespace tolva {
 namespace {
 
 // Column `i` into `*v`, in the room it already has: a reader of many
-// changes makes no string anew for each.
+// changes makes no string anew for each. The column's value is taken once,
+// its bytes and length from that: one call into the statement, not two
+// (the connection is used by one thread, as an unprotected value asks).
 void Text(sqlite3_stmt* s, int i, bool trim, std::string* v) {
-  const char* p = static_cast<const char*>(sqlite3_column_blob(s, i));
-  size_t n = p ? static_cast<size_t>(sqlite3_column_bytes(s, i)) : 0;
+  sqlite3_value* value = sqlite3_column_value(s, i);
+  const char* p = static_cast<const char*>(sqlite3_value_blob(value));
+  size_t n = p ? static_cast<size_t>(sqlite3_value_bytes(value)) : 0;
   if (trim)
     while (n > 0 && p[n - 1] == ' ') --n;
   v->resize(n);
@@ -109,16 +112,26 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
     Text(e, 6, true, &line.source);
     line.run = sqlite3_column_int(e, 7);
   };
+  // The file of the change before, which the next one mostly shares: its
+  // name is then not looked up again.
+  std::string last_file_name;
+  bool last_known = false;
+  FileId last_file = FileId::REC;
   auto read_change = [&] {
     line.has_change = true;
     line.seq = sqlite3_column_int(c, 1);
     Text(c, 2, true, &line.file_name);
-    line.known_file = false;
-    for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON})
-      if (line.file_name == LayoutOf(id).file_name) {
-        line.file = id;
-        line.known_file = true;
-      }
+    if (line.file_name != last_file_name || last_file_name.empty()) {
+      last_file_name = line.file_name;
+      last_known = false;
+      for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON})
+        if (line.file_name == LayoutOf(id).file_name) {
+          last_file = id;
+          last_known = true;
+        }
+    }
+    line.known_file = last_known;
+    line.file = last_known ? last_file : FileId::REC;
     line.recno = sqlite3_column_int(c, 3);
     Text(c, 4, true, &line.action);
     Text(c, 5, false, &line.cusno);
@@ -166,16 +179,22 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
       if (!FirstChangeOf(db, in, sqlite3_column_int64(e, 0), &first)) return Failed(db, error);
       sqlite3_bind_int64(c, 3, first);
     }
-    crc = sqlite3_step(c);
+    // The entry of the change the statement stands on, read once a change.
+    int64_t at = 0;
+    auto next_change = [&] {
+      crc = sqlite3_step(c);
+      at = crc == SQLITE_ROW ? sqlite3_column_int64(c, 0) : 0;
+    };
+    next_change();
     for (; erc == SQLITE_ROW; erc = sqlite3_step(e)) {
       read_entry(e);
       bool any = false;
-      while (crc == SQLITE_ROW && sqlite3_column_int64(c, 0) < line.entry) crc = sqlite3_step(c);
-      while (crc == SQLITE_ROW && sqlite3_column_int64(c, 0) == line.entry) {
+      while (crc == SQLITE_ROW && at < line.entry) next_change();
+      while (crc == SQLITE_ROW && at == line.entry) {
         read_change();
         each(line);
         any = true;
-        crc = sqlite3_step(c);
+        next_change();
       }
       if (!any) each(line);
     }
