@@ -178,6 +178,10 @@ class Runner {
       s.sales_journal_scan = Fastest(s.sales_journal_scan,
                                      Job("journal", "sales-journal-scan", kRunsPerRound), round);
     }
+    Progress("the account history of a customer, the journal at twice the open items");
+    s.history_setup = Job("journal", "history-setup", 1);
+    for (int round = 0; round < heavy; ++round)
+      s.account_history = Fastest(s.account_history, Job("journal", "account-history", kRunsPerRound), round);
     for (const char* r : kReports) {
       Progress(std::string("report ") + r);
       in_turns("report", "baseline", r, s.reports[r], s.baselines[r]);

@@ -163,6 +163,13 @@ void PrintSize(const SizeRun& s) {
           "the last month; a past one " + Time(s.sales_journal.Get("past_seconds")) +
               " (baseline " + Time(s.sales_journal_scan.Get("past_seconds")) +
               "), reading the month after it for changes since");
+  JobLine("account history: slowest of 9 customers", s.account_history.Get("seconds"), 0,
+          s.account_history.PeakMiB(),
+          "median " + Time(s.account_history.Get("median_seconds")) + ", " +
+              Fixed(s.account_history.Get("lines"), 0, " lines at most; ") +
+              Grouped(static_cast<int64_t>(s.account_history.Get("changes"))) +
+              " journal changes, " +
+              Grouped(static_cast<int64_t>(s.account_history.Get("items"))) + " open items");
   for (const char* r : kReports) {
     const ChildRun& rep = s.reports.at(r);
     const ChildRun& fl = s.baselines.at(r);
@@ -325,6 +332,12 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
              s.sales_journal.Get("seconds") / s.sales_journal_scan.Get("seconds");
          *ok = ratio <= 2;
          return Fixed(ratio, 2, "x");
+       });
+  line("account history of a customer under 50 ms, journal at 2x the items", large,
+       [&](const SizeRun& s, bool* ok) {
+         const double seconds = s.account_history.Get("seconds");
+         *ok = seconds < 0.05;
+         return Time(seconds);
        });
   line("summary report >= 100x faster than ledger bal", large, [&](const SizeRun& s, bool* ok) {
     if (!s.ledger_ran) return std::string("-");
