@@ -170,6 +170,8 @@ void PrintSize(const SizeRun& s) {
               Grouped(static_cast<int64_t>(s.account_history.Get("changes"))) +
               " journal changes, " +
               Grouped(static_cast<int64_t>(s.account_history.Get("items"))) + " open items");
+  JobLine("  tolva account, a process", s.account_command.seconds, 0, s.account_command.PeakMiB(),
+          s.account_command.ok ? "the middle customer, to a file" : "FAILED");
   for (const char* r : kReports) {
     const ChildRun& rep = s.reports.at(r);
     const ChildRun& fl = s.baselines.at(r);

@@ -32,6 +32,7 @@ struct SizeRun {
   // journal holds twice as many changes as there are open items (seconds:
   // the slowest customer; median_seconds, lines, items, changes).
   ChildRun history_setup, account_history;
+  ChildRun account_command;  // `tolva account` of the middle customer, a process
   std::map<std::string, ChildRun> reports, baselines;
   // The printouts of kPdfReports as PDF: to one file (pdf:FILE), beside the
   // same printout as text in turns with it, and to a folder (pdf:FOLDER/).
