@@ -182,7 +182,8 @@ class Runner {
     Progress("the account history of a customer, the journal at twice the open items");
     s.history_setup = Job("journal", "history-setup", 1);
     for (int round = 0; round < heavy; ++round)
-      s.account_history = Fastest(s.account_history, Job("journal", "account-history", kRunsPerRound), round);
+      s.account_history =
+          Fastest(s.account_history, Job("journal", "account-history", kRunsPerRound), round);
     AccountCommand(s, heavy);
     for (const char* r : kReports) {
       Progress(std::string("report ") + r);

@@ -268,9 +268,9 @@ int HistorySetup(const JobArgs& a) {
     for (int64_t added = 0; rec.Records() < a.items;) {
       ctx.files.BeginWholeUnit();
       for (int32_t i = 0; i < kUnit && rec.Records() < a.items; ++i, ++added) {
-        ctx.REC = Charge(datagen::Today() + 1,
-                         datagen::CustomerNumber(pick.Below(customers), customers),
-                         "A" + std::to_string(added), static_cast<double>(pick.Below(100000) + 7) / 100);
+        ctx.REC =
+            Charge(datagen::Today() + 1, datagen::CustomerNumber(pick.Below(customers), customers),
+                   "A" + std::to_string(added), static_cast<double>(pick.Below(100000) + 7) / 100);
         rec.Add();
       }
       ctx.files.CommitUnit();
@@ -306,7 +306,8 @@ int AccountHistoryJob(const JobArgs& a) {
   size_t lines = 0;
   for (int rep = 0; rep < a.reps; ++rep) {
     for (int i = 0; i < kCustomers; ++i) {
-      const int64_t c = static_cast<int64_t>((i + 0.5) / kCustomers * static_cast<double>(customers));
+      const int64_t c =
+          static_cast<int64_t>((i + 0.5) / kCustomers * static_cast<double>(customers));
       Str<5> cusno;
       cusno = datagen::CustomerNumber(c, customers);
       std::filesystem::remove(out);

@@ -149,9 +149,10 @@ void PrintSize(const SizeRun& s) {
   JobLine("form's save: one rewrite", s.form_save.Get("put_on.median") / 1e6, 0, 0,
           "median; journal off " + Time(s.form_save.Get("put_off.median") / 1e6) + ", with it " +
               Fixed(s.form_save.Get("put_on.median") / s.form_save.Get("put_off.median"), 2, "x"));
-  JobLine("  one add outside a save", s.form_save.Get("lone_on.median") / 1e6, 0, 0,
-          "median; journal off " + Time(s.form_save.Get("lone_off.median") / 1e6) + ", with it " +
-              Fixed(s.form_save.Get("lone_on.median") / s.form_save.Get("lone_off.median"), 2, "x"));
+  JobLine(
+      "  one add outside a save", s.form_save.Get("lone_on.median") / 1e6, 0, 0,
+      "median; journal off " + Time(s.form_save.Get("lone_off.median") / 1e6) + ", with it " +
+          Fixed(s.form_save.Get("lone_on.median") / s.form_save.Get("lone_off.median"), 2, "x"));
   JobLine("import's unit: " + Grouped(static_cast<int64_t>(s.import_unit.Get("rows"))) + " adds",
           s.import_unit.Get("seconds"), 0, s.import_unit.PeakMiB(),
           "journal off " + Time(s.import_unit_off.Get("seconds")) + ", with it " +
@@ -168,8 +169,8 @@ void PrintSize(const SizeRun& s) {
           "median " + Time(s.account_history.Get("median_seconds")) + ", " +
               Fixed(s.account_history.Get("lines"), 0, " lines at most; ") +
               Grouped(static_cast<int64_t>(s.account_history.Get("changes"))) +
-              " journal changes, " +
-              Grouped(static_cast<int64_t>(s.account_history.Get("items"))) + " open items");
+              " journal changes, " + Grouped(static_cast<int64_t>(s.account_history.Get("items"))) +
+              " open items");
   JobLine("  tolva account, a process", s.account_command.seconds, 0, s.account_command.PeakMiB(),
           s.account_command.ok ? "the middle customer, to a file" : "FAILED");
   for (const char* r : kReports) {

@@ -176,7 +176,8 @@ int RecordFile::Impl::StepWrite(Statement& s) {
   int sys = rc == SQLITE_DONE ? 0 : sqlite3_system_errno(store->db);
   sqlite3_reset(s.get());
   // Outside a unit the write was a commit of one file (DataStore::Impl::Commit).
-  if (rc == SQLITE_DONE && sqlite3_get_autocommit(store->db) && store->SyncFolder(&sys) != SQLITE_OK)
+  if (rc == SQLITE_DONE && sqlite3_get_autocommit(store->db) &&
+      store->SyncFolder(&sys) != SQLITE_OK)
     rc = SQLITE_IOERR_DIR_FSYNC;
   if (rc == SQLITE_DONE) return rc;
   if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {

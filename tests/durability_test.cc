@@ -40,7 +40,8 @@ Commits ReadTrace(const std::string& path) {
     const std::string at = " (line " + std::to_string(n) + ": " + line + ")";
     const bool journal = line.rfind("journal ", 0) == 0, super = line.rfind("super ", 0) == 0;
     if (journal || super) {
-      if (pending || super_deleted) c.fault = "a commit began before the one before was synced" + at;
+      if (pending || super_deleted)
+        c.fault = "a commit began before the one before was synced" + at;
       super_gone = false;
     } else if (line.rfind("unlink ", 0) == 0) {
       if (line.find("-mj") != std::string::npos)
@@ -64,8 +65,7 @@ Commits ReadTrace(const std::string& path) {
 
 std::vector<std::string> Traced(const std::string& trace) {
   const char* asan = std::getenv("ASAN_OPTIONS");
-  return {std::string("LD_PRELOAD=") + TOLVA_SYNC_TRACE_LIBRARY,
-          "TOLVA_SYNC_TRACE=" + trace,
+  return {std::string("LD_PRELOAD=") + TOLVA_SYNC_TRACE_LIBRARY, "TOLVA_SYNC_TRACE=" + trace,
           // A library before the sanitizer's own is what the test means.
           std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
 }

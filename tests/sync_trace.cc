@@ -44,8 +44,7 @@ Open RealOpen() {
 void Log(const std::string& line) {
   static const int fd = [] {
     const char* path = std::getenv("TOLVA_SYNC_TRACE");
-    return path != nullptr ? RealOpen()(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)
-                           : -1;
+    return path != nullptr ? RealOpen()(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
   }();
   if (fd < 0) return;
   const std::string text = line + "\n";
