@@ -54,6 +54,26 @@ bool FirstChangeOf(sqlite3* db, const std::string& in, int64_t entry, int64_t* f
   return true;
 }
 
+// The number of the first entry of day `from` or later (past the last
+// entry when there is none). Entries mostly come in the order of their
+// days, but a clock set back breaks that, so it is the least number of all
+// those days' entries, read from the date key. A journal whose date key
+// another tool took away is read from its first entry.
+bool FirstEntryOf(sqlite3* db, const std::string& in, int32_t from, int64_t* first) {
+  Statement least;
+  *first = 0;
+  if (least.Prepare(db, "SELECT min(\"RECNO\"), (SELECT max(\"RECNO\") FROM " + in +
+                            "\"ENTRIES\") FROM " + in +
+                            "\"ENTRIES\" INDEXED BY \"DATENDX\" WHERE \"DATE\" >= ?1") != SQLITE_OK)
+    return true;
+  sqlite3_bind_int(least.get(), 1, from);
+  if (sqlite3_step(least.get()) != SQLITE_ROW) return false;
+  *first = sqlite3_column_type(least.get(), 0) != SQLITE_NULL
+               ? sqlite3_column_int64(least.get(), 0)
+               : sqlite3_column_int64(least.get(), 1) + 1;
+  return true;
+}
+
 bool Failed(sqlite3* db, std::string* error) {
   *error = sqlite3_errmsg(db);
   return false;
@@ -65,14 +85,19 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
                  const std::function<void(const JournalLine&)>& each, std::string* error) {
   const std::string in = QuotedName(schema) + ".";
   Statement entries, changes;
-  // The bounds written only when given, so that a period is read through
-  // the date key rather than by a pass over every entry.
-  std::string period = q.from != 0 ? " WHERE \"DATE\" >= ?1" : " WHERE ?1 = 0";
+  // The entries are read in their own order from the period's first one,
+  // found through the date key, so that a period costs what it holds and
+  // not a pass over every entry before it. The bounds are written only
+  // when given.
+  int64_t first_entry = 0;
+  if (q.from != 0 && !FirstEntryOf(db, in, q.from, &first_entry)) return Failed(db, error);
+  std::string period = q.from != 0 ? " AND \"DATE\" >= ?1" : " AND ?1 = 0";
   if (q.to != 0) period += " AND \"DATE\" <= ?2";
   if (entries.Prepare(db, "SELECT \"RECNO\", \"DATE\", \"TIME\", \"USER\", \"PID\", \"KIND\", "
-                          "\"SOURCE\", \"RUN\" FROM " + in + "\"ENTRIES\"" + period +
-                          " ORDER BY \"RECNO\"") != SQLITE_OK)
+                          "\"SOURCE\", \"RUN\" FROM " + in + "\"ENTRIES\" WHERE \"RECNO\" >= ?3" +
+                          period + " ORDER BY \"RECNO\"") != SQLITE_OK)
     return Failed(db, error);
+  sqlite3_bind_int64(entries.get(), 3, first_entry);
   const bool by_customer = !q.cusno.empty();
   std::string where = " WHERE \"RECNO\" >= ?3";
   if (by_customer) where += " AND \"CUSNO\" = ?1";
