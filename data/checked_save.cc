@@ -94,7 +94,8 @@ bool DataStore::EndSave(const RecordFile* written) {
   // reads go first, or it would wait for itself.
   s.Quiesce();
   s.pinned = false;
-  const int rc = s.Exec(s.commit);
+  int sys = -1;
+  const int rc = s.Commit(&sys);
   s.busy_wait_ms = 0;
   if (rc == SQLITE_OK) {
     s.in_unit = false;
@@ -105,7 +106,7 @@ bool DataStore::EndSave(const RecordFile* written) {
   // save's write, as it would have been without the unit.
   if ((rc & 0xff) != SQLITE_BUSY)
     s.FailSqlite(*s.op != '\0' ? s.op : "ERROR IN COMMIT", rc,
-                 written != nullptr ? written->name() : "");
+                 written != nullptr ? written->name() : "", sys);
   RollbackUnit();
   return false;
 }

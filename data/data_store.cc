@@ -3,9 +3,13 @@
 // a commit over several files goes through a super-journal). The first file
 // opened is the connection's main database, the others are attached.
 //
-// Durability: journal_mode=DELETE with synchronous=EXTRA, i.e. the journal
-// and the database are synced, and the directory is synced after the journal
-// is deleted, so a write that has returned survives a power loss.
+// Durability: journal_mode=DELETE with synchronous=FULL, i.e. the journal
+// and the database are synced, and a commit stands once what marks it done
+// is on disk too: for a commit over several files, the super-journal's
+// deletion, which SQLite always syncs with its directory; for a commit of
+// one file, its journal's deletion, whose directory Commit syncs (as
+// synchronous=EXTRA would, for every file of every commit). So a write
+// that has returned survives a power loss.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,7 +173,7 @@ void DataStore::Impl::Detach(RecordFile::Impl& f) {
 }
 
 void DataStore::Impl::Configure(RecordFile::Impl& f, const char* message) {
-  for (const char* pragma : {"journal_mode = DELETE", "synchronous = EXTRA"}) {
+  for (const char* pragma : {"journal_mode = DELETE", "synchronous = FULL"}) {
     Statement s;
     int rc = s.Prepare(db, "PRAGMA \"" + f.schema + "\"." + pragma);
     if (rc == SQLITE_OK) {
@@ -182,6 +186,39 @@ void DataStore::Impl::Configure(RecordFile::Impl& f, const char* message) {
       Fail(message, CodeOfSqlite(rc, 0), rc, text, f.layout.file_name);
     }
   }
+}
+
+int DataStore::Impl::WritingFiles() const {
+  int n = 0;
+  for (const auto* f : impls)
+    if (f && f->open && sqlite3_txn_state(db, f->schema.c_str()) == SQLITE_TXN_WRITE) ++n;
+  return n;
+}
+
+// A file's journal that reappears after a power loss names the
+// super-journal of its commit; SQLite plays it back only while that
+// super-journal still exists, and deletes the super-journal, synced with
+// its directory, before any file's journal. So a commit over several files
+// stands once COMMIT returns, and the deletions of the files' own journals,
+// which synchronous=FULL leaves unsynced, need no sync. A commit of one file
+// goes without a super-journal: its journal's deletion is what makes it
+// stand, and the folder is synced for it here. The count before the commit
+// is SQLite's own test for a super-journal (every file in a write
+// transaction, whether or not it changed); counting too few only syncs once
+// more than needed.
+int DataStore::Impl::Commit(int* sys) {
+  const bool alone = WritingFiles() <= 1;
+  const int rc = Exec(commit);
+  if (rc != SQLITE_OK || !alone) return rc;
+  return SyncFolder(sys);
+}
+
+int DataStore::Impl::SyncFolder(int* sys) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int err = fd < 0 ? errno : ::fsync(fd) == 0 ? 0 : errno;
+  if (fd >= 0) ::close(fd);
+  if (sys != nullptr) *sys = err;
+  return err == 0 ? SQLITE_OK : SQLITE_IOERR_DIR_FSYNC;
 }
 
 void DataStore::Impl::CreateFile(RecordFile::Impl& f) {
@@ -348,7 +385,8 @@ void DataStore::CommitUnit() {
   s.WriteHeldAdds();
   s.journal->Flush();
   s.whole_unit = false;
-  if (int rc = s.Exec(s.commit); rc != SQLITE_OK) s.FailSqlite("ERROR IN COMMIT", rc, "");
+  int sys = -1;
+  if (int rc = s.Commit(&sys); rc != SQLITE_OK) s.FailSqlite("ERROR IN COMMIT", rc, "", sys);
   s.in_unit = false;
   s.journal->EndUnit();
 }

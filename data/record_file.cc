@@ -175,8 +175,12 @@ void RecordFile::Impl::BeforeWrite() {
 // into code 40. Any other failure does not come back.
 int RecordFile::Impl::StepWrite(Statement& s) {
   int rc = sqlite3_step(s.get());
-  const int sys = rc == SQLITE_DONE ? 0 : sqlite3_system_errno(store->db);
+  int sys = rc == SQLITE_DONE ? 0 : sqlite3_system_errno(store->db);
   sqlite3_reset(s.get());
+  // Outside a unit the write was a commit of one file (DataStore::Impl::Commit).
+  if (rc == SQLITE_DONE && sqlite3_get_autocommit(store->db) &&
+      store->SyncFolder(&sys) != SQLITE_OK)
+    rc = SQLITE_IOERR_DIR_FSYNC;
   if (rc == SQLITE_DONE) return rc;
   if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
     store->code = kErrDuplicateKey;
@@ -232,9 +236,10 @@ class RecordFile::Impl::JournaledWrite {
   void Finish() {
     if (!own_) return;
     own_ = false;
-    const int rc = f_.store->Exec(f_.store->commit);
+    int sys = -1;
+    const int rc = f_.store->Commit(&sys);
     journal_.EndUnit();
-    if (rc != SQLITE_OK) f_.store->FailSqlite(f_.store->op, rc, f_.layout.file_name);
+    if (rc != SQLITE_OK) f_.store->FailSqlite(f_.store->op, rc, f_.layout.file_name, sys);
   }
 
  private:

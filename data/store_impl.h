@@ -293,6 +293,15 @@ struct DataStore::Impl {
   }
   void DropHeldAdds();
 
+  // The files in the open transaction's write (data_store.cc).
+  int WritingFiles() const;
+  // COMMIT, durable when it returns (data_store.cc). On a failure of the
+  // folder's sync `*sys` is the system's error, otherwise -1 is left.
+  int Commit(int* sys);
+  // Syncs the folder: what makes a commit of one file stand (Commit), or a
+  // write outside a unit, which is a commit of its own (StepWrite).
+  int SyncFolder(int* sys);
+
   // Failures that are not handed back: undo the open unit, then the hook.
   [[noreturn]] void Fail(const char* message, int code, int os_code, std::string os_text,
                          const char* file);
