@@ -34,6 +34,7 @@
 #include "bench/tolva_bench.h"
 #include "bench/tolva_bench_run.h"
 #include "testing/scratch_dir.h"
+#include "tools/datagen.h"
 
 namespace tolva::bench {
 namespace {
@@ -178,6 +179,12 @@ class Runner {
       s.sales_journal_scan = Fastest(s.sales_journal_scan,
                                      Job("journal", "sales-journal-scan", kRunsPerRound), round);
     }
+    Progress("the account history of a customer, the journal at twice the open items");
+    s.history_setup = Job("journal", "history-setup", 1);
+    for (int round = 0; round < heavy; ++round)
+      s.account_history =
+          Fastest(s.account_history, Job("journal", "account-history", kRunsPerRound), round);
+    AccountCommand(s, heavy);
     for (const char* r : kReports) {
       Progress(std::string("report ") + r);
       in_turns("report", "baseline", r, s.reports[r], s.baselines[r]);
@@ -243,6 +250,22 @@ class Runner {
   }
 
   // The export and its baseline in turns, each a process; the faster of each.
+  // The story of the middle customer as a person asks for it: `tolva
+  // account` over the history job's copy, a process, the fastest counting.
+  void AccountCommand(SizeRun& s, int rounds) {
+    const int64_t customers = datagen::CustomerCount(items_);
+    const std::string cusno = datagen::CustomerNumber(customers / 2, customers);
+    const std::string out = out_ + "/ACCOUNT.TXT";
+    for (int round = 0; round < rounds; ++round) {
+      std::filesystem::remove(out);
+      const ChildRun run =
+          Spawn({Tolva(), "-C", out_ + "/history", "account", cusno, "-o", out}, false);
+      if (round == 0 || !run.ok || run.seconds < s.account_command.seconds) s.account_command = run;
+      if (!run.ok) break;
+    }
+    std::filesystem::remove(out);
+  }
+
   void Export(SizeRun& s, int rounds) {
     if (!SqliteShellAvailable()) {
       s.export_note = "the sqlite3 shell is not installed";

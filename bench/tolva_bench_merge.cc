@@ -206,7 +206,7 @@ int MergeBaselineJob(const JobArgs& a) {
     db.Attach(dir + "/PAYMNTS.DAT", "pay");
     for (const char* schema : {"main", "pay"}) {
       db.Exec(std::string("PRAGMA ") + schema + ".journal_mode = DELETE; PRAGMA " + schema +
-              ".synchronous = EXTRA");
+              ".synchronous = FULL");
       // --what cache_kib=N: what a larger page cache than SQLite's default
       // (2 MiB a file) would buy.
       if (a.what.rfind("cache_kib=", 0) == 0)

@@ -149,6 +149,10 @@ void PrintSize(const SizeRun& s) {
   JobLine("form's save: one rewrite", s.form_save.Get("put_on.median") / 1e6, 0, 0,
           "median; journal off " + Time(s.form_save.Get("put_off.median") / 1e6) + ", with it " +
               Fixed(s.form_save.Get("put_on.median") / s.form_save.Get("put_off.median"), 2, "x"));
+  JobLine(
+      "  one add outside a save", s.form_save.Get("lone_on.median") / 1e6, 0, 0,
+      "median; journal off " + Time(s.form_save.Get("lone_off.median") / 1e6) + ", with it " +
+          Fixed(s.form_save.Get("lone_on.median") / s.form_save.Get("lone_off.median"), 2, "x"));
   JobLine("import's unit: " + Grouped(static_cast<int64_t>(s.import_unit.Get("rows"))) + " adds",
           s.import_unit.Get("seconds"), 0, s.import_unit.PeakMiB(),
           "journal off " + Time(s.import_unit_off.Get("seconds")) + ", with it " +
@@ -160,6 +164,15 @@ void PrintSize(const SizeRun& s) {
           "the last month; a past one " + Time(s.sales_journal.Get("past_seconds")) +
               " (baseline " + Time(s.sales_journal_scan.Get("past_seconds")) +
               "), reading the month after it for changes since");
+  JobLine("account history: slowest of 9 customers", s.account_history.Get("seconds"), 0,
+          s.account_history.PeakMiB(),
+          "median " + Time(s.account_history.Get("median_seconds")) + ", " +
+              Fixed(s.account_history.Get("lines"), 0, " lines at most; ") +
+              Grouped(static_cast<int64_t>(s.account_history.Get("changes"))) +
+              " journal changes, " + Grouped(static_cast<int64_t>(s.account_history.Get("items"))) +
+              " open items");
+  JobLine("  tolva account, a process", s.account_command.seconds, 0, s.account_command.PeakMiB(),
+          s.account_command.ok ? "the middle customer, to a file" : "FAILED");
   for (const char* r : kReports) {
     const ChildRun& rep = s.reports.at(r);
     const ChildRun& fl = s.baselines.at(r);
@@ -322,6 +335,12 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
              s.sales_journal.Get("seconds") / s.sales_journal_scan.Get("seconds");
          *ok = ratio <= 2;
          return Fixed(ratio, 2, "x");
+       });
+  line("account history of a customer under 50 ms, journal at 2x the items", large,
+       [&](const SizeRun& s, bool* ok) {
+         const double seconds = s.account_history.Get("seconds");
+         *ok = seconds < 0.05;
+         return Time(seconds);
        });
   line("summary report >= 100x faster than ledger bal", large, [&](const SizeRun& s, bool* ok) {
     if (!s.ledger_ran) return std::string("-");

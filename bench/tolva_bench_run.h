@@ -28,6 +28,11 @@ struct SizeRun {
   // The sales journal of a month and the bare scan of the same journal
   // entries (each with past_seconds, of the month before).
   ChildRun period_setup, sales_journal, sales_journal_scan;
+  // The account history of customers spread over a copy of the files whose
+  // journal holds twice as many changes as there are open items (seconds:
+  // the slowest customer; median_seconds, lines, items, changes).
+  ChildRun history_setup, account_history;
+  ChildRun account_command;  // `tolva account` of the middle customer, a process
   std::map<std::string, ChildRun> reports, baselines;
   // The printouts of kPdfReports as PDF: to one file (pdf:FILE), beside the
   // same printout as text in turns with it, and to a folder (pdf:FOLDER/).

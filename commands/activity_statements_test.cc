@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -252,6 +256,144 @@ TEST(ActivityStatements, ALongMonthTakesTwoPages) {
   EXPECT_NE(LineOf(pages[1], "INV345"), "");
 }
 
+// The words of a text page or of a PDF's page, sorted, without the
+// rules: runs of "=", "-" and "_" are drawn as lines in the PDF.
+using Words = std::vector<std::string>;
+bool IsRule(const std::string& w) { return w.find_first_not_of("=-_") == std::string::npos; }
+Words WordsOf(const testing::TextPage& page) {
+  Words words;
+  for (const std::string& line : page) {
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+      if (!IsRule(w)) words.push_back(w);
+  }
+  std::sort(words.begin(), words.end());
+  return words;
+}
+std::vector<Words> PdfWords(const std::string& pdf) {
+  std::vector<Words> pages;
+  for (const testing::WordBox& w : testing::WordBoxes(pdf)) {
+    if (static_cast<int>(pages.size()) < w.page) pages.resize(w.page);
+    if (!IsRule(w.text)) pages[w.page - 1].push_back(w.text);
+  }
+  for (Words& p : pages) std::sort(p.begin(), p.end());
+  return pages;
+}
+
+// A PDF page's lines as a reader sees them: its words by their baseline's
+// height, left to right.
+using BoxLine = std::vector<const testing::WordBox*>;
+std::vector<BoxLine> PdfBoxLines(const std::vector<testing::WordBox>& boxes, int page) {
+  BoxLine on;
+  for (const testing::WordBox& w : boxes)
+    if (w.page == page) on.push_back(&w);
+  std::sort(on.begin(), on.end(), [](const auto* a, const auto* b) {
+    if (std::abs(a->y_max - b->y_max) > 2) return a->y_max < b->y_max;
+    return a->x_min < b->x_min;
+  });
+  std::vector<BoxLine> lines;
+  double y = -100;
+  for (const testing::WordBox* w : on) {
+    if (std::abs(w->y_max - y) > 2) lines.emplace_back();
+    y = w->y_max;
+    lines.back().push_back(w);
+  }
+  return lines;
+}
+std::vector<Words> PdfLines(const std::vector<testing::WordBox>& boxes, int page) {
+  std::vector<Words> lines;
+  for (const BoxLine& line : PdfBoxLines(boxes, page)) {
+    lines.emplace_back();
+    for (const testing::WordBox* w : line) lines.back().push_back(w->text);
+  }
+  return lines;
+}
+
+// The line holding the words `label` (one after the other), or none.
+Words PdfLineOf(const std::vector<Words>& lines, const Words& label) {
+  for (const Words& line : lines)
+    if (std::search(line.begin(), line.end(), label.begin(), label.end()) != line.end())
+      return line;
+  return {};
+}
+
+bool IsMoney(const std::string& w) {
+  static const std::regex kMoney(R"(^[0-9][0-9,]*\.[0-9][0-9]-?$)");
+  return std::regex_match(w, kMoney);
+}
+
+// "1,234.56-" in cents.
+int64_t CentsOf(std::string w) {
+  const bool credit = !w.empty() && w.back() == '-';
+  if (credit) w.pop_back();
+  std::erase(w, ',');
+  const size_t dot = w.find('.');
+  const int64_t cents = std::stoll(w.substr(0, dot)) * 100 + std::stoll(w.substr(dot + 1));
+  return credit ? -cents : cents;
+}
+
+// Checks a statement's PDF against its text pages: the same words on each
+// page, every amount ending on its column's right edge, nothing in the
+// margins, a sound file; and that its own figures add up.
+// `statements`: how many the file holds; the sums are checked on a file of
+// one.
+void CheckStatementPdf(const std::string& pdf, const std::vector<testing::TextPage>& text,
+                       int statements = 1) {
+  SCOPED_TRACE(pdf);
+  std::string report;
+  EXPECT_TRUE(testing::QpdfCheck(pdf, &report)) << report;
+  const std::vector<Words> words = PdfWords(pdf);
+  ASSERT_EQ(words.size(), text.size());
+  for (size_t p = 0; p < text.size(); ++p) EXPECT_EQ(words[p], WordsOf(text[p])) << "page " << p + 1;
+  EXPECT_EQ(testing::InkInMargin(pdf, pdf + ".png", 18), "");
+  // The right edges of the table's amount columns (and the stub's amount
+  // under the balances), and of the aging table's: a cell's text ends half
+  // a column short of its right edge.
+  const PdfGeometry g = testing::GeometryOf(pdf);
+  ASSERT_GT(g.char_pitch, 0);
+  const double kEdges[] = {56, 68, 80, 15, 28, 41, 54, 67};
+  const std::vector<testing::WordBox> boxes = testing::WordBoxes(pdf);
+  std::map<double, std::vector<double>> ends;  // by the column's edge
+  for (int page = 1; page <= static_cast<int>(text.size()); ++page) {
+    for (const BoxLine& line : PdfBoxLines(boxes, page)) {
+      for (size_t i = 0; i < line.size(); ++i) {
+        const testing::WordBox& w = *line[i];
+        // An amount a description tells ("PAID 65.44, 21.71 DUE") is text.
+        const bool told = i > 0 && (line[i - 1]->text == "PAID" || line[i - 1]->text == "WAS" ||
+                                    line[i - 1]->text == "LEFT" || line[i - 1]->text == "USED" ||
+                                    IsMoney(line[i - 1]->text.substr(0, line[i - 1]->text.size() - 1)));
+        if (!IsMoney(w.text) || told) continue;
+        double nearest = 0, off = 1e9;
+        for (double e : kEdges) {
+          const double x = g.left + (e - 1 - 0.5) * g.char_pitch;
+          if (std::abs(w.x_max - x) < off) off = std::abs(w.x_max - x), nearest = e;
+        }
+        EXPECT_LT(off, 0.25) << w.text << " on page " << page << " ends at " << w.x_max;
+        ends[nearest].push_back(w.x_max);
+      }
+    }
+  }
+  for (const auto& [edge, at] : ends)
+    EXPECT_LT(*std::max_element(at.begin(), at.end()) - *std::min_element(at.begin(), at.end()),
+              0.25)
+        << "the amounts ending at column " << edge;
+  EXPECT_GE(ends[80].size(), 3u * statements) << "the balances, the amount due, the stub's";
+  EXPECT_EQ(ends[67].size(), static_cast<size_t>(statements)) << "the aging's total";
+  if (statements != 1) return;
+  // The last page's figures: previous balance + charges - payments = due.
+  const std::vector<Words> first = PdfLines(boxes, 1);
+  const std::vector<Words> last = PdfLines(boxes, static_cast<int>(text.size()));
+  const Words previous = PdfLineOf(first, {"PREVIOUS", "BALANCE"});
+  const Words totals = PdfLineOf(last, {"TOTALS"});
+  Words due = PdfLineOf(last, {"AMOUNT", "DUE"});
+  if (due.empty()) due = PdfLineOf(last, {"CREDIT", "BALANCE", "-", "DO", "NOT", "PAY"});
+  ASSERT_FALSE(previous.empty());
+  ASSERT_EQ(totals.size(), 3u);
+  ASSERT_FALSE(due.empty());
+  EXPECT_EQ(CentsOf(previous.back()) + CentsOf(totals[1]) - CentsOf(totals[2]),
+            CentsOf(due.back()));
+}
+
 // Every statement reconciles over random months: previous balance +
 // charges - payments = amount due = the account history's closing balance
 // = the summary report's total for that customer.
@@ -306,6 +448,15 @@ TEST(ActivityStatements, EveryStatementReconciles) {
     ASSERT_EQ(summary.status, 0) << summary.err;
     const std::vector<testing::TextPage> pages = Statements(dir.path(), {"--all"});
     ASSERT_EQ(pages.size(), customers.size());
+    // The PDF of each says the same and adds up.
+    std::filesystem::create_directory(dir.path() / "out");
+    const CommandResult pdf = RunTolva({"print", "activity-statements", "--from", "2027-01-01",
+                                        "--to", "2027-01-31", "--all", "--pdf", "out/"},
+                                       dir.path(), kJanuary);
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    for (size_t i = 0; i < customers.size(); ++i)
+      CheckStatementPdf(dir.path().string() + "/out/ACTSTMT-" + customers[i] + "-2027-01-31.pdf",
+                        {pages[i]});
     FilesContext f(dir.path(), Day(2027, 2, 2));
     for (size_t i = 0; i < customers.size(); ++i) {
       const std::string& c = customers[i];
@@ -401,6 +552,57 @@ TEST(ActivityStatements, AStoryTheJournalCannotVouchForIsSaid) {
   EXPECT_EQ(LineOf(pages[0], "THE FILE DIFFERS"),
             " THE FILE DIFFERS FROM THE JOURNAL: THE OPEN ITEMS ADD UP TO 78.23");
   EXPECT_EQ(LineOf(pages[1], "THE FILE DIFFERS"), "");
+}
+
+// The statements' PDF, the run's file and each customer's, beside the
+// text of the same run.
+TEST(ActivityStatements, ThePdfIsTheStatementAsAFirmMailsIt) {
+  ScratchDir dir;
+  TypeInTheMonth(dir.path());
+  OnDay(dir.path(), Day(2027, 1, 3), [](Context& ctx) {
+    testing::Add(ctx, Customer{.cusno = "C0009", .name = "BUSY BUYER"}.record());
+    for (int i = 0; i < 60; ++i)
+      testing::Add(ctx, Item("C0009", Day(2027, 1, 3), 1.07 + i * 0.13,
+                             "INV" + std::to_string(300 + i)));
+  });
+  const std::vector<testing::TextPage> text = Statements(dir.path());
+  ASSERT_EQ(text.size(), 4u) << "C0001, C0002, two pages of C0009";
+  std::filesystem::create_directory(dir.path() / "out");
+  const CommandResult r = RunTolva({"print", "activity-statements", "--from", "2027-01-01",
+                                    "--to", "2027-01-31", "--pdf", "out/"},
+                                   dir.path(), kJanuary);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string out = dir.path().string() + "/out/";
+  CheckStatementPdf(out + "ACTSTMT-C0001-2027-01-31.pdf", {text[0]});
+  CheckStatementPdf(out + "ACTSTMT-C0002-2027-01-31.pdf", {text[1]});
+  const std::string busy = out + "ACTSTMT-C0009-2027-01-31.pdf";
+  CheckStatementPdf(busy, {text[2], text[3]});
+  // The long one: its pages numbered, the first going on.
+  const std::vector<testing::WordBox> boxes = testing::WordBoxes(busy);
+  const std::vector<Words> page1 = PdfLines(boxes, 1), page2 = PdfLines(boxes, 2);
+  EXPECT_FALSE(PdfLineOf(page1, {"PAGE", "1", "OF", "2"}).empty());
+  EXPECT_FALSE(PdfLineOf(page1, {"CONTINUED"}).empty());
+  EXPECT_TRUE(PdfLineOf(page1, {"TOTALS"}).empty());
+  EXPECT_FALSE(PdfLineOf(page2, {"PAGE", "2", "OF", "2"}).empty());
+  EXPECT_TRUE(PdfLineOf(page2, {"CONTINUED"}).empty());
+  // The credit: said in place of the amount due, on the stub too.
+  const std::vector<Words> credit =
+      PdfLines(testing::WordBoxes(out + "ACTSTMT-C0002-2027-01-31.pdf"), 1);
+  const Words credit_balance = {"CREDIT", "BALANCE", "-", "DO", "NOT", "PAY"};
+  int said = 0;
+  for (const Words& line : credit)
+    said += std::search(line.begin(), line.end(), credit_balance.begin(), credit_balance.end()) !=
+            line.end();
+  EXPECT_EQ(said, 2);
+  EXPECT_TRUE(PdfLineOf(credit, {"AMOUNT", "DUE"}).empty());
+  // The run's file holds every page.
+  for (const auto& e : std::filesystem::directory_iterator(out))
+    if (e.path().filename().string().starts_with("activity-statements-"))
+      CheckStatementPdf(e.path(), text, 3);
+  if (const char* keep = std::getenv("TOLVA_KEEP_PDF"))
+    std::filesystem::copy(out, keep,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
 }
 
 // --pdf FOLDER/: the run and a file per customer.

@@ -79,12 +79,11 @@ void CsvReader::State::FeedLine(std::string_view bytes) {
 void CsvReader::State::FeedLines(std::string_view bytes) {
   size_t at = 0;
   while (at < bytes.size() && !stopped) {
-    size_t end = bytes.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) {
-      end = bytes.size();
-    } else {
+    // A plain loop: find_first_of looks each byte up in the set by a call.
+    size_t end = at;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+    if (end < bytes.size())
       end += bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
-    }
     FeedLine(bytes.substr(at, end - at));
     at = end;
   }

@@ -4,10 +4,11 @@
 // one unit or none.
 //
 // The CSV is read a piece at a time and each sound row is added as it is
-// read, so that memory stays the same whatever the file's size; a bad row
-// stops the adding, the rest is still checked and told, and the unit is
-// rolled back. A folder without its files is checked against nothing, then
-// made and the file read a second time to add.
+// read (the record layer writing the adds a batch to a statement,
+// RecordFile::AddBatched), so that memory stays the same whatever the
+// file's size; a bad row stops the adding, the rest is still checked and
+// told, and the unit is rolled back. A folder without its files is checked
+// against nothing, then made and the file read a second time to add.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
@@ -16,9 +17,11 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "commands/command.h"
@@ -33,10 +36,10 @@
 #include "commands/writing_claim.h"
 #include "context/context.h"
 #include "data/file_layout.h"
-#include "maintenance/field_rules.h"
-#include "platform/clock.h"
 #include "data/folder_connection.h"
 #include "data/journal.h"
+#include "maintenance/field_rules.h"
+#include "platform/clock.h"
 
 namespace tolva {
 namespace {
@@ -57,14 +60,18 @@ struct ImportOptions {
 // its description): the values of the key, each with what the form copies
 // from its record.
 struct Lookup {
+  // Found by the key's bytes as a record holds them, without a copy.
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
   const FieldRule* rule;
-  std::map<std::string, std::string> values;
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> values;
 };
 
 class Import {
  public:
-  Import(const NamedFile& file, int32_t today)
-      : layout_(LayoutOf(file.id)), rules_(FieldRulesOf(file.id)), today_(today) {}
+  Import(const NamedFile& file, int32_t today);
 
   // The header row: every name a field of the file, once, and the fields
   // the form needs there. False with the reason.
@@ -89,13 +96,16 @@ class Import {
     errors_.push_back("line " + std::to_string(line) + ": " + field + ": " + reason);
   }
   bool Convert(long line, const FieldDef& field, const std::string& text, char* record);
-  bool Rules(long line, const std::vector<bool>& given, const std::vector<bool>& failed,
+  bool Rules(long line, const std::vector<char>& given, const std::vector<char>& failed,
              char* record);
   bool Unique(long line, const char* record);
   // The one place a checked row is written.
   void Store(const char* record);
   std::string FieldBytes(const FieldDef& f, const char* record) const {
-    return std::string(record + f.offset, f.kind == FieldKind::kString ? f.width : 8);
+    return std::string(FieldView(f, record));
+  }
+  std::string_view FieldView(const FieldDef& f, const char* record) const {
+    return {record + f.offset, static_cast<size_t>(f.kind == FieldKind::kString ? f.width : 8)};
   }
   bool Has(RuleKind kind, const char* field) const { return HasRule(rules_, kind, field); }
 
@@ -105,6 +115,13 @@ class Import {
   DataFolder* checked_against_ = nullptr;
   DataFolder* adding_ = nullptr;
   std::vector<int> columns_;  // CSV column -> field index
+  // Looked up once, not for every row: each rule's field and the field it
+  // is found by (its own but for a copied one), and the fields kept upper case.
+  std::vector<int> rule_field_, rule_by_;
+  std::vector<bool> upper_;
+  // A row's record and what its fields were, kept from row to row.
+  std::vector<char> record_;
+  std::vector<char> given_, failed_;
   std::vector<Lookup> lookups_;
   std::vector<std::map<std::string, long>> seen_;  // per unique rule: key bytes -> line
   std::vector<std::string> errors_;
@@ -113,6 +130,22 @@ class Import {
   long last_bad_line_ = 0;
   bool add_failed_ = false;
 };
+
+Import::Import(const NamedFile& file, int32_t today)
+    : layout_(LayoutOf(file.id)), rules_(FieldRulesOf(file.id)), today_(today) {
+  auto index = [&](const char* name) {
+    return static_cast<int>(FindField(layout_, name) - layout_.fields.data());
+  };
+  for (const FieldRule& r : rules_) {
+    const bool looked_up = r.kind == RuleKind::kOnFile || r.kind == RuleKind::kCopied;
+    rule_field_.push_back(index(r.field));
+    rule_by_.push_back(looked_up ? index(r.by ? r.by : r.field) : rule_field_.back());
+  }
+  for (const FieldDef& f : layout_.fields) upper_.push_back(Has(RuleKind::kUpper, f.name));
+  record_.resize(layout_.buffer_size);
+  given_.resize(layout_.fields.size());
+  failed_.resize(layout_.fields.size());
+}
 
 bool Import::Header(const std::vector<std::string>& names, std::string* reason) {
   std::set<int> given;
@@ -166,25 +199,23 @@ void Import::LoadLookups(DataFolder* folder) {
 
 bool Import::Convert(long line, const FieldDef& field, const std::string& text, char* record) {
   const std::string reason =
-      ReadFieldValue(field, text, Has(RuleKind::kUpper, field.name), today_, record);
+      ReadFieldValue(field, text, upper_[&field - layout_.fields.data()], today_, record);
   if (!reason.empty()) Bad(line, field.name, reason);
   return reason.empty();
 }
 
 // The form's rules beyond the field types, in the order of the rules.
-bool Import::Rules(long line, const std::vector<bool>& given, const std::vector<bool>& failed,
+bool Import::Rules(long line, const std::vector<char>& given, const std::vector<char>& failed,
                    char* record) {
   bool ok = true;
   size_t lookup = 0;
-  for (const FieldRule& r : rules_) {
-    const FieldDef& field = *FindField(layout_, r.field);
-    const int f = static_cast<int>(&field - layout_.fields.data());
+  for (size_t k = 0; k < rules_.size(); ++k) {
+    const FieldRule& r = rules_[k];
+    const int f = rule_field_[k];
+    const FieldDef& field = layout_.fields[f];
     const bool blank = FieldBlank(field, record);
     const bool looked_up = r.kind == RuleKind::kOnFile || r.kind == RuleKind::kCopied;
-    const int by =
-        looked_up
-            ? static_cast<int>(FindField(layout_, r.by ? r.by : r.field) - layout_.fields.data())
-            : f;
+    const int by = rule_by_[k];
     if (failed[by]) {  // told already
       ok = false;
       lookup += looked_up;
@@ -219,7 +250,7 @@ bool Import::Rules(long line, const std::vector<bool>& given, const std::vector<
       case RuleKind::kOnFile:
       case RuleKind::kCopied: {
         const Lookup& l = lookups_[lookup++];
-        const FieldDef& by = *FindField(layout_, r.by ? r.by : r.field);
+        const FieldDef& by = layout_.fields[rule_by_[k]];
         if (FieldBlank(by, record)) {
           if (r.kind == RuleKind::kOnFile) {
             Bad(line, by.name, "must not be blank");
@@ -227,7 +258,7 @@ bool Import::Rules(long line, const std::vector<bool>& given, const std::vector<
           }
           break;
         }
-        const auto found = l.values.find(FieldBytes(by, record));
+        const auto found = l.values.find(FieldView(by, record));
         if (found == l.values.end()) {
           Bad(line, by.name,
               QuotedValue(PlainText(FieldBytes(by, record))) + " is not in " +
@@ -276,26 +307,26 @@ void Import::Row(long line, const std::vector<std::string>& values) {
             std::to_string(columns_.size()));
     return;
   }
-  std::vector<char> record(layout_.buffer_size);
-  ClearRecord(layout_, record.data());
-  std::vector<bool> given(layout_.fields.size(), false);
-  std::vector<bool> failed(layout_.fields.size(), false);
+  char* record = record_.data();
+  ClearRecord(layout_, record);
+  std::fill(given_.begin(), given_.end(), false);
+  std::fill(failed_.begin(), failed_.end(), false);
   for (size_t c = 0; c < columns_.size(); ++c) {
-    given[columns_[c]] = !values[c].empty();
-    failed[columns_[c]] = !Convert(line, layout_.fields[columns_[c]], values[c], record.data());
+    given_[columns_[c]] = !values[c].empty();
+    failed_[columns_[c]] = !Convert(line, layout_.fields[columns_[c]], values[c], record);
   }
-  bool ok = std::find(failed.begin(), failed.end(), true) == failed.end();
-  ok = Rules(line, given, failed, record.data()) && ok;
-  ok = ok && Unique(line, record.data());
+  bool ok = std::find(failed_.begin(), failed_.end(), true) == failed_.end();
+  ok = Rules(line, given_, failed_, record) && ok;
+  ok = ok && Unique(line, record);
   if (!ok) return;
   ++rows_;
-  if (errors_.empty() && adding_ != nullptr && !add_failed_) Store(record.data());
+  if (errors_.empty() && adding_ != nullptr && !add_failed_) Store(record);
 }
 
 void Import::Store(const char* record) {
   Context& ctx = adding_->ctx();
   std::memcpy(RecordBuffer(ctx, layout_.id), record, layout_.buffer_size);
-  ctx.files.file(layout_.id).Add();
+  ctx.files.file(layout_.id).AddBatched();
   add_failed_ = ctx.files.ErrorCode() != 0;
 }
 

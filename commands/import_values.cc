@@ -10,7 +10,20 @@
 namespace tolva {
 namespace {
 
+// Printable ASCII alone, as most of any file is: each byte stands for itself
+// in the code page, and no line break is among them.
+bool PlainAscii(std::string_view text) {
+  for (const char c : text)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
 std::string StringValue(const FieldDef& field, const std::string& text, bool upper, char* at) {
+  if (PlainAscii(text) && text.size() <= static_cast<size_t>(field.width)) {
+    for (const char c : text)
+      *at++ = upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return "";
+  }
   if (text.find_first_of("\r\n") != std::string::npos)
     return "a line break, which the field cannot hold";
   std::string bytes, bad;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "accounts/accounts.h"
@@ -255,6 +256,34 @@ TEST(PeriodJournals, TwoMonthsOfChargesPaymentsAndPostingRuns) {
       "  2/11/27 UNDONE  2    C0001  2/03/27 CHECK 102        143.32\n"
       " DAY  2/11/27   ENTERED       0.00   POSTED       0.00   UNDONE     143.32\n"
       " PERIOD         ENTERED     143.39   POSTED     143.32   UNDONE     143.32\n");
+}
+
+// The clock set back: charges saved on January 25th and February 10th,
+// then one on January 20th (a later entry with an earlier day). January's
+// journal has both of its charges and not February's, February's only its
+// own: a month is read from the least entry number of its days, which is
+// neither the first of its days by date nor the first entry on or after
+// its first day in the journal's order.
+TEST(PeriodJournals, AClockSetBackLeavesEachChargeInTheMonthOfItsDay) {
+  ScratchDir dir;
+  const Days d;
+  {
+    Form form(dir.path(), d.jan5, "UPDACCTS");
+    Add(form.f.ctx, Customer{.cusno = "C0001", .name = "SMITH CO"}.record());
+  }
+  for (const auto& [day, amount, ref] :
+       {std::tuple{d.jan5, 87.15, "INV-1"}, std::tuple{d.jan25, 65.44, "INV-2"},
+        std::tuple{d.feb10, 143.32, "INV-3"}, std::tuple{d.jan20, 0.07, "INV-4"}}) {
+    Form form(dir.path(), day, "UPDCHGES");
+    Add(form.f.ctx, Item("C0001", day, amount, ref));
+  }
+  for (const auto& [from, to, cents] : {std::tuple{"2027-01-15", "2027-01-31", 6551},
+                                        std::tuple{"2027-02-01", "2027-02-28", 14332}}) {
+    const CommandResult r =
+        RunTolva(Period("sales-journal", from, to, "--csv"), dir.path(), kLater);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ColumnCents(r.out, "AMOUNT"), cents) << from << "\n" << r.out;
+  }
 }
 
 TEST(PeriodJournals, BadInputIsAUsageError) {

@@ -23,6 +23,7 @@ class WatchedPrinter : public Printer {
   // statement apart by them.
   void BeginRun(const PrintForm& form) override { destination_.BeginRun(form); }
   void BeginDocument(std::string_view name) override { destination_.BeginDocument(name); }
+  void MarkPage(std::span<const LineMark> lines) override { destination_.MarkPage(lines); }
 
   bool failed() const { return failed_; }
   // The pages written (the report service writes a page at a time).

@@ -3,9 +3,13 @@
 // a commit over several files goes through a super-journal). The first file
 // opened is the connection's main database, the others are attached.
 //
-// Durability: journal_mode=DELETE with synchronous=EXTRA, i.e. the journal
-// and the database are synced, and the directory is synced after the journal
-// is deleted, so a write that has returned survives a power loss.
+// Durability: journal_mode=DELETE with synchronous=FULL, i.e. the journal
+// and the database are synced, and a commit stands once what marks it done
+// is on disk too: for a commit over several files, the super-journal's
+// deletion, which SQLite always syncs with its directory; for a commit of
+// one file, its journal's deletion, whose directory Commit syncs (as
+// synchronous=EXTRA would, for every file of every commit). So a write
+// that has returned survives a power loss.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,7 +117,7 @@ bool DataStore::Impl::Attach(RecordFile::Impl& f, const std::string& path, const
   int rc;
   if (!db) {
     rc = sqlite3_open_v2(uri.c_str(), &db, kOpenFlags, nullptr);
-    conn = std::make_unique<SqliteConnection>(db);  // closes it, opened or not
+    conn = std::make_unique<SqliteConnection>(db, directory);  // closes it, opened or not
     ++serial;
     f.schema = "main";
     if (rc == SQLITE_OK) WaitWhileBusy();
@@ -154,7 +158,7 @@ void DataStore::Impl::Detach(RecordFile::Impl& f) {
 }
 
 void DataStore::Impl::Configure(RecordFile::Impl& f, const char* message) {
-  for (const char* pragma : {"journal_mode = DELETE", "synchronous = EXTRA"}) {
+  for (const char* pragma : {"journal_mode = DELETE", "synchronous = FULL"}) {
     Statement s;
     int rc = s.Prepare(db, "PRAGMA \"" + f.schema + "\"." + pragma);
     if (rc == SQLITE_OK) {
@@ -249,6 +253,7 @@ void DataStore::Impl::Fail(const char* message, int fail_code, int os_code, std:
   if (conn && conn->InTransaction()) conn->Rollback();
   in_unit = false;
   whole_unit = false;
+  DropHeldAdds();
   if (journal) journal->EndUnit();
   PinAll();
   for (auto* f : impls)
@@ -337,6 +342,7 @@ void DataStore::CommitUnit() {
   Impl& s = *impl_;
   s.code = 0;
   if (!s.in_unit) return;
+  s.WriteHeldAdds();
   s.journal->Flush();
   s.whole_unit = false;
   if (s.conn->Commit() != SqlResult::kOk) s.FailEngine("ERROR IN COMMIT", "");
@@ -348,6 +354,7 @@ void DataStore::RollbackUnit() {
   Impl& s = *impl_;
   s.code = 0;
   if (!s.in_unit) return;
+  s.DropHeldAdds();
   s.Quiesce();
   // A failed add of a whole unit has taken the transaction back already.
   const bool gone = s.whole_unit && s.conn && !s.conn->InTransaction();

@@ -261,6 +261,7 @@ void ChangeJournal::Flush() {
 sqlite3* ChangeJournal::ReadConnection(std::string* schema) {
   RecordFile::Impl& f = files_.impl_->F(FileId::kJournal);
   if (!f.open) return nullptr;
+  files_.impl_->WriteHeldAdds();
   Flush();
   *schema = f.schema;
   return files_.impl_->db;

@@ -1,5 +1,6 @@
 #include "data/journal_image.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -8,13 +9,17 @@ namespace {
 
 int FieldBytes(const FieldDef& f) { return f.kind == FieldKind::kString ? f.width : 8; }
 
+// The 8 bytes least significant first whatever the machine: on a
+// little-endian one, a plain copy (a reader of a month decodes thousands).
 void PutLittle(uint64_t v, char* out) {
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+  if constexpr (std::endian::native != std::endian::little) v = __builtin_bswap64(v);
+  std::memcpy(out, &v, sizeof v);
 }
 
 uint64_t GetLittle(const char* in) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+  uint64_t v;
+  std::memcpy(&v, in, sizeof v);
+  if constexpr (std::endian::native != std::endian::little) v = __builtin_bswap64(v);
   return v;
 }
 
@@ -64,8 +69,11 @@ void RecordImageInto(const FileLayout& layout, const void* record, std::string* 
 }
 
 bool RecordFromImage(const FileLayout& layout, std::string_view image, void* record) {
-  ClearRecord(layout, record);
-  if (image.size() != static_cast<size_t>(ImageSize(layout))) return false;
+  // An image of the layout's size sets every field: only a refused one clears.
+  if (image.size() != static_cast<size_t>(ImageSize(layout))) {
+    ClearRecord(layout, record);
+    return false;
+  }
   auto* bytes = static_cast<unsigned char*>(record);
   const char* p = image.data();
   for (const FieldDef& f : layout.fields) {

@@ -14,10 +14,13 @@ namespace tolva {
 namespace {
 
 // Column `i` into `*v`, in the room it already has: a reader of many
-// changes makes no string anew for each.
+// changes makes no string anew for each. The column's value is taken once,
+// its bytes and length from that: one call into the statement, not two
+// (the connection is used by one thread, as an unprotected value asks).
 void Text(sqlite3_stmt* s, int i, bool trim, std::string* v) {
-  const char* p = static_cast<const char*>(sqlite3_column_blob(s, i));
-  size_t n = p ? static_cast<size_t>(sqlite3_column_bytes(s, i)) : 0;
+  sqlite3_value* value = sqlite3_column_value(s, i);
+  const char* p = static_cast<const char*>(sqlite3_value_blob(value));
+  size_t n = p ? static_cast<size_t>(sqlite3_value_bytes(value)) : 0;
   if (trim)
     while (n > 0 && p[n - 1] == ' ') --n;
   v->resize(n);
@@ -51,6 +54,26 @@ bool FirstChangeOf(sqlite3* db, const std::string& in, int64_t entry, int64_t* f
   return true;
 }
 
+// The number of the first entry of day `from` or later (past the last
+// entry when there is none). Entries mostly come in the order of their
+// days, but a clock set back breaks that, so it is the least number of all
+// those days' entries, read from the date key. A journal whose date key
+// another tool took away is read from its first entry.
+bool FirstEntryOf(sqlite3* db, const std::string& in, int32_t from, int64_t* first) {
+  Statement least;
+  *first = 0;
+  if (least.Prepare(db, "SELECT min(\"RECNO\"), (SELECT max(\"RECNO\") FROM " + in +
+                            "\"ENTRIES\") FROM " + in +
+                            "\"ENTRIES\" INDEXED BY \"DATENDX\" WHERE \"DATE\" >= ?1") != SQLITE_OK)
+    return true;
+  sqlite3_bind_int(least.get(), 1, from);
+  if (sqlite3_step(least.get()) != SQLITE_ROW) return false;
+  *first = sqlite3_column_type(least.get(), 0) != SQLITE_NULL
+               ? sqlite3_column_int64(least.get(), 0)
+               : sqlite3_column_int64(least.get(), 1) + 1;
+  return true;
+}
+
 bool Failed(sqlite3* db, std::string* error) {
   *error = sqlite3_errmsg(db);
   return false;
@@ -62,14 +85,19 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
                  const std::function<void(const JournalLine&)>& each, std::string* error) {
   const std::string in = QuotedName(schema) + ".";
   Statement entries, changes;
-  // The bounds written only when given, so that a period is read through
-  // the date key rather than by a pass over every entry.
-  std::string period = q.from != 0 ? " WHERE \"DATE\" >= ?1" : " WHERE ?1 = 0";
+  // The entries are read in their own order from the period's first one,
+  // found through the date key, so that a period costs what it holds and
+  // not a pass over every entry before it. The bounds are written only
+  // when given.
+  int64_t first_entry = 0;
+  if (q.from != 0 && !FirstEntryOf(db, in, q.from, &first_entry)) return Failed(db, error);
+  std::string period = q.from != 0 ? " AND \"DATE\" >= ?1" : " AND ?1 = 0";
   if (q.to != 0) period += " AND \"DATE\" <= ?2";
   if (entries.Prepare(db, "SELECT \"RECNO\", \"DATE\", \"TIME\", \"USER\", \"PID\", \"KIND\", "
-                          "\"SOURCE\", \"RUN\" FROM " + in + "\"ENTRIES\"" + period +
-                          " ORDER BY \"RECNO\"") != SQLITE_OK)
+                          "\"SOURCE\", \"RUN\" FROM " + in + "\"ENTRIES\" WHERE \"RECNO\" >= ?3" +
+                          period + " ORDER BY \"RECNO\"") != SQLITE_OK)
     return Failed(db, error);
+  sqlite3_bind_int64(entries.get(), 3, first_entry);
   const bool by_customer = !q.cusno.empty();
   std::string where = " WHERE \"RECNO\" >= ?3";
   if (by_customer) where += " AND \"CUSNO\" = ?1";
@@ -109,16 +137,26 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
     Text(e, 6, true, &line.source);
     line.run = sqlite3_column_int(e, 7);
   };
+  // The file of the change before, which the next one mostly shares: its
+  // name is then not looked up again.
+  std::string last_file_name;
+  bool last_known = false;
+  FileId last_file = FileId::REC;
   auto read_change = [&] {
     line.has_change = true;
     line.seq = sqlite3_column_int(c, 1);
     Text(c, 2, true, &line.file_name);
-    line.known_file = false;
-    for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON})
-      if (line.file_name == LayoutOf(id).file_name) {
-        line.file = id;
-        line.known_file = true;
-      }
+    if (line.file_name != last_file_name || last_file_name.empty()) {
+      last_file_name = line.file_name;
+      last_known = false;
+      for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON})
+        if (line.file_name == LayoutOf(id).file_name) {
+          last_file = id;
+          last_known = true;
+        }
+    }
+    line.known_file = last_known;
+    line.file = last_known ? last_file : FileId::REC;
     line.recno = sqlite3_column_int(c, 3);
     Text(c, 4, true, &line.action);
     Text(c, 5, false, &line.cusno);
@@ -166,16 +204,22 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
       if (!FirstChangeOf(db, in, sqlite3_column_int64(e, 0), &first)) return Failed(db, error);
       sqlite3_bind_int64(c, 3, first);
     }
-    crc = sqlite3_step(c);
+    // The entry of the change the statement stands on, read once a change.
+    int64_t at = 0;
+    auto next_change = [&] {
+      crc = sqlite3_step(c);
+      at = crc == SQLITE_ROW ? sqlite3_column_int64(c, 0) : 0;
+    };
+    next_change();
     for (; erc == SQLITE_ROW; erc = sqlite3_step(e)) {
       read_entry(e);
       bool any = false;
-      while (crc == SQLITE_ROW && sqlite3_column_int64(c, 0) < line.entry) crc = sqlite3_step(c);
-      while (crc == SQLITE_ROW && sqlite3_column_int64(c, 0) == line.entry) {
+      while (crc == SQLITE_ROW && at < line.entry) next_change();
+      while (crc == SQLITE_ROW && at == line.entry) {
         read_change();
         each(line);
         any = true;
-        crc = sqlite3_step(c);
+        next_change();
       }
       if (!any) each(line);
     }

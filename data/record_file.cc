@@ -14,6 +14,7 @@ namespace tolva {
 static constexpr int64_t kBeforeEveryRecno = INT64_MIN;
 
 void RecordFile::Impl::Start(const char* op) {
+  store->WriteHeldAdds();  // every operation sees the adds asked for before it
   store->code = 0;
   store->op = op;
   if (!store->pinned) store->PinAll();  // taken again after LetGo
@@ -144,6 +145,7 @@ void RecordFile::Impl::RunPastFirst() {
 
 int64_t RecordFile::Impl::Count() {
   if (!open) return 0;
+  store->WriteHeldAdds();
   if (count < 0) {
     const SqlResult rc = count_all->Step();
     if (rc != SqlResult::kRow) {
@@ -179,8 +181,11 @@ void RecordFile::Impl::BeforeWrite() {
 // Runs a write; the result code, with unique-key refusals already turned
 // into code 40. Any other failure does not come back.
 SqlResult RecordFile::Impl::StepWrite(Prepared& s) {
-  const SqlResult rc = s->Step();
+  SqlResult rc = s->Step();
   s->Reset();
+  // Outside a unit the write was a commit of its own.
+  if (rc == SqlResult::kDone && !store->conn->InTransaction()) rc = store->conn->AfterLoneWrite();
+  if (rc == SqlResult::kOk) return SqlResult::kDone;
   if (rc == SqlResult::kDone) return rc;
   if (rc == SqlResult::kDuplicate) {
     store->code = kErrDuplicateKey;

@@ -105,6 +105,14 @@ class RecordFile {
   // Adds the buffer as record number `recno` (taking a record back to the
   // number it had); 40 when that number is taken, nothing written.
   void AddAt(int32_t recno);
+  // Add for the many adds of a whole unit (DataStore::BeginWholeUnit) to a
+  // file without a unique key (the receivables, the payments), where no add
+  // can be refused: the buffer is held back and added with the records held
+  // before it, a batch to one statement, before the unit commits and before
+  // any other operation on the files; each gets the record number Add would
+  // have given it, in the same order, and is journaled as Add journals it.
+  // No record is current afterwards. Anywhere else it is Add.
+  void AddBatched();
   // Rewrites the current record from the buffer; 40 as for Add; 33 when
   // there is no current record. The record stays current at its new place
   // in the selected order.

@@ -1,8 +1,10 @@
 #include "data/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "data/record_test_support.h"
@@ -473,6 +475,118 @@ TEST_P(RecordEngineTest, AWholeUnitFallsWithAFailedAdd) {
   files().CommitUnit();
   Reopen();
   EXPECT_EQ(files().CUS().Records(), 3);
+}
+
+// What a folder's journal holds of its changes, row by row, and its
+// receivables as stored, record by record.
+std::vector<std::string> StoredRows(const std::string& dir) {
+  std::vector<std::string> rows;
+  for (const auto& [file, sql] :
+       {std::pair{"JOURNAL.DAT", "SELECT ENTRY, SEQ, FILE, RECORD, ACTION, CUSNO, hex(BEFORE), "
+                                 "hex(AFTER) FROM CHANGES ORDER BY RECNO"},
+        std::pair{"RECVABLE.DAT", "SELECT RECNO, DATE, hex(ACCT), hex(CUSNO), hex(REF), "
+                                  "hex(DESC), AMOUNT FROM RECVABLE ORDER BY RECNO"}}) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2((dir + "/" + file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), SQLITE_OK);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      std::string row = file;
+      for (int c = 0; c < sqlite3_column_count(s); ++c)
+        row += std::string("|") + reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+      rows.push_back(row);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
+  return rows;
+}
+
+// Batched adds give every record the number, the place in the file and the
+// journal rows that adds one by one give it, whatever comes between them: a
+// read sees the adds asked for before it, a unit that falls takes the held
+// ones with it, and a file with a unique key refuses a duplicate at once.
+TEST_F(RecordFileTest, BatchedAddsAreAddsOneByOne) {
+  testing::ScratchDir other_dir;
+  Store one_by_one(other_dir.path());
+  one_by_one.OpenAll();
+  struct Side {
+    RecRecord* buffer;
+    DataStore* files;
+    bool batched;
+  } sides[] = {{&one_by_one.REC, &one_by_one.files, false}, {&s().REC, &files(), true}};
+  constexpr int kAdds = 150;  // two full batches and some
+  for (Side& side : sides) {
+    SCOPED_TRACE(side.batched ? "batched" : "one by one");
+    RecordFile& rec = side.files->REC();
+    // A last record deleted: the next add takes its number again.
+    for (int i = 0; i < 3; ++i) {
+      *side.buffer = testing::Item("A0001", 10 + i, 87.15);
+      rec.Add();
+    }
+    rec.Get(3);
+    rec.Delete();
+    // A unit that falls: its held adds go with it.
+    side.files->BeginWholeUnit();
+    for (int i = 0; i < 10; ++i) {
+      *side.buffer = testing::Item("Z0009", 900, 0.07);
+      side.batched ? rec.AddBatched() : rec.Add();
+    }
+    side.files->RollbackUnit();
+    side.files->BeginWholeUnit();
+    for (int i = 0; i < kAdds; ++i) {
+      *side.buffer = testing::Item(i % 2 ? "B0002" : "A0001", 500 - i, 65.44 + i,
+                                   "R" + std::to_string(i));
+      side.batched ? rec.AddBatched() : rec.Add();
+      EXPECT_EQ(side.files->ErrorCode(), 0);
+      if (i == 69) {
+        rec.Get(2 + 70);
+        EXPECT_EQ(side.files->ErrorCode(), 0);
+        EXPECT_EQ(side.buffer->REF, "R69");
+      }
+      if (i == 139) {
+        EXPECT_EQ(rec.Records(), 2 + 140);
+      }
+    }
+    side.files->CommitUnit();
+    EXPECT_EQ(rec.Records(), 2 + kAdds);
+    // A file with a unique key holds nothing back: the duplicate is told.
+    side.files->BeginWholeUnit();
+    s().CUS = one_by_one.CUS = testing::Customer{.cusno = "C0001", .name = "JONES"}.record();
+    side.files->CUS().AddBatched();
+    side.files->CUS().AddBatched();
+    EXPECT_EQ(side.files->ErrorCode(), kErrDuplicateKey);
+    side.files->RollbackUnit();
+  }
+  store_.reset();
+  EXPECT_EQ(StoredRows(dir_), StoredRows(other_dir.path()));
+  Reopen();
+  EXPECT_EQ(files().REC().Records(), 2 + kAdds);
+  EXPECT_EQ(files().CUS().Records(), 0);
+}
+
+// A fault met by a held add or by its batch's statement undoes the unit.
+TEST_P(RecordEngineTest, AFaultAmongBatchedAddsUndoesTheUnit) {
+  AddRec(1, "A0001");
+  for (int fail_at : {3, 64, 65, 70}) {
+    SCOPED_TRACE(fail_at);
+    files().SetFaultCountdown(fail_at);
+    EXPECT_THROW(
+        {
+          files().BeginWholeUnit();
+          for (int i = 0; i < 80; ++i) {
+            s().REC = testing::Item("A0001", 100 + i, 1);
+            files().REC().AddBatched();
+          }
+          files().CommitUnit();
+        },
+        Fatal);
+    files().SetFaultCountdown(0);
+    EXPECT_EQ(files().REC().Records(), 1);
+    Reopen();
+    EXPECT_EQ(files().REC().Records(), 1);
+  }
 }
 
 TEST_P(RecordEngineTest, RewriteMovesTheRecordInItsOrder) {

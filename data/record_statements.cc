@@ -64,8 +64,8 @@ void RecordFile::Impl::PrepareStatements() {
 void RecordFile::Impl::FinalizeStatements() {
   DropCursor();
   held = false;
-  for (Prepared* s :
-       {&insert, &insert_whole, &insert_at, &update, &remove, &by_recno, &count_all, &pin})
+  for (Prepared* s : {&insert, &insert_whole, &insert_at, &insert_batch, &update, &remove,
+                      &by_recno, &count_all, &pin})
     s->Finalize();
   for (auto* set : {&by_key, &held_by_other, &key_at})
     for (auto& s : *set) s.Finalize();

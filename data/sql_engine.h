@@ -139,6 +139,9 @@ class SqlConnection {
   // the store's busy handler says how long).
   virtual SqlResult Begin(bool write, int wait_ms = 0) = 0;
   virtual SqlResult Commit() = 0;
+  // After a write that ran outside a transaction, a commit of its own:
+  // whatever else the engine needs before that commit stands.
+  virtual SqlResult AfterLoneWrite() { return SqlResult::kOk; }
   virtual SqlResult Rollback() = 0;
   virtual bool InTransaction() = 0;
 

@@ -1,7 +1,11 @@
 // The SQLite engine behind the SQL seam.
 #include "data/sqlite_engine.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "data/error_codes.h"
@@ -75,6 +79,42 @@ SqlResult SqliteConnection::Run(Statement& s, const char* sql) {
 // BEGIN IMMEDIATE takes the write lock of every file at once.
 SqlResult SqliteConnection::Begin(bool write, int /*wait_ms: the busy handler's*/) {
   return write ? Run(begin_write_, "BEGIN IMMEDIATE") : Run(begin_, "BEGIN");
+}
+
+int SqliteConnection::WritingFiles() const {
+  int n = 0;
+  for (int i = 0; const char* schema = sqlite3_db_name(db_, i); ++i)
+    if (i != 1 && sqlite3_txn_state(db_, schema) == SQLITE_TXN_WRITE) ++n;  // 1: temp
+  return n;
+}
+
+// A file's journal that reappears after a power loss names the
+// super-journal of its commit; SQLite plays it back only while that
+// super-journal still exists, and deletes the super-journal, synced with
+// its directory, before any file's journal. So a commit over several files
+// stands once COMMIT returns, and the deletions of the files' own journals,
+// which synchronous=FULL leaves unsynced, need no sync. A commit of one file
+// goes without a super-journal: its journal's deletion is what makes it
+// stand, and the folder is synced for it here. The count before the commit
+// is SQLite's own test for a super-journal (every file in a write
+// transaction, whether or not it changed); counting too few only syncs once
+// more than needed.
+SqlResult SqliteConnection::Commit() {
+  const bool alone = WritingFiles() <= 1;
+  const SqlResult r = Run(commit_, "COMMIT");
+  if (r != SqlResult::kOk || !alone) return r;
+  return SyncFolder();
+}
+
+SqlResult SqliteConnection::SyncFolder() {
+  const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int err = fd < 0 ? errno : ::fsync(fd) == 0 ? 0 : errno;
+  if (fd >= 0) ::close(fd);
+  if (err == 0) return SqlResult::kOk;
+  rc_ = SQLITE_IOERR_DIR_FSYNC;
+  sys_ = err;
+  message_ = std::strerror(err);
+  return SqlResult::kFailed;
 }
 
 SqlResult SqliteConnection::Failed(int rc) {

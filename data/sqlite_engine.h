@@ -139,14 +139,17 @@ class SqliteStatement final : public SqlStatement {
 // The seam's connection over an sqlite3 handle, which it closes.
 class SqliteConnection final : public SqlConnection {
  public:
-  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  // `folder`: where the files are, synced for a commit of one file.
+  SqliteConnection(sqlite3* db, std::string folder) : db_(db), folder_(std::move(folder)) {}
   ~SqliteConnection() override { sqlite3_close_v2(db_); }
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
   std::unique_ptr<SqlStatement> Prepare(const std::string& sql) override;
   SqlResult Begin(bool write, int wait_ms) override;
-  SqlResult Commit() override { return Run(commit_, "COMMIT"); }
+  // Durable when it returns (see sqlite_engine.cc).
+  SqlResult Commit() override;
+  SqlResult AfterLoneWrite() override { return SyncFolder(); }
   SqlResult Rollback() override { return Run(rollback_, "ROLLBACK"); }
   bool InTransaction() override { return sqlite3_get_autocommit(db_) == 0; }
   SqlFailure LastFailure() override;
@@ -168,7 +171,12 @@ class SqliteConnection final : public SqlConnection {
 
  private:
   SqlResult Run(Statement& s, const char* sql);
+  // The attached files in the open transaction's write.
+  int WritingFiles() const;
+  // Syncs the folder: what makes a commit of one file stand.
+  SqlResult SyncFolder();
   sqlite3* db_;
+  std::string folder_;
   Statement begin_, begin_write_, commit_, rollback_;
   int rc_ = SQLITE_OK;
   int sys_ = 0;

@@ -132,6 +132,15 @@ struct RecordFile::Impl {
   int trail_n = 0;
   int trail_at = 0;     // the position's place on the trail, see above
 
+  // Adds held back by AddBatched: their records one after another, how
+  // many, and the statement that adds a full batch of them.
+  static constexpr int kBatchedAdds = 64;
+  std::vector<unsigned char> held_adds;
+  int held_n = 0;
+  Prepared insert_batch;
+  // Adds the records held back, in the order they came.
+  void WriteBatch();
+
   // Operation steps.
   void Start(const char* op);
   void Read(int dir);
@@ -201,6 +210,8 @@ struct DataStore::Impl {
   bool in_unit = false;
   bool whole_unit = false;  // the open unit falls whole with a failed add
   int fault_countdown = 0;
+  // The file whose adds AddBatched holds back; nullptr when none are held.
+  RecordFile::Impl* holding = nullptr;
   // Another program's lock is waited for this long (a save's own wait
   // while one is under way; see checked_save.cc), and the pins are held
   // unless LetGo let them go.
@@ -231,6 +242,12 @@ struct DataStore::Impl {
   void WaitWhileBusy();
   void Close();
   int Exec(Statement& s);  // the SQLite side's: an SQLite result code
+  // Writes the adds held back (before any other operation, and before the
+  // unit commits); DropHeldAdds forgets them with a unit that fell.
+  void WriteHeldAdds() {
+    if (holding) holding->WriteBatch();
+  }
+  void DropHeldAdds();
 
   // Failures that are not handed back: undo the open unit, then the hook.
   [[noreturn]] void Fail(const char* message, int code, int os_code, std::string os_text,

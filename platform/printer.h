@@ -6,16 +6,20 @@
 // operating system's reason; the caller may then retry the same bytes, so
 // nothing is printed twice.
 // A run may be told what it prints before its first Write (BeginRun) and
-// where a document of its own starts within it (BeginDocument); a
-// destination that cuts the stream into pages of paper uses them, a text
-// destination ignores them.
+// where a document of its own starts within it (BeginDocument), and, for
+// a printout with a PDF style, which section each line of a page is
+// (MarkPage); a destination that cuts the stream into pages of paper uses
+// them, a text destination ignores them.
 // (A device that stalls or breaks part-way cannot take bytes back; the real
 // destinations remember how far the failed Write got and send only the rest
 // on the retry of the same bytes, which keeps that promise.)
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/print_style.h"
 
 namespace tolva {
 
@@ -27,6 +31,9 @@ struct PrintForm {
   std::string_view name;  // a short word for file names: "letter-statements"
   int lines = 66;
   int columns = 85;       // 8.5 inches
+  // How a PDF sets the pages (platform/print_style.h); nullptr: on the
+  // line printer's grid. Static data that outlives the run.
+  const PrintStyle* style = nullptr;
 };
 
 class Printer {
@@ -49,6 +56,10 @@ class Printer {
   // the next BeginDocument or the end of the run. Ignored but by
   // destinations that can file each document apart.
   virtual void BeginDocument(std::string_view name) { (void)name; }
+  // The page that the next bytes end: for each of its lines (the form's
+  // number of them) the section it belongs to. Told only for a run whose
+  // form has a style; ignored but by destinations that draw by it.
+  virtual void MarkPage(std::span<const LineMark> lines) { (void)lines; }
 };
 
 }  // namespace tolva

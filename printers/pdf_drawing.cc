@@ -70,12 +70,13 @@ PdfFontPtr LoadPdfFont(const std::string& family, std::string* reason) {
 }
 
 PdfPagesPtr OpenPdfPages(const PdfFont& font, int lines, int columns, const std::string& title,
-                         PdfDrawing::Sink sink) {
-  return PdfPagesPtr(Drawing().open_pages(font, lines, columns, title, std::move(sink)));
+                         const PrintStyle* style, PdfDrawing::Sink sink) {
+  return PdfPagesPtr(Drawing().open_pages(font, lines, columns, title, style, std::move(sink)));
 }
 
-void DrawPdfPage(PdfPages& pages, const std::vector<std::string>& lines) {
-  Drawing().draw(pages, lines);
+void DrawPdfPage(PdfPages& pages, const std::vector<std::string>& lines,
+                 std::span<const LineMark> marks) {
+  Drawing().draw(pages, lines, marks);
 }
 
 bool FinishPdfPages(PdfPages& pages, std::string* reason) {

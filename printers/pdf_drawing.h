@@ -15,9 +15,12 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/print_style.h"
 
 namespace tolva {
 
@@ -34,8 +37,9 @@ struct PdfDrawing {
   PdfFont* (*load_font)(const std::string& family, std::string* reason);
   void (*free_font)(PdfFont* font);
   PdfPages* (*open_pages)(const PdfFont& font, int lines, int columns, const std::string& title,
-                          Sink sink);
-  void (*draw)(PdfPages& pages, const std::vector<std::string>& lines);
+                          const PrintStyle* style, Sink sink);
+  void (*draw)(PdfPages& pages, const std::vector<std::string>& lines,
+               std::span<const LineMark> marks);
   bool (*finish)(PdfPages& pages, std::string* reason);
   void (*close_pages)(PdfPages* pages);
 };
@@ -59,8 +63,9 @@ using PdfPagesPtr = std::unique_ptr<PdfPages, PdfPagesClose>;
 PdfFontPtr LoadPdfFont(const std::string& family, std::string* reason);
 // Pages in `font`, which must outlive them; see PdfPages.
 PdfPagesPtr OpenPdfPages(const PdfFont& font, int lines, int columns, const std::string& title,
-                         PdfDrawing::Sink sink);
-void DrawPdfPage(PdfPages& pages, const std::vector<std::string>& lines);
+                         const PrintStyle* style, PdfDrawing::Sink sink);
+void DrawPdfPage(PdfPages& pages, const std::vector<std::string>& lines,
+                 std::span<const LineMark> marks);
 bool FinishPdfPages(PdfPages& pages, std::string* reason);
 
 }  // namespace tolva

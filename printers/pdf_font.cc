@@ -14,11 +14,12 @@ namespace {
 
 bool IsBlank(unsigned char code) { return code == 0 || code == ' ' || code == 0xFF; }
 
-// The file of `family` as fontconfig knows it, or "" when the family is not
-// installed.
-std::string FontFile(const std::string& family) {
+// The file of `family` (in its bold face when `bold`) as fontconfig knows
+// it, or "" when the family is not installed.
+std::string FontFile(const std::string& family, bool bold = false) {
   FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
   if (want == nullptr) return {};
+  if (bold) FcPatternAddInteger(want, FC_WEIGHT, FC_WEIGHT_BOLD);
   FcConfigSubstitute(nullptr, want, FcMatchPattern);
   FcDefaultSubstitute(want);
   FcResult result = FcResultNoMatch;
@@ -37,6 +38,14 @@ std::string FontFile(const std::string& family) {
   return file;
 }
 
+cairo_font_face_t* FaceOf(const std::string& file) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+  FcPatternDestroy(pattern);
+  return face;
+}
+
 }  // namespace
 
 std::unique_ptr<PdfFont> PdfFont::Load(const std::string& family, std::string* reason) {
@@ -46,10 +55,14 @@ std::unique_ptr<PdfFont> PdfFont::Load(const std::string& family, std::string* r
     return nullptr;
   }
   std::unique_ptr<PdfFont> font(new PdfFont);
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
-  font->face_ = cairo_ft_font_face_create_for_pattern(pattern);
-  FcPatternDestroy(pattern);
+  font->face_ = FaceOf(file);
+  // The proportional faces, both or neither.
+  const std::string regular = FontFile(kTextFamily);
+  const std::string bold = FontFile(kTextFamily, true);
+  if (!regular.empty() && !bold.empty() && regular != bold) {
+    font->text_faces_[0] = FaceOf(regular);
+    font->text_faces_[1] = FaceOf(bold);
+  }
 
   cairo_matrix_t size;
   cairo_matrix_t identity;
@@ -88,6 +101,8 @@ std::unique_ptr<PdfFont> PdfFont::Load(const std::string& family, std::string* r
 
 PdfFont::~PdfFont() {
   if (face_ != nullptr) cairo_font_face_destroy(face_);
+  for (cairo_font_face_t* face : text_faces_)
+    if (face != nullptr) cairo_font_face_destroy(face);
 }
 
 }  // namespace tolva

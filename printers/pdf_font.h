@@ -6,6 +6,10 @@
 // family would set the columns in a font of other widths or without the
 // code-page characters. The font must have a glyph for every character of
 // code page 437 that prints (all but the blanks 0, 32 and 255).
+//
+// Beside it, for the pages a printout's style sets as a form
+// (platform/print_style.h), the proportional family DejaVu Sans, regular
+// and bold. Without them those pages are drawn on the grid as the others.
 #pragma once
 
 #include <cairo.h>
@@ -13,6 +17,8 @@
 #include <array>
 #include <memory>
 #include <string>
+
+#include "platform/print_style.h"
 
 namespace tolva {
 
@@ -28,6 +34,11 @@ class PdfFont {
   cairo_font_face_t* face() const { return face_; }
   // The width of a character in ems (every glyph has the same).
   double advance_em() const { return advance_em_; }
+  // The proportional face, nullptr when the family is not installed.
+  cairo_font_face_t* text_face(StyleFace face) const {
+    return text_faces_[face == StyleFace::kBold ? 1 : 0];
+  }
+  static constexpr const char* kTextFamily = "DejaVu Sans";
   // The glyph of a code-page byte; 0 for the blanks.
   unsigned long Glyph(unsigned char code) const { return glyphs_[code]; }
 
@@ -35,6 +46,7 @@ class PdfFont {
   PdfFont() = default;
 
   cairo_font_face_t* face_ = nullptr;
+  std::array<cairo_font_face_t*, 2> text_faces_{};
   double advance_em_ = 0.6;
   std::array<unsigned long, 256> glyphs_{};
 };

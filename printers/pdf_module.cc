@@ -12,10 +12,13 @@ PdfFont* LoadFont(const std::string& family, std::string* reason) {
 }
 void FreeFont(PdfFont* font) { delete font; }
 PdfPages* OpenPages(const PdfFont& font, int lines, int columns, const std::string& title,
-                    PdfDrawing::Sink sink) {
-  return new PdfPages(font, lines, columns, title, std::move(sink));
+                    const PrintStyle* style, PdfDrawing::Sink sink) {
+  return new PdfPages(font, lines, columns, title, style, std::move(sink));
 }
-void Draw(PdfPages& pages, const std::vector<std::string>& lines) { pages.Draw(lines); }
+void Draw(PdfPages& pages, const std::vector<std::string>& lines,
+          std::span<const LineMark> marks) {
+  pages.Draw(lines, marks);
+}
 bool Finish(PdfPages& pages, std::string* reason) { return pages.Finish(reason); }
 void ClosePages(PdfPages* pages) { delete pages; }
 

@@ -65,8 +65,11 @@ PdfGeometry PdfPages::Geometry(const PdfFont& font, int lines, int columns) {
 }
 
 PdfPages::PdfPages(const PdfFont& font, int lines, int columns, const std::string& title,
-                   Sink sink)
-    : font_(font), geometry_(Geometry(font, lines, columns)), sink_(std::move(sink)) {
+                   const PrintStyle* style, Sink sink)
+    : font_(font),
+      geometry_(Geometry(font, lines, columns)),
+      style_(style),
+      sink_(std::move(sink)) {
   surface_ = cairo_pdf_surface_create_for_stream(WriteOut, this, geometry_.width,
                                                  geometry_.height);
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -90,33 +93,46 @@ cairo_status_t PdfPages::WriteOut(void* closure, const unsigned char* data, unsi
   return CAIRO_STATUS_SUCCESS;
 }
 
-// The whole page goes to cairo in one call: cairo records each call and
-// plays it back twice when the page is shown, and a call of its own per
-// line cost a third of the time of a run.
-void PdfPages::Draw(const std::vector<std::string>& lines) {
-  glyphs_.clear();
-  clusters_.clear();
-  text_.clear();
-  for (size_t row = 0; row < lines.size(); ++row) {
-    const std::string& line = lines[row];
-    const double y = geometry_.top + row * geometry_.line_pitch + geometry_.baseline;
-    for (size_t col = 0; col < line.size(); ++col) {
-      const auto code = static_cast<unsigned char>(line[col]);
-      const unsigned long glyph = font_.Glyph(code);
-      if (glyph == 0) continue;
-      glyphs_.push_back({glyph, geometry_.left + col * geometry_.char_pitch, y});
-      const size_t before = text_.size();
-      text_ += Utf8(Cp437ToUnicode(code));
-      clusters_.push_back({static_cast<int>(text_.size() - before), 1});
-    }
+void PdfPages::Draw(const std::vector<std::string>& lines, std::span<const LineMark> marks) {
+  const bool styled = style_ != nullptr && marks.size() == lines.size() &&
+                      font_.text_face(StyleFace::kRegular) != nullptr;
+  if (styled) {
+    DrawStyled(lines, marks);
+  } else {
+    for (size_t row = 0; row < lines.size(); ++row) AddGridLine(lines[row], row);
+    ShowGrid();
   }
+  cairo_show_page(cr_);
+  ++pages_;
+}
+
+void PdfPages::AddGridLine(const std::string& line, size_t row) {
+  const double y = geometry_.top + row * geometry_.line_pitch + geometry_.baseline;
+  for (size_t col = 0; col < line.size(); ++col) {
+    const auto code = static_cast<unsigned char>(line[col]);
+    const unsigned long glyph = font_.Glyph(code);
+    if (glyph == 0) continue;
+    glyphs_.push_back({glyph, geometry_.left + col * geometry_.char_pitch, y});
+    const size_t before = text_.size();
+    text_ += Utf8(Cp437ToUnicode(code));
+    clusters_.push_back({static_cast<int>(text_.size() - before), 1});
+  }
+}
+
+// The grid's characters go to cairo in one call: cairo records each call
+// and plays it back twice when the page is shown, and a call of its own
+// per line cost a third of the time of a run.
+void PdfPages::ShowGrid() {
   if (!glyphs_.empty()) {
+    cairo_set_font_face(cr_, font_.face());
+    cairo_set_font_size(cr_, geometry_.font_size);
     cairo_show_text_glyphs(cr_, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
                            static_cast<int>(glyphs_.size()), clusters_.data(),
                            static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});
   }
-  cairo_show_page(cr_);
-  ++pages_;
+  glyphs_.clear();
+  clusters_.clear();
+  text_.clear();
 }
 
 bool PdfPages::Finish(std::string* reason) {

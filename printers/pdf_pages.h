@@ -12,15 +12,23 @@
 // Letter paper the grid is shrunk a little and centred, its lines and
 // columns still evenly spaced. Each character stands at its own column and
 // keeps its Unicode value for text extraction.
+//
+// A printout with a style (platform/print_style.h) has the lines of the
+// sections the style names drawn by it instead: their cells in
+// proportional type, their rules and boxes, on the same grid, so inside the
+// same margins. Lines of other sections, and every line of a page whose
+// marks are missing or of another length, are drawn on the grid.
 #pragma once
 
 #include <cairo.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/print_style.h"
 #include "printers/pdf_font.h"
 
 namespace tolva {
@@ -48,14 +56,17 @@ class PdfPages {
   // Takes every byte of the PDF as cairo writes it; must take them all.
   using Sink = std::function<void(std::string_view)>;
 
-  PdfPages(const PdfFont& font, int lines, int columns, const std::string& title, Sink sink);
+  // `style` (nullptr: none) must outlive the pages.
+  PdfPages(const PdfFont& font, int lines, int columns, const std::string& title,
+           const PrintStyle* style, Sink sink);
   // Finishes the file if Finish was not called.
   ~PdfPages();
   PdfPages(const PdfPages&) = delete;
   PdfPages& operator=(const PdfPages&) = delete;
 
-  // Draws one page of lines (code-page bytes) and writes it out.
-  void Draw(const std::vector<std::string>& lines);
+  // Draws one page of lines (code-page bytes) and writes it out; `marks`
+  // say which section each line is, for the style.
+  void Draw(const std::vector<std::string>& lines, std::span<const LineMark> marks = {});
   // Writes what ends the file (fonts, page tree). False with `*reason` when
   // cairo failed.
   bool Finish(std::string* reason);
@@ -63,9 +74,22 @@ class PdfPages {
 
  private:
   static cairo_status_t WriteOut(void* closure, const unsigned char* data, unsigned int length);
+  void AddGridLine(const std::string& line, size_t row);
+  void ShowGrid();
+  void DrawStyled(const std::vector<std::string>& lines, std::span<const LineMark> marks);
+  void DrawCell(const StyledCell& cell, const std::string& line, size_t row);
+  void ShowText(StyleFace face, double size, double x, double width, double y,
+                const std::string& utf8, StyleAlign align);
+  void StrokeLine(double x1, double y1, double x2, double y2, double weight, double gray,
+                  bool dashed);
+  void DrawRule(const StyledRule& rule, size_t row);
+  void DrawBoxes(std::span<const LineMark> marks);
+  double ColumnX(double col) const;  // a column's left edge
+  double LineY(double row) const;    // a line's top edge, the first line row 0
 
   const PdfFont& font_;
   PdfGeometry geometry_;
+  const PrintStyle* style_;
   Sink sink_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;

@@ -141,7 +141,10 @@ void PdfPrinter::BeginRun(const PrintForm& form) {
   next_name_.assign(form.name);
   next_lines_ = form.lines;
   next_columns_ = form.columns > 0 ? form.columns : 85;
+  next_style_ = form.style;
 }
+
+void PdfPrinter::MarkPage(std::span<const LineMark> lines) { marks_.assign(lines.begin(), lines.end()); }
 
 void PdfPrinter::BeginDocument(std::string_view name) {
   if (!folder_) return;
@@ -200,9 +203,11 @@ bool PdfPrinter::StartRun(std::string* reason) {
   name_ = next_name_.empty() ? "printout" : next_name_;
   lines_ = next_lines_ > 0 ? next_lines_ : 66;
   columns_ = next_columns_;
+  style_ = next_style_;
   next_name_.clear();
   next_lines_ = 66;
   next_columns_ = 85;
+  next_style_ = nullptr;
   started_ = options_.now();
   in_run_ = true;
   feed_ = std::make_unique<PaperFeed>(lines_, [this](const PaperFeed::Page& page) { TakePage(page); });
@@ -229,7 +234,7 @@ PdfPrinter::OutFile& PdfPrinter::Open(std::string final_path, int lines, int col
   file->final_path = std::move(final_path);
   OutFile* f = file.get();
   file->pages =
-      OpenPdfPages(*font_, lines, columns, title, [f](std::string_view b) { f->Take(b); });
+      OpenPdfPages(*font_, lines, columns, title, style_, [f](std::string_view b) { f->Take(b); });
   files_.push_back(std::move(file));
   return *f;
 }
@@ -248,8 +253,9 @@ void PdfPrinter::TakePage(const std::vector<std::string>& lines) {
     document_ = &Open(target_ + unique + ".pdf", lines_, columns_, next_document_);
     next_document_.clear();
   }
-  DrawPdfPage(*files_[0]->pages, lines);
-  if (document_ != nullptr) DrawPdfPage(*document_->pages, lines);
+  DrawPdfPage(*files_[0]->pages, lines, marks_);
+  if (document_ != nullptr) DrawPdfPage(*document_->pages, lines, marks_);
+  marks_.clear();
 }
 
 void PdfPrinter::CloseDocument() {
@@ -315,6 +321,7 @@ bool PdfPrinter::Spoil(std::string* reason) {
 
 void PdfPrinter::Discard() {
   for (auto& f : files_) f->Discard();
+  marks_.clear();
   files_.clear();
   document_ = nullptr;
   feed_.reset();

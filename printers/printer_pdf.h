@@ -4,7 +4,9 @@
 // the form the run announced (BeginRun: its lines and width, see
 // printers/paper_feed.h), and each page is drawn in an embedded monospace
 // font at 6 lines and 10 characters to the inch (printers/pdf_pages.h,
-// loaded on the first run: printers/pdf_drawing.h).
+// loaded on the first run: printers/pdf_drawing.h); a printout with a
+// style has its pages set by it (platform/print_style.h), each page by the
+// marks told before the bytes that end it (MarkPage).
 //
 // `target` is a file or a folder (ending in "/"):
 // - a file: each run replaces it;
@@ -69,6 +71,7 @@ class PdfPrinter : public Printer {
   bool EndRun(std::string* reason) override;
   void BeginRun(const PrintForm& form) override;
   void BeginDocument(std::string_view name) override;
+  void MarkPage(std::span<const LineMark> lines) override;
 
   // `name` with the characters unfit for a file name replaced.
   static std::string FileNameOf(std::string_view name);
@@ -95,9 +98,12 @@ class PdfPrinter : public Printer {
   std::string next_name_;
   int next_lines_ = 66;
   int next_columns_ = 85;
+  const PrintStyle* next_style_ = nullptr;
   std::string name_;
   int lines_ = 66;
   int columns_ = 85;
+  const PrintStyle* style_ = nullptr;
+  std::vector<LineMark> marks_;  // of the page the next bytes end
 
   bool in_run_ = false;
   std::time_t started_ = 0;

@@ -118,6 +118,46 @@ TEST(PdfPrinterTest, AFolderTakesEachRunByNameAndTimeAndEachDocumentByItsName) {
   EXPECT_EQ(testing::ReadPdfInfo(dir.Path("STMT-B2-2027-03-31.pdf")).pages, 1);
 }
 
+// A run with a style has each page that was marked drawn by it; a page
+// whose marks are missing or of another length is drawn on the grid.
+inline constexpr StyledCell kRightCell[] = {{.col = 1, .width = 20, .align = StyleAlign::kRight}};
+inline constexpr StyledSection kStyledLines[] = {{.section = 0, .cells = kRightCell}};
+inline constexpr PrintStyle kRightStyle{.sections = kStyledLines};
+
+TEST(PdfPrinterTest, MarkedPagesAreDrawnByTheStyleAndOthersOnTheGrid) {
+  ScratchDir dir;
+  PdfPrinter pdf(dir.Path("styled.pdf"), At(FixedNow));
+  std::string reason;
+  pdf.BeginRun({.name = "styled", .lines = 66, .columns = 85, .style = &kRightStyle});
+  const std::vector<LineMark> all(66, LineMark{0, 1});
+  const std::vector<LineMark> short_marks(3, LineMark{0, 1});
+  ASSERT_TRUE(pdf.Write("\r", &reason)) << reason;
+  pdf.MarkPage(all);
+  ASSERT_TRUE(pdf.Write(Pages(1), &reason)) << reason;
+  pdf.MarkPage(short_marks);
+  ASSERT_TRUE(pdf.Write(Pages(1), &reason)) << reason;
+  ASSERT_TRUE(pdf.Write(Pages(1), &reason)) << reason;
+  ASSERT_TRUE(pdf.EndRun(&reason)) << reason;
+  const std::string file = dir.Path("styled.pdf");
+  const PdfGeometry g = testing::GeometryOf(file);
+  ASSERT_GT(g.char_pitch, 0);
+  // Page 1: every number ends half a column short of column 21.
+  int numbers = 0;
+  for (const testing::WordBox& w : testing::WordBoxes(file)) {
+    if (w.page != 1 || w.text == "LINE") continue;
+    ++numbers;
+    EXPECT_NEAR(w.x_max, g.left + 19.5 * g.char_pitch, 0.25) << w.text;
+  }
+  EXPECT_EQ(numbers, 66);
+  // Pages 2 and 3: the lines where the line printer puts them.
+  const std::vector<testing::TextPage> grid = testing::WordGrid(file, 66);
+  ASSERT_EQ(grid.size(), 3u);
+  for (int page : {1, 2}) {
+    for (int line = 0; line < 66; ++line)
+      EXPECT_EQ(grid[page][line], "LINE " + std::to_string(line)) << "page " << page + 1;
+  }
+}
+
 TEST(PdfPrinterTest, AFileIsReplacedByEachRunAndDocumentsStayInIt) {
   ScratchDir dir;
   auto printer = MakePrinter(("pdf:" + dir.Path("out.pdf")).c_str());

@@ -24,6 +24,7 @@ class Utf8Printer : public Printer {
   bool EndRun(std::string* reason) override { return text_->EndRun(reason); }
   void BeginRun(const PrintForm& form) override { text_->BeginRun(form); }
   void BeginDocument(std::string_view name) override { text_->BeginDocument(name); }
+  void MarkPage(std::span<const LineMark> lines) override { text_->MarkPage(lines); }
 
  private:
   std::unique_ptr<Printer> text_;

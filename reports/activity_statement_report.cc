@@ -16,6 +16,7 @@
 #include "context/record_vars.h"
 #include "reports/account_history_report.h"
 #include "reports/activity_statement.h"
+#include "reports/activity_statement_pdf.h"
 #include "reports/aging.h"
 #include "reports/printouts.h"
 #include "reports/report.h"
@@ -154,13 +155,19 @@ inline constexpr Section kStub{
 
 inline constexpr Section kHeader{.text = "\r"};
 inline constexpr Section kFooter{.text = "\n\n\n\r\r"};
+// In the order of the places the PDF's style names them by.
 inline constexpr const Section* kBody[] = {&kHeading, &kRow,  &kContinued, &kBlank,
                                            &kClosing, &kNote, &kStub};
+static_assert(kBody[activity_pdf::kRowAt] == &kRow && kBody[activity_pdf::kStubAt] == &kStub &&
+              kBody[activity_pdf::kClosingAt] == &kClosing &&
+              kBody[activity_pdf::kContinuedAt] == &kContinued &&
+              kBody[activity_pdf::kNoteAt] == &kNote);
 inline constexpr ReportDef kActivityStatement{.page_length = kPageBody,
                                               .header = &kHeader,
                                               .footer = &kFooter,
                                               .body = kBody,
-                                              .name = "activity-statements"};
+                                              .name = "activity-statements",
+                                              .pdf_style = &activity_pdf::kStyle};
 
 std::string ShortDate(int32_t day) {
   if (day <= 0) return "";

@@ -39,6 +39,10 @@ void PrinterRun::BeginDocument(std::string_view name) {
   if (ctx_.platform.printer != nullptr) ctx_.platform.printer->BeginDocument(name);
 }
 
+void PrinterRun::MarkPage(std::span<const LineMark> lines) {
+  if (ctx_.platform.printer != nullptr) ctx_.platform.printer->MarkPage(lines);
+}
+
 void PrinterRun::End() {
   Flush();
   Printer* printer = ctx_.platform.printer;

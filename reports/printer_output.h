@@ -15,8 +15,11 @@
 // printer, so the rest of the run prints when the printer has come back.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/print_style.h"
 
 namespace tolva {
 
@@ -49,6 +52,10 @@ class PrinterRun {
   // named `name`) starts on the next page. The bytes queued before it go
   // to the printer first, so the mark stands where it was made.
   void BeginDocument(std::string_view name);
+
+  // Tells the printer which section each line of the page that the next
+  // flush ends belongs to (Printer::MarkPage).
+  void MarkPage(std::span<const LineMark> lines);
 
   // Flushes the queue and finishes the run (for a print command, waits for
   // it). A failed finish is shown by the device-error prompt: retry

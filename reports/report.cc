@@ -1,5 +1,6 @@
 #include "reports/report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -41,6 +42,10 @@ struct ReportState {
   bool open = false;
   int body_lines = 0;            // printed since the header of the current page
   PrinterRun run;  // where the sections are queued
+  // For a definition with a PDF style: each section's place in the body
+  // (-1 for the header and the footer), and the current page's lines.
+  std::vector<int16_t> body_place;
+  std::vector<LineMark> marks;
 
   // A listing prints the same section for every record: the last one
   // found is tried first.
@@ -80,12 +85,16 @@ ReportState& StateOf(Context& ctx, const ReportDef& def) {
     slot = std::make_unique<ReportState>(ctx);
     slot->header = slot->Add(def.header);
     slot->footer = slot->Add(def.footer);
-    for (const Section* s : def.body) {
+    slot->body_place.assign(slot->sections.size(), -1);
+    for (size_t place = 0; place < def.body.size(); ++place) {
+      const Section* s = def.body[place];
       if (s != nullptr && (s == def.header || s == def.footer)) {
         std::fprintf(stderr, "report definition fault: header or footer used as a body section\n");
         std::abort();
       }
-      slot->Add(s);
+      const int at = slot->Add(s);
+      if (at >= 0 && static_cast<size_t>(at) >= slot->body_place.size())
+        slot->body_place.push_back(static_cast<int16_t>(place));
     }
     for (size_t s = 0; s < slot->sections.size(); ++s) {
       const auto& fields = slot->sections[s]->fields;
@@ -146,7 +155,12 @@ void Report::Open() {
   const int form_lines =
       def_.page_length > 0 ? lines_of(state_.header) + def_.page_length + lines_of(state_.footer)
                            : 0;
-  state_.run.Begin({.name = def_.name, .lines = form_lines, .columns = def_.paper_columns});
+  const PrintStyle* style = form_lines > 0 ? def_.pdf_style : nullptr;
+  state_.marks.assign(style != nullptr ? form_lines : 0, LineMark{});
+  state_.run.Begin({.name = def_.name,
+                    .lines = form_lines,
+                    .columns = def_.paper_columns,
+                    .style = style});
   ctx_.REPORT_LINE = 1;
   ctx_.REPORT_PAGE = 0;
   StartPage();
@@ -178,6 +192,10 @@ void Report::Print(const Section& section) {
     if (!ended) return;
   }
   if (!section.fields.empty()) WriteBound(s);
+  for (int i = 0; i < lines && !state_.marks.empty(); ++i) {
+    const size_t at = static_cast<size_t>(ctx_.REPORT_LINE - 1 + i);
+    if (at < state_.marks.size()) state_.marks[at] = {state_.body_place[s], static_cast<int16_t>(i + 1)};
+  }
   state_.run.Queue(state_.texts[s].text);
   ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + lines);
   state_.body_lines += lines;
@@ -199,6 +217,7 @@ void Report::StartPage() {
     ctx_.REPORT_LINE = static_cast<int16_t>(state_.texts[state_.header].lines + 1);
   }
   state_.body_lines = 0;
+  std::fill(state_.marks.begin(), state_.marks.end(), LineMark{});
 }
 
 bool Report::EndPage() {
@@ -214,6 +233,7 @@ bool Report::EndPage() {
   state_.run.Queue(std::string(fill, '\n'));
   state_.run.Queue(footer.text);
   // The page is complete: it goes to the printer now.
+  if (!state_.marks.empty()) state_.run.MarkPage(state_.marks);
   const bool sent = state_.run.Flush();
   ctx_.REPORT_LINE = static_cast<int16_t>(ctx_.REPORT_LINE + footer.lines);
   state_.body_lines += footer.lines;

@@ -27,6 +27,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/print_style.h"
 #include "screen/picture.h"
 #include "screen/var.h"
 
@@ -70,6 +71,9 @@ struct ReportDef {
   // columns at 10 to the inch. The form's length is the physical page.
   std::string_view name = {};
   int paper_columns = 85;  // a letter page, 8.5 inches
+  // How a PDF sets its pages (platform/print_style.h, its sections by their
+  // place in `body`); nullptr: on the line printer's grid as they print.
+  const PrintStyle* pdf_style = nullptr;
 };
 
 // The section of a single CR: prints nothing visible, never starts a page

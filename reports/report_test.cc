@@ -97,6 +97,38 @@ TEST_F(ReportTest, HeaderStartsAPageAndFooterEndsOneWhenPrintedOnTheirOwn) {
       printed()));
 }
 
+// A report with a PDF style tells the printer, before the bytes of each
+// page, which body section and which line of it every line of the page is;
+// its bytes are those of the same report without one.
+inline constexpr StyledSection kStyledTwo[] = {{.section = 1}};
+inline constexpr PrintStyle kSmallStyle{.sections = kStyledTwo};
+inline constexpr ReportDef kSmallStyled{.page_length = 4,
+                                        .header = &kHead,
+                                        .footer = &kFoot,
+                                        .body = kBody,
+                                        .pdf_style = &kSmallStyle};
+
+TEST_F(ReportTest, AStyledReportMarksTheLinesOfEachPage) {
+  std::string plain;
+  for (const ReportDef* def : {&kSmall, &kSmallStyled}) {
+    fake.printer.bytes.clear();
+    Report report(ctx, *def);
+    report.Print(kOne);
+    report.Print(kTwo);
+    report.Print(kTwo);  // does not fit: the second page
+    report.Close();
+    if (def == &kSmall) plain = printed();
+  }
+  EXPECT_EQ(printed(), plain);
+  using M = LineMark;
+  const M head{}, foot{};
+  const std::vector<std::vector<LineMark>> expected = {
+      {head, head, {0, 1}, {1, 1}, {1, 2}, M{}, foot, foot},
+      {head, head, {1, 1}, {1, 2}, M{}, M{}, foot, foot},
+  };
+  EXPECT_EQ(fake.printer.marked_pages, expected);
+}
+
 TEST_F(ReportTest, EveryRunStartsOnAFreshFirstPage) {
   for (int run = 0; run < 2; ++run) {
     Report report(ctx, kSmall);

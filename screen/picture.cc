@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 #include "base/day_number.h"
@@ -22,7 +23,7 @@ struct NumberMask {
   bool has_sign = false;
 };
 
-NumberMask ReadMask(std::string_view mask) {
+NumberMask ShapeOf(std::string_view mask) {
   NumberMask m;
   m.dot = mask.find('.');
   for (size_t i = 0; i < mask.size(); ++i) {
@@ -35,6 +36,19 @@ NumberMask ReadMask(std::string_view mask) {
     }
   }
   return m;
+}
+
+// A printout formats one mask line after line: its shape is kept for the
+// next call, known again by the mask's text.
+NumberMask ReadMask(std::string_view mask) {
+  static thread_local char last[32];
+  static thread_local size_t last_size = sizeof last + 1;  // none yet
+  static thread_local NumberMask shape;
+  if (mask.size() == last_size && std::memcmp(mask.data(), last, last_size) == 0) return shape;
+  shape = ShapeOf(mask);
+  last_size = mask.size() <= sizeof last ? mask.size() : sizeof last + 1;
+  if (last_size <= sizeof last) std::memcpy(last, mask.data(), last_size);
+  return shape;
 }
 
 std::string Stars(size_t width) { return std::string(width, '*'); }
@@ -119,6 +133,10 @@ std::string FormatNumberThroughText(double value, std::string_view mask) {
 }
 
 std::string FormatDate(int32_t day_number) {
+  // Lines of a printout mostly share their day with the line before.
+  static thread_local int32_t last_day = 0;
+  static thread_local char last[8];
+  if (day_number == last_day && day_number != 0) return std::string(last, sizeof last);
   const CivilDate d = CivilFromDay(day_number);
   if (d.year == 0) return "  /  /  ";
   std::string out = "  /  /  ";
@@ -128,6 +146,8 @@ std::string FormatDate(int32_t day_number) {
   out[4] = static_cast<char>('0' + d.day % 10);
   out[6] = static_cast<char>('0' + d.year / 10 % 10);
   out[7] = static_cast<char>('0' + d.year % 10);
+  last_day = day_number;
+  std::memcpy(last, out.data(), sizeof last);
   return out;
 }
 

@@ -93,6 +93,9 @@ class CapturePrinter : public Printer {
   void BeginDocument(std::string_view name) override {
     documents.push_back({std::string(name), bytes.size()});
   }
+  void MarkPage(std::span<const LineMark> lines) override {
+    marked_pages.emplace_back(lines.begin(), lines.end());
+  }
   struct Form {
     std::string name;
     int lines = 0;
@@ -107,6 +110,7 @@ class CapturePrinter : public Printer {
   std::string bytes;
   std::vector<Form> forms;
   std::vector<Document> documents;
+  std::vector<std::vector<LineMark>> marked_pages;  // a page's lines each
   int runs = 0;
   int fail_writes = 0;
   std::string fail_reason = "printer not ready";

@@ -116,13 +116,13 @@ std::string RandomStep(Context& ctx, std::mt19937& g) {
       return CarryOutUndo(ctx, plan) ? "undone" : "undo failed";
     }
     case 8: {
-      // As the import adds them: one whole unit, now and then more rows
-      // than the journal holds back at a time.
+      // As the import adds them: one whole unit, batched, now and then
+      // more rows than a batch and than the journal holds back at a time.
       const JournalSource source(files, JournalKind::kImport, "rows.csv");
       files.BeginWholeUnit();
       for (int i = pick(4) == 0 ? 60 + pick(80) : 1 + pick(5); i > 0; --i) {
         ctx.REC = Item(cusno, 33000 + pick(40), Cents(g, 1, 9999), "IMP");
-        files.REC().Add();
+        files.REC().AddBatched();
       }
       files.CommitUnit();
       return "imported";

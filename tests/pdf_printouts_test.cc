@@ -44,6 +44,10 @@ class TeePrinter : public Printer {
     text_.BeginDocument(name);
     pdf_.BeginDocument(name);
   }
+  void MarkPage(std::span<const LineMark> lines) override {
+    text_.MarkPage(lines);
+    pdf_.MarkPage(lines);
+  }
 
  private:
   Printer& text_;

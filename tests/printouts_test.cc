@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accounts/printouts.h"
+#include "platform/print_style.h"
 #include "reports/printouts.h"
 #include "reports/section_text.h"
 
@@ -25,6 +26,46 @@ int WidestLine(std::string_view text) {
     widest = std::max(widest, run);
   }
   return widest;
+}
+
+// A PDF style's faults: a section it names that the body does not have,
+// printed text that no cell of its line shows (rules aside: runs of "=",
+// "-" and "_" are drawn as lines), cells of a line that overlap or run
+// past the form.
+void StyleProblems(const NamedReport& nr, std::vector<std::string>* out) {
+  const ReportDef& def = *nr.report;
+  if (def.pdf_style == nullptr) return;
+  for (const StyledSection& styled : def.pdf_style->sections) {
+    const std::string what = "the PDF style's section " + std::to_string(styled.section + 1);
+    if (styled.section < 0 || static_cast<size_t>(styled.section) >= def.body.size()) {
+      out->push_back(what + " is not in the body");
+      continue;
+    }
+    const auto covered = [&](int line, int col) {
+      return std::any_of(styled.cells.begin(), styled.cells.end(), [&](const StyledCell& c) {
+        return c.line == line && col >= c.col && col < c.col + c.width;
+      });
+    };
+    for (const ReportField& f : def.body[styled.section]->fields) {
+      for (int i = 0; i < f.Width(); ++i) {
+        if (f.kind == FieldKind::kFixed &&
+            std::string_view("=-_ ").find(f.text[static_cast<size_t>(i)]) != std::string_view::npos)
+          continue;
+        if (!covered(f.line, f.col + i)) {
+          out->push_back(what + ": line " + std::to_string(f.line) + " column " +
+                         std::to_string(f.col + i) + " is printed but in no cell");
+          break;
+        }
+      }
+    }
+    for (const StyledCell& a : styled.cells) {
+      if (a.col < 1 || a.col + a.width - 1 > nr.form_width)
+        out->push_back(what + ": a cell of line " + std::to_string(a.line) + " runs off the form");
+      for (const StyledCell& b : styled.cells)
+        if (&a < &b && a.line == b.line && a.col < b.col + b.width && b.col < a.col + a.width)
+          out->push_back(what + ": cells overlap on line " + std::to_string(a.line));
+    }
+  }
 }
 
 std::vector<std::string> Problems(const NamedReport& nr) {
@@ -56,6 +97,7 @@ std::vector<std::string> Problems(const NamedReport& nr) {
                   std::to_string(def.page_length) + " + footer " + std::to_string(footer) +
                   " lines make no page of " + std::to_string(nr.form_lines));
   }
+  StyleProblems(nr, &out);
   return out;
 }
 
@@ -91,10 +133,22 @@ constexpr const Section* kOutsideBody[] = {&kFieldOutside};
 constexpr ReportDef kWideReport{.page_length = 64, .header = &kTwoLines, .body = kWideBody};
 constexpr ReportDef kOutsideReport{.page_length = 64, .header = &kTwoLines, .body = kOutsideBody};
 constexpr ReportDef kShortPage{.page_length = 63, .header = &kTwoLines};
+constexpr ReportField kTwoWords[] = {{.kind = FieldKind::kFixed, .col = 1, .text = "TOTAL ===="},
+                                     {.kind = FieldKind::kFixed, .col = 12, .text = "DUE"}};
+constexpr Section kTwoFields{.text = "{20}\n\r\r", .fields = kTwoWords};
+constexpr const Section* kStyledBody[] = {&kTwoFields};
+constexpr StyledCell kOnlyTheFirst[] = {{.col = 1, .width = 6}};
+constexpr StyledSection kLeavesOneOut[] = {{.section = 0, .cells = kOnlyTheFirst}};
+constexpr PrintStyle kMissingCell{.sections = kLeavesOneOut};
+constexpr ReportDef kUnstyledField{.page_length = 64,
+                                   .header = &kTwoLines,
+                                   .body = kStyledBody,
+                                   .pdf_style = &kMissingCell};
 constexpr NamedReport kFaulty[] = {
     {.name = "a line wider than the form", .report = &kWideReport},
     {.name = "a field past its blank run", .report = &kOutsideReport},
     {.name = "a page one line short", .report = &kShortPage},
+    {.name = "a printed word in no cell of the PDF style", .report = &kUnstyledField},
 };
 
 TEST(ReportDefinitions, FaultsAreFound) {
