@@ -15,6 +15,7 @@
 #include "commands/database_choice.h"
 #include "commands/data_folder.h"
 #include "commands/failure.h"
+#include "commands/folder_argument.h"
 #include "commands/progress.h"
 #include "data/folder_backup.h"
 #include "platform/output_target.h"
@@ -69,16 +70,7 @@ CommandRun DeclareBackup(CLI::App& command) {
   command.add_option("dir", *into, "the folder to make the copy's folder in")
       ->required()
       ->type_name("DIR")
-      ->transform(CLI::Validator(
-          [](std::string& path) {
-            // Whole while the command line is read, as -o is: from where
-            // the command was started, not from -C's folder.
-            if (path.empty()) return std::string("an empty folder name");
-            path = std::filesystem::absolute(path).lexically_normal().string();
-            if (path.size() > 1 && path.back() == '/') path.pop_back();
-            return std::string();
-          },
-          "", "dir"));
+      ->transform(FolderFromStart());
   return [into] { return OnFolderOnly("backup") ? RunBackup(*into) : kExitFailed; };
 }
 

@@ -48,5 +48,7 @@ CommandRun DeclareImport(CLI::App& command);
 CommandRun DeclareWho(CLI::App& command);
 CommandRun DeclareJournal(CLI::App& command);
 CommandRun DeclareAccount(CLI::App& command);
+CommandRun DeclareCopyTo(CLI::App& command);
+CommandRun DeclareCopyFrom(CLI::App& command);
 
 }  // namespace tolva

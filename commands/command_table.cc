@@ -20,6 +20,10 @@ constexpr CommandEntry kCommands[] = {
     {"backup", "copy the data files at one instant into a new folder, and check the copy",
      DeclareBackup},
     {"who", "the consoles and commands working in the data folder now", DeclareWho},
+    {"copy-to", "copy the data folder's files exactly into an empty PostgreSQL database",
+     DeclareCopyTo},
+    {"copy-from", "copy a PostgreSQL database's files exactly into a new folder",
+     DeclareCopyFrom},
 };
 
 }  // namespace

@@ -33,10 +33,27 @@ void Refused(const FatalInfo& info, const std::string& undone) {
 
 }  // namespace
 
-DataFolder::DataFolder(Printer* printer, const std::string& dir)
+DataFolder::DataFolder(Printer* printer, const std::string& dir, const std::string& database)
     : platform_(printer, &CommandClock()),
       ctx_(platform_.platform(), dir, [this](const FatalInfo& info) { Refused(info, undone_); }) {
-  if (!ChosenDatabase().empty()) ctx_.files.UseDatabase(ChosenDatabase());
+  if (!database.empty()) ctx_.files.UseDatabase(database);
+}
+
+std::unique_ptr<DataFolder> DataFolder::MakeEmpty(const std::string& dir,
+                                                  const std::string& database) {
+  std::unique_ptr<DataFolder> made(new DataFolder(nullptr, dir, database));
+  DataStore& files = made->ctx_.files;
+  for (FileId id : kAllFiles) {
+    files.file(id).Open();
+    if (files.ErrorCode() != kErrFileNotFound) {
+      Complain() << (database.empty() ? dir : std::string("the database")) << " holds "
+                 << files.file(id).name() << " already: a copy goes into "
+                 << (database.empty() ? "a new folder" : "an empty database") << "\n";
+      return nullptr;
+    }
+  }
+  for (FileId id : kAllFiles) files.file(id).Create();
+  return made;
 }
 
 void DataFolder::SayNotADataFolder(const std::string& missing) {
@@ -73,7 +90,7 @@ std::array<bool, 5> DataFolder::FilesThere() {
     }
     return there;
   }
-  DataFolder asked(nullptr, ".");
+  DataFolder asked(nullptr, ".", ChosenDatabase());
   for (size_t i = 0; i < there.size(); ++i) {
     asked.ctx_.files.file(kFive[i]).Open();
     there[i] = asked.ctx_.files.ErrorCode() != kErrFileNotFound;
@@ -91,7 +108,7 @@ std::unique_ptr<DataFolder> DataFolder::Open(Printer* printer, const std::string
 
 std::unique_ptr<DataFolder> DataFolder::OpenFiles(Printer* printer, bool create,
                                                   const std::string& dir) {
-  std::unique_ptr<DataFolder> folder(new DataFolder(printer, dir));
+  std::unique_ptr<DataFolder> folder(new DataFolder(printer, dir, ChosenDatabase()));
   Context& ctx = folder->ctx_;
   for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON}) {
     RecordFile& file = ctx.files.file(id);

@@ -27,6 +27,12 @@ class DataFolder {
   // one (the posting history too) is created empty. Failures as for Open.
   static std::unique_ptr<DataFolder> OpenOrCreate(Printer* printer);
 
+  // The seven files made empty in `dir`, or on the database `database`
+  // names when it is not empty, for a copy to fill. When any of them is
+  // there already, says so on stderr and returns nullptr (nothing made).
+  static std::unique_ptr<DataFolder> MakeEmpty(const std::string& dir,
+                                               const std::string& database);
+
   Context& ctx() { return ctx_; }
 
   // Opens the activity journal, which Open leaves closed where the folder
@@ -53,7 +59,7 @@ class DataFolder {
   static bool SayUnlessDone(FolderStatus status, const std::string& what);
 
  private:
-  DataFolder(Printer* printer, const std::string& dir);
+  DataFolder(Printer* printer, const std::string& dir, const std::string& database);
   static std::unique_ptr<DataFolder> OpenFiles(Printer* printer, bool create,
                                                const std::string& dir);
   HeadlessPlatform platform_;

@@ -69,6 +69,42 @@ TEST(DatabaseCommands, AFolderMovedInThroughImportReadsBackTheSame) {
   EXPECT_EQ(check.err, "tolva: check works on a data folder's files, not yet on a database\n");
 }
 
+// A folder after a posting run, copied into a database and out again into
+// a new folder: every row of every table, record numbers, the posting
+// history and the journal, as it was.
+TEST(DatabaseCommands, CopyToAndCopyFromAreExact) {
+  const std::string database = DatabaseFor(Engine::kServer);
+  ASSERT_FALSE(database.empty());
+  PostedFolder posted;
+  const std::string from = posted.dir.path().string();
+  const CommandResult to = RunTolva({"copy-to", database}, from);
+  ASSERT_EQ(to.status, 0) << to.err;
+  EXPECT_EQ(to.out.rfind("copy-to: ", 0), 0u) << to.out;
+  EXPECT_NE(to.out.find("every one read back the same"), std::string::npos) << to.out;
+  // Into a database that is not empty: refused, nothing written.
+  const CommandResult again = RunTolva({"copy-to", database}, from);
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("holds RECVABLE.DAT already"), std::string::npos) << again.err;
+  // The database prints as the folder does.
+  for (const char* listing : {"summary", "detailed"}) {
+    SCOPED_TRACE(listing);
+    EXPECT_EQ(RunTolva({"--database", database, "print", listing, "-o", "-"}, from).out,
+              RunTolva({"print", listing, "-o", "-"}, from).out);
+  }
+  const ScratchDir out_scratch;
+  const std::string back = out_scratch.path().string() + "/back";
+  const CommandResult copied = RunTolva({"copy-from", database, back}, from);
+  ASSERT_EQ(copied.status, 0) << copied.err << copied.out;
+  EXPECT_NE(copied.out.find("copy-from: 7 files, 0 errors"), std::string::npos) << copied.out;
+  const auto dumped = DumpFolder(from);
+  EXPECT_EQ(dumped.size(), 7u) << "the history and the journal copied too";
+  EXPECT_EQ(DumpFolder(back), dumped);
+  // A folder that is there already is not copied into.
+  const CommandResult over = RunTolva({"copy-from", database, back}, from);
+  EXPECT_EQ(over.status, 1);
+  EXPECT_NE(over.err.find("there already"), std::string::npos) << over.err;
+}
+
 TEST(DatabaseCommands, AServerThatCannotBeReachedIsOneLineWithoutThePassword) {
   const ScratchDir scratch;
   const std::string here = scratch.path().string();

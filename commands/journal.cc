@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/command.h"
+#include "commands/database_choice.h"
 #include "commands/data_folder.h"
 #include "commands/dates.h"
 #include "commands/failure.h"
@@ -40,6 +41,7 @@ void CheckOptions(const JournalOptions& o) {
 }
 
 int Run(const JournalOptions& o) {
+  if (!OnFolderOnly("journal")) return kExitFailed;  // its reading is the folder's, for now
   std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
   if (!folder) return kExitFailed;
   Context& ctx = folder->ctx();

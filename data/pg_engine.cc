@@ -436,7 +436,9 @@ SqlResult PgConnection::Rollback() {
   return Exec("ROLLBACK");
 }
 
+// A fallen transaction is still the caller's to end.
 bool PgConnection::InTransaction() {
+  if (fallen_) return true;
   const PGTransactionStatusType t = Pq().PQtransactionStatus(pg_);
   return t == PQTRANS_INTRANS || t == PQTRANS_INERROR || t == PQTRANS_ACTIVE;
 }

@@ -15,8 +15,9 @@
 // UPDATE inside a transaction runs inside a savepoint, so that a refusal
 // takes back only itself. Any other failure inside a transaction ends it
 // on the server: the connection takes it back at once and refuses every
-// statement until the caller commits (which fails) or rolls back, so that
-// nothing of a fallen unit is written as a transaction of its own.
+// statement until the caller commits (which fails) or rolls back (it is
+// in a transaction till then), so that nothing of a fallen unit is written
+// as a transaction of its own.
 //
 // Only data/*.cc include this.
 #pragma once

@@ -123,6 +123,47 @@ TEST(ServerStore, AnEmptyDatabaseGetsEveryFileAndKeepsThem) {
   }
 }
 
+// The grants docs/database-server.md gives: an operator's role writes
+// records, a role for reports reads them and is refused any write.
+TEST(ServerStore, TheOperatorsAndTheReportsRolesDoWhatTheirGrantsAllow) {
+  const std::string db = Database();
+  EXPECT_EQ(FatalText(db), "");  // the owner's first start makes the tables
+  Sql(db,
+      "CREATE ROLE clerks NOLOGIN; GRANT USAGE ON SCHEMA tolva TO clerks; "
+      "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA tolva TO clerks; "
+      "REVOKE INSERT, UPDATE, DELETE ON tolva.\"LAYOUT\" FROM clerks; "
+      "CREATE ROLE anna LOGIN IN ROLE clerks; "
+      "CREATE ROLE reports LOGIN; GRANT USAGE ON SCHEMA tolva TO reports; "
+      "GRANT SELECT ON ALL TABLES IN SCHEMA tolva TO reports");
+  {
+    Store clerk("/nonexistent", db + " user=anna");
+    clerk.OpenAll();
+    clerk.CUS = testing::Customer{.cusno = "C0001", .name = "ANNA'S"}.record();
+    clerk.files.CUS().Add();
+    EXPECT_EQ(clerk.files.ErrorCode(), 0);
+    clerk.CUS.NAME = "ANNA'S CHANGED";
+    clerk.files.CUS().Put();
+    EXPECT_EQ(clerk.files.ErrorCode(), 0);
+  }
+  Store reader("/nonexistent", db + " user=reports");
+  reader.OpenAll();
+  EXPECT_EQ(reader.files.CUS().Records(), 1);
+  reader.CUS = CusRecord{};
+  reader.CUS.CUSNO = "C0001";
+  reader.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+  EXPECT_EQ(reader.files.ErrorCode(), 0);
+  EXPECT_EQ(reader.CUS.NAME, "ANNA'S CHANGED");
+  try {
+    reader.files.CUS().Delete();
+    ADD_FAILURE() << "a read-only role deleted";
+  } catch (const Fatal& f) {
+    EXPECT_EQ(f.info.message, "ERROR IN DELETE");
+    EXPECT_NE(f.info.os_text.find("permission denied"), std::string::npos) << f.info.os_text;
+  }
+  // The refusal took its transaction back: the store reads on.
+  EXPECT_EQ(reader.files.CUS().Records(), 1);
+}
+
 TEST(ServerStore, AServerThatCannotBeReachedSaysSoWithoutThePassword) {
   struct Case {
     std::string conninfo;

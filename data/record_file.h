@@ -258,6 +258,19 @@ class DataStore {
   // keeps the temporary files it still needs in memory.
   void BeginWholeUnit();
 
+  // Copies every record of the seven files of `from` into `to` (either
+  // engine, either way), record numbers and all, the posting history's
+  // steps and the journal's changes with them, as one unit of `to`, whose
+  // files must be open and empty; then reads both back (Compare). Returns
+  // "" when the copy holds exactly what `from` holds, else what differs;
+  // `*rows` counts the rows copied. Nothing is journaled: the journal
+  // itself is copied.
+  static std::string Copy(DataStore& from, DataStore& to, int64_t* rows);
+  // Whether two stores hold the same: the same files, each with the same
+  // kept count and, in every table, the same rows with the same record
+  // numbers. "" when they do, else the first difference.
+  static std::string Compare(DataStore& a, DataStore& b);
+
   // Text of an error code as the error-text query gives it.
   static std::string TextOfCode(int code);
 
