@@ -192,9 +192,20 @@ class Operator {
     std::string ended;
     if (app_->Dead()) ended = "the program ended with status " + std::to_string(app_->ExitStatus());
     const testing::CommandResult who = testing::RunTolva({"who"}, app_.dir());
+    // Where the program is, when it still runs (gdb where there is one).
+    std::string where;
+    if (!app_->Dead() && ::system("command -v gdb >/dev/null 2>&1") == 0) {
+      const std::string cmd = "gdb -p " + std::to_string(app_->Pid()) +
+                              " -batch -ex bt 2>/dev/null | grep '^#' | cut -c1-160";
+      if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char b[256];
+        while (std::fgets(b, sizeof b, p)) where += b;
+        ::pclose(p);
+      }
+    }
     ADD_FAILURE() << "console " << id_ << " (process " << app_->Pid() << "): " << what << "; "
                   << ended << "; last steps:" << trail_ << "\n"
-                  << Screen(app_) << "\ntolva who:\n" << who.out << who.err;
+                  << Screen(app_) << "\ntolva who:\n" << who.out << who.err << where;
     failed_ = true;
     return false;
   }
@@ -252,9 +263,12 @@ class Operator {
     return true;
   }
 
-  // Polls until the screen says how the save went.
-  Told Outcome(std::string_view table) {
+  // Polls until the screen says how the save went: made once the form is
+  // gone and the table shows what was saved (`token`, where the table's
+  // page shows it), or refused by one of the boxes or the form's message.
+  Told Outcome(std::string_view table, const std::string& token) {
     const auto give_up = Clock::now() + milliseconds(kOpTimeoutMs);
+    std::string last;  // made: the same screen twice over, not a moment of a redraw
     while (Clock::now() < give_up) {
       const std::string s = Screen(app_);
       if (Has(s, "Program Halt")) break;
@@ -263,8 +277,10 @@ class Operator {
       if (Has(s, "The save was not made")) return Told::kNotMade;
       if (Has(s, "DUPLICATE NOT ALLOWED")) return Told::kDuplicate;
       if (!Has(s, "Record will be") && !Has(s, "Press Enter to Delete") &&
-          !Has(s, "Program Stop") && Has(s, table))
+          !Has(s, "Program Stop") && !Has(s, "DESCRIPTIONS") && Has(s, table) && Has(s, token) &&
+          s == last)
         return Told::kMade;
+      last = s;
       std::this_thread::sleep_for(milliseconds(10));
     }
     Fail("no outcome of the save");
@@ -287,12 +303,23 @@ class Operator {
     }
     if (!app_.AwaitGone("Program Stop", kOpTimeoutMs)) return (void)Fail("stop box stays");
     if (!app_.AwaitGone("Record will be", kOpTimeoutMs)) return (void)Fail("form stays");
+    // Back on the table; from a form that an empty file opened at once,
+    // on the menu it was chosen from.
+    if (table == kPaymentsTitle) {
+      const auto give_up = Clock::now() + milliseconds(kOpTimeoutMs);
+      while (!Has(Screen(app_), table) && Where() != At::kPaymentsMenu) {
+        if (Clock::now() > give_up) return (void)Fail("neither the table nor the menu");
+        std::this_thread::sleep_for(milliseconds(20));
+      }
+      return;
+    }
     Await(table);
   }
 
   // The save's outcome logged, the console back on `table`.
   void Finish(Save& save, std::string_view table) {
-    save.told = Outcome(table);
+    // A charge added goes to the end of its day, not always on the page.
+    save.told = Outcome(table, table == kChargesTitle ? std::string() : save.token);
     if (failed_) return;
     if (save.told != Told::kMade) LeaveRefused(save, table);
     saves_.push_back(save);
@@ -325,17 +352,23 @@ class Operator {
   }
 
   // Back to the main menu itself: one Escape from a table or the payments
-  // menu, one more from the payments table; each sent once the screen
-  // shows the place it leaves.
-  void ToMainMenu() {
+  // menu, two from the payments table (`payments`), each sent once the
+  // screen shows the place it leaves. (Between the payments table and its
+  // menu the screen may show the main menu alone for a moment.)
+  void ToMainMenu(bool payments = false) {
     At at = Where();
-    if (at == At::kMainMenu) return;
     if (at == At::kElsewhere) {
       app_.Keys({"Escape"});
-      if (!AwaitWhere({At::kMainMenu, At::kPaymentsMenu}, &at) || at == At::kMainMenu) return;
+      if (!payments) {
+        AwaitWhere({At::kMainMenu}, &at);
+        return;
+      }
+      if (!AwaitWhere({At::kPaymentsMenu}, &at)) return;
     }
-    app_.Keys({"Escape"});
-    AwaitWhere({At::kMainMenu}, &at);
+    if (at == At::kPaymentsMenu) {
+      app_.Keys({"Escape"});
+      AwaitWhere({At::kMainMenu}, &at);
+    }
   }
 
   void CustomerChange() {
@@ -465,7 +498,7 @@ class Operator {
     app_.Enter(save.token);
     if (KilledInFlight(save)) return;
     Finish(save, kPaymentsTitle);
-    if (!failed_) ToMainMenu();
+    if (!failed_) ToMainMenu(/*payments=*/true);
   }
 
   void ApplyPayments() {
