@@ -89,7 +89,7 @@ int PrintTo(const JobArgs& a, PrintProcedure proc, Printer& printer, const std::
 
 // The printout in a copy of the files, alone and beside two consoles
 // saving charges in a loop, in turns: the best of each, and the saves the
-// two made while it printed.
+// two made while it printed (their commits wait for its read to end).
 int BesideSavers(const JobArgs& a, PrintProcedure proc) {
   const std::string dir = a.work + "/report-beside";
   CopyFiles(a.dir, dir);
@@ -110,11 +110,12 @@ int BesideSavers(const JobArgs& a, PrintProcedure proc) {
       savers = std::make_unique<SaversBeside>(dir, 2);
       ::usleep(100000);  // both saving before the printout starts
     }
+    const int64_t before = savers ? savers->Saves() : 0;
     const Clock::time_point start = Clock::now();
     proc(ctx);
     (savers ? beside : alone).push_back(SecondsSince(start));
+    if (savers) saves += savers->Saves() - before;
     ctx.files.LetGo();
-    if (savers) saves += savers->Stop();
   }
   std::filesystem::remove_all(out);
   Emit("alone_seconds", Best(alone));

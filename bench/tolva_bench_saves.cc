@@ -150,6 +150,8 @@ SaversBeside::SaversBeside(const std::string& dir, int savers) {
   }
 }
 
+int64_t SaversBeside::Saves() const { return shared_ ? shared_->saves.load() : saves_; }
+
 int64_t SaversBeside::Stop() {
   if (shared_ == nullptr) return saves_;
   shared_->stop.store(true);

@@ -19,6 +19,8 @@ class SaversBeside {
   ~SaversBeside();
   SaversBeside(const SaversBeside&) = delete;
   SaversBeside& operator=(const SaversBeside&) = delete;
+  // The saves made so far.
+  int64_t Saves() const;
   // Stops them; the saves made in all.
   int64_t Stop();
 

@@ -91,6 +91,9 @@ class Transcript {
  public:
   Transcript() {
     if (const char* path = std::getenv("TOLVA_TRANSCRIPT")) out_.open(path);
+    if (out_.is_open())
+      out_ << "Two consoles (1 and 2), each the real program in a tmux window of 80x25, on one\n"
+              "data folder; each screen as tmux capture-pane gave it after the keys named.\n\n";
   }
   void Step(const std::string& console, const std::string& keys, TolvaApp& app) {
     if (!out_.is_open()) return;
