@@ -122,13 +122,13 @@ void PrintSize(const SizeRun& s) {
   JobLine("a form's save, three consoles at once", s.saves.Get("save.three.median") / 1e6,
           s.saves.Get("save.alone.median") / 1e6, s.saves.PeakMiB(),
           "median against alone; p99 " + Time(s.saves.Get("save.three.p99") / 1e6) +
-              "; one after another without a pause " +
-              Time(s.saves.Get("save.loop.median") / 1e6));
+              "; one after another without a pause " + Time(s.saves.Get("save.loop.median") / 1e6));
   JobLine("PgDn in CHGES beside a console saving", s.table_beside.Get("beside.pgdn.median") / 1e6,
           s.table_beside.Get("alone.pgdn.median") / 1e6, s.table_beside.PeakMiB(),
-          "median against alone; p99 " + Time(s.table_beside.Get("beside.pgdn.p99") / 1e6) +
-              " / " + Time(s.table_beside.Get("alone.pgdn.p99") / 1e6) + "; " +
-              Grouped(static_cast<int64_t>(s.table_beside.Get("beside_saves"))) + " saves meanwhile");
+          "median against alone; p99 " + Time(s.table_beside.Get("beside.pgdn.p99") / 1e6) + " / " +
+              Time(s.table_beside.Get("alone.pgdn.p99") / 1e6) + "; " +
+              Grouped(static_cast<int64_t>(s.table_beside.Get("beside_saves"))) +
+              " saves meanwhile");
   JobLine(std::string(kBesideReport) + " beside two consoles saving",
           s.report_beside.Get("beside_seconds"), s.report_beside.Get("alone_seconds"),
           s.report_beside.PeakMiB(),
@@ -386,14 +386,13 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
     *ok = ratio <= 1.25;
     return Fixed(ratio, 2, "x");
   });
-  line("a printout beside two consoles saving within 1.25x", large,
-       [](const SizeRun& s, bool* ok) {
-         const double ratio =
-             s.report_beside.Get("beside_seconds") / s.report_beside.Get("alone_seconds");
-         *ok = ratio <= 1.25;
-         return Fixed(ratio, 2, "x");
-       });
-    line("aging within 2x its baseline", large, [&](const SizeRun& s, bool* ok) {
+  line("a printout beside two consoles saving within 1.25x", large, [](const SizeRun& s, bool* ok) {
+    const double ratio =
+        s.report_beside.Get("beside_seconds") / s.report_beside.Get("alone_seconds");
+    *ok = ratio <= 1.25;
+    return Fixed(ratio, 2, "x");
+  });
+  line("aging within 2x its baseline", large, [&](const SizeRun& s, bool* ok) {
     const double ratio =
         s.reports.at("PrintAging").Get("seconds") / s.baselines.at("PrintAging").Get("seconds");
     *ok = ratio <= 2;

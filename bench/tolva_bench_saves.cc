@@ -9,6 +9,8 @@
 // save after another without a pause (which only measures how the commits
 // take turns). Also the savers that the table and printout jobs run beside
 // them (SaversBeside).
+#include "bench/tolva_bench_saves.h"
+
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -21,7 +23,6 @@
 #include <vector>
 
 #include "bench/tolva_bench.h"
-#include "bench/tolva_bench_saves.h"
 #include "tools/datagen_files.h"
 
 namespace tolva::bench {
@@ -62,7 +63,8 @@ double SaveOne(datagen::Files& f, RecordFile& file, Picker& pick, Edit edit) {
   std::vector<double> samples;
   char byte = 0;
   for (int i = 0; ::read(go, &byte, 1) == 1; ++i) {
-    const double us = SaveOne(f, f.store.CUS(), pick, [&] { f.CUS.ADDR1 = "SAVED " + std::to_string(i); });
+    const double us =
+        SaveOne(f, f.store.CUS(), pick, [&] { f.CUS.ADDR1 = "SAVED " + std::to_string(i); });
     if (us >= 0) samples.push_back(us);
     if (::write(done, &byte, 1) != 1) std::_Exit(1);
   }
@@ -130,8 +132,8 @@ std::vector<double> Rounds(const std::string& dir, int writers, int rounds, bool
 }  // namespace
 
 SaversBeside::SaversBeside(const std::string& dir, int savers) {
-  void* shared = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* shared =
+      ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   shared_ = new (shared) Shared{};
   for (int s = 0; s < savers; ++s) {
     const pid_t pid = ::fork();

@@ -158,8 +158,10 @@ TEST_F(SharedFolder, ASaveOverAnotherOperatorsChangeIsRefusedAndTheFormShowsIt) 
   ChangeName(first, "GONE MEANWHILE");
   ASSERT_TRUE(first.Await("This record was deleted by another operator")) << Screen(first);
   t.Step("2", "Down, Del, Enter (customer 00002 deleted)", second);
-  t.Step("1", "Down, Enter on 00002 before the delete; Enter, Ctrl-Home, typed GONE MEANWHILE, "
-              "Ctrl-Enter (refused)", first);
+  t.Step("1",
+         "Down, Enter on 00002 before the delete; Enter, Ctrl-Home, typed GONE MEANWHILE, "
+         "Ctrl-Enter (refused)",
+         first);
   first.Keys({"Enter"});
   ASSERT_TRUE(first.AwaitGone(kFormTitle)) << Screen(first);
   ASSERT_TRUE(first.Await("CUSTOMERS"));
