@@ -97,6 +97,7 @@ int RunJob(int argc, char** argv) {
       {"report", ReportJob},     {"baseline", ReportBaselineJob}, {"pdf", ReportJob},
       {"pdf-folder", ReportJob}, {"check-baseline", CheckBaselineJob},
       {"import-baseline", ImportBaselineJob}, {"saves", SavesJob},
+      {"table-beside", TableJob}, {"report-beside", ReportJob},
       {"journal", JournalJob},
   };
   for (const auto& j : kJobs)
@@ -139,6 +140,9 @@ class Runner {
     for (int i = 0; i < (o_.smoke ? 1 : 7); ++i) s.startups.push_back(Job("startup", "", 1));
     Progress("a form's save, alone and three at once");
     s.saves = Job("saves", "", o_.smoke ? 1 : 4);
+    Progress("a table beside a console saving, a printout beside two");
+    s.table_beside = Job("table-beside", "CHGES", o_.keys);
+    s.report_beside = Job("report-beside", kBesideReport, o_.smoke ? 1 : 3);
     Progress("single-account inquiry");
     s.inquiry = Job("inquiry", "", o_.smoke ? 2 : 9);
     // A job and its baseline take turns, a few runs at a time, so that both

@@ -119,10 +119,22 @@ void PrintSize(const SizeRun& s) {
   JobLine("start-up to the title screen", StartupSeconds(s, false), 0, StartupPeak(s),
           "median of " + std::to_string(s.startups.size()) + " processes, slowest " +
               Time(StartupSeconds(s, true)));
-  JobLine("a form's save, three consoles at once", s.saves.Get("save.three.median") / 1e6, 0,
-          s.saves.PeakMiB(),
-          "alone " + Time(s.saves.Get("save.alone.median") / 1e6) + ", p99 " +
-              Time(s.saves.Get("save.three.p99") / 1e6) + " at once");
+  JobLine("a form's save, three consoles at once", s.saves.Get("save.three.median") / 1e6,
+          s.saves.Get("save.alone.median") / 1e6, s.saves.PeakMiB(),
+          "median against alone; p99 " + Time(s.saves.Get("save.three.p99") / 1e6) +
+              "; one after another without a pause " + Time(s.saves.Get("save.loop.median") / 1e6));
+  JobLine("PgDn in CHGES beside a console saving", s.table_beside.Get("beside.pgdn.median") / 1e6,
+          s.table_beside.Get("alone.pgdn.median") / 1e6, s.table_beside.PeakMiB(),
+          "median against alone; p99 " + Time(s.table_beside.Get("beside.pgdn.p99") / 1e6) + " / " +
+              Time(s.table_beside.Get("alone.pgdn.p99") / 1e6) + "; " +
+              Grouped(static_cast<int64_t>(s.table_beside.Get("beside_saves"))) +
+              " saves meanwhile");
+  JobLine(std::string(kBesideReport) + " beside two consoles saving",
+          s.report_beside.Get("beside_seconds"), s.report_beside.Get("alone_seconds"),
+          s.report_beside.PeakMiB(),
+          "best against alone; " +
+              Grouped(static_cast<int64_t>(s.report_beside.Get("beside_saves"))) +
+              " saves made while it printed");
   JobLine("single-account inquiry", s.inquiry.Get("inquiry.median") / 1e6, 0, s.inquiry.PeakMiB(),
           Fixed(s.inquiry.Get("entries"), 1) + " entries listed (the customer's own), " +
               Fixed(s.inquiry.Get("list_bytes") / 1024, 1) + " KiB list at most");
@@ -387,7 +399,19 @@ int PrintTargets(const std::vector<SizeRun>& runs) {
     *ok = ratio <= 2;
     return Fixed(ratio, 2, "x");
   });
-    line("aging within 2x its baseline", large, [&](const SizeRun& s, bool* ok) {
+  line("PgDn beside a console saving within 1.25x", large, [](const SizeRun& s, bool* ok) {
+    const double ratio =
+        s.table_beside.Get("beside.pgdn.median") / s.table_beside.Get("alone.pgdn.median");
+    *ok = ratio <= 1.25;
+    return Fixed(ratio, 2, "x");
+  });
+  line("a printout beside two consoles saving within 1.25x", large, [](const SizeRun& s, bool* ok) {
+    const double ratio =
+        s.report_beside.Get("beside_seconds") / s.report_beside.Get("alone_seconds");
+    *ok = ratio <= 1.25;
+    return Fixed(ratio, 2, "x");
+  });
+  line("aging within 2x its baseline", large, [&](const SizeRun& s, bool* ok) {
     const double ratio =
         s.reports.at("PrintAging").Get("seconds") / s.baselines.at("PrintAging").Get("seconds");
     *ok = ratio <= 2;

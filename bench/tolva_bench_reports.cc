@@ -3,13 +3,17 @@
 // statements are a file each beside the run's), with working storage as
 // the parameter screens leave it. Timed from the call of the print
 // procedure to its return.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "accounts/accounts.h"
 #include "bench/tolva_bench.h"
+#include "bench/tolva_bench_saves.h"
 #include "context/context.h"
 #include "printers/printer_file.h"
 #include "printers/printer_pdf.h"
@@ -83,6 +87,46 @@ int PrintTo(const JobArgs& a, PrintProcedure proc, Printer& printer, const std::
   return 0;
 }
 
+// The printout in a copy of the files, alone and beside two consoles
+// saving charges in a loop, in turns: the best of each, and the saves the
+// two made while it printed (their commits wait for its read to end).
+int BesideSavers(const JobArgs& a, PrintProcedure proc) {
+  const std::string dir = a.work + "/report-beside";
+  CopyFiles(a.dir, dir);
+  const std::string out = dir + "/" + a.what + ".PRN";
+  FilePrinter printer(out);
+  testing::FakePlatform fake(datagen::Today());
+  fake.platform.printer = &printer;
+  Context ctx(fake.platform, dir);
+  OpenFiles(ctx);
+  std::vector<double> alone, beside;
+  int64_t saves = 0;
+  for (int rep = 0; rep < 2 * a.reps; ++rep) {
+    std::filesystem::remove_all(out);
+    SetReportParameters(ctx);
+    ctx.files.LetGo();  // as the menu's key wait before the printout
+    std::unique_ptr<SaversBeside> savers;
+    if (rep % 2 == 1) {
+      savers = std::make_unique<SaversBeside>(dir, 2);
+      ::usleep(100000);  // both saving before the printout starts
+    }
+    const int64_t before = savers ? savers->Saves() : 0;
+    const Clock::time_point start = Clock::now();
+    proc(ctx);
+    (savers ? beside : alone).push_back(SecondsSince(start));
+    if (savers) saves += savers->Saves() - before;
+    ctx.files.LetGo();
+  }
+  std::filesystem::remove_all(out);
+  Emit("alone_seconds", Best(alone));
+  Emit("beside_seconds", Best(beside));
+  Emit("alone_median", Median(alone));
+  Emit("beside_median", Median(beside));
+  Emit("beside_saves", static_cast<double>(saves));
+  EmitPeakMemory();
+  return 0;
+}
+
 }  // namespace
 
 int ReportJob(const JobArgs& a) {
@@ -91,6 +135,7 @@ int ReportJob(const JobArgs& a) {
     std::fprintf(stderr, "no print procedure %s\n", a.what.c_str());
     return 2;
   }
+  if (a.job == "report-beside") return BesideSavers(a, proc);
   const std::string base = a.work + "/" + a.what;
   if (a.job == "pdf") {
     PdfPrinter printer(base + ".pdf");

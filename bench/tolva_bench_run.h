@@ -18,7 +18,12 @@ struct SizeRun {
   ChildRun tables[2];  // CHGES, CHGACCT
   std::vector<ChildRun> startups;
   ChildRun inquiry;
-  ChildRun saves;  // a form's save alone, and with three processes saving at once
+  // A form's save alone, three saving in the same instant, three saving
+  // one save after another.
+  ChildRun saves;
+  // CHGES's keystrokes through a console's keyboard alone and beside a
+  // console saving in a loop; kBesideReport alone and beside two.
+  ChildRun table_beside, report_beside;
   ChildRun posting, merge;
   ChildRun posting_without_history;  // the same run writing no history
   ChildRun posting_without_journal;  // the same run with the journal off
@@ -56,6 +61,7 @@ struct SizeRun {
 inline constexpr int64_t kImportRows = 100000;
 
 inline constexpr const char* kTables[2] = {"CHGES", "CHGACCT"};
+inline constexpr const char* kBesideReport = "DETPRDPRNT";
 
 // The figures of one size, as a table.
 void PrintSize(const SizeRun& s);

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "accounts/accounts.h"
+#include "app/idle_keyboard.h"
 #include "base/day_number.h"
 #include "bench/tolva_bench.h"
+#include "bench/tolva_bench_saves.h"
 #include "context/context.h"
 #include "maintenance/maintenance.h"
 #include "platform/key_codes.h"
@@ -105,30 +107,30 @@ class TableScript {
 
 }  // namespace
 
-int TableJob(const JobArgs& a) {
-  const bool by_account = a.what == "CHGACCT";
-  if (!by_account && a.what != "CHGES") {
-    std::fprintf(stderr, "no table %s\n", a.what.c_str());
-    return 2;
-  }
+namespace {
+
+// The keystrokes of the script over the files of `dir`; `idle`: through the
+// keyboard of a console that shares its folder, which lets go of the read
+// locks at each key wait. False when the script did not run as planned.
+bool RunScript(const JobArgs& a, const std::string& dir, bool by_account, bool idle,
+               std::vector<double> (&samples)[kKinds], double* open_us) {
   testing::FakePlatform fake(datagen::Today());
   SlowTypist keys;
-  fake.platform.keyboard = &keys;
-  Context ctx(fake.platform, a.dir);
+  Context ctx(fake.platform, dir);
+  IdleKeyboard shared(keys, ctx.files);
+  fake.platform.keyboard = idle ? static_cast<Keyboard*>(&shared) : &keys;
   OpenFiles(ctx);
   ctx.screen.BlankScreen();
 
   const TableScript script(by_account, a.items, a.reps);
   script.Load(keys);
-  std::vector<double> samples[kKinds];
-  double open_us = 0;
   size_t handed = 0;
   Clock::time_point last = Clock::now();
   const Clock::time_point start = last;
   keys.on_key = [&](int) {
     const Clock::time_point now = Clock::now();
     if (handed == 0) {
-      open_us = MicrosBetween(start, now);
+      *open_us = MicrosBetween(start, now);
     } else if (handed <= script.kinds().size()) {
       const int kind = script.kinds()[handed - 1];
       if (kind != kSetup) samples[kind].push_back(MicrosBetween(last, now));
@@ -144,8 +146,40 @@ int TableJob(const JobArgs& a) {
   if (keys.overrun() != 0 || keys.pending() != 0) {
     std::fprintf(stderr, "%s: the key script did not run as planned (%zu keys left, %d extra)\n",
                  a.what.c_str(), keys.pending(), keys.overrun());
-    return 1;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+int TableJob(const JobArgs& a) {
+  const bool by_account = a.what == "CHGACCT";
+  if (!by_account && a.what != "CHGES") {
+    std::fprintf(stderr, "no table %s\n", a.what.c_str());
+    return 2;
+  }
+  if (a.job == "table-beside") {
+    // In a copy of the files, through a console's keyboard: the script
+    // alone, then beside a console saving charges in a loop.
+    const std::string dir = a.work + "/table-beside";
+    CopyFiles(a.dir, dir);
+    std::vector<double> alone[kKinds], beside[kKinds];
+    double open_us = 0;
+    if (!RunScript(a, dir, by_account, true, alone, &open_us)) return 1;
+    SaversBeside savers(dir, 1);
+    if (!RunScript(a, dir, by_account, true, beside, &open_us)) return 1;
+    Emit("beside_saves", static_cast<double>(savers.Stop()));
+    for (int k = 0; k < kKinds; ++k) {
+      EmitSamples(std::string("alone.") + kKindNames[k], alone[k]);
+      EmitSamples(std::string("beside.") + kKindNames[k], beside[k]);
+    }
+    EmitPeakMemory();
+    return 0;
+  }
+  std::vector<double> samples[kKinds];
+  double open_us = 0;
+  if (!RunScript(a, a.dir, by_account, false, samples, &open_us)) return 1;
   Emit("open_first_page_us", open_us);
   for (int k = 0; k < kKinds; ++k) EmitSamples(kKindNames[k], samples[k]);
   EmitPeakMemory();

@@ -38,8 +38,14 @@ void DataStore::Impl::WaitWhileBusy() {
         static thread_local Clock::time_point started;
         if (tries == 0) started = Clock::now();
         const int limit = s->busy_wait_ms > 0 ? s->busy_wait_ms : kOtherWaitMs;
-        if (Clock::now() - started >= std::chrono::milliseconds(limit)) return 0;
-        ::usleep(1000);
+        const Clock::duration waited = Clock::now() - started;
+        if (waited >= std::chrono::milliseconds(limit)) return 0;
+        // Asked again often at first: another program's commit holds the
+        // lock for a millisecond or two, and a console saving in a loop
+        // frees it only for moments between its commits, which a coarser
+        // step keeps missing (a table's key waited 40 ms so); a long wait
+        // asks every millisecond.
+        ::usleep(waited < std::chrono::milliseconds(50) ? 100 : 1000);
         return 1;
       },
       this);

@@ -95,8 +95,9 @@ Flow WriteStep(Context& ctx, const FormDef& form, RecordFile& file, FormLocals& 
         s.Stop(error);
         break;
       case Saved::kChanged:
-        // The form opens again on the record as it is now.
-        s.Stop("This record was changed by another operator");
+        // The form opens again on the record as it is now, unless the
+        // operator leaves it.
+        if (!s.FormStop("This record was changed by another operator")) return Flow::kLeave;
         file.Get(L.OPENED_RECNO);
         L.OPENED = file.Image();
         if (form.defaults) form.defaults(ctx);
@@ -104,7 +105,7 @@ Flow WriteStep(Context& ctx, const FormDef& form, RecordFile& file, FormLocals& 
         s.SelectField(ctx.REQUEST_MODE == kRequestDelete ? form.confirm_field : 2);
         return Flow::kNewPass;
       case Saved::kGone:
-        s.Stop("This record was deleted by another operator");
+        s.FormStop("This record was deleted by another operator");  // either way: left
         break;
       case Saved::kFailed:
         s.Stop(error);

@@ -104,6 +104,10 @@ class Screen {
   // The stop box of a save that was not made: Enter (true) tries again,
   // Esc (false) leaves the form; the program goes on either way.
   bool SaveStop(std::string_view message);
+  // The stop box of a save refused because another operator changed or
+  // deleted the record: Enter (true) goes on with the form, Esc (false)
+  // leaves it; the program goes on either way.
+  bool FormStop(std::string_view message);
   // The stop box without a choice, shown while `wait` runs (it waits for
   // another program and answers whether that ended); gone afterwards.
   bool WaitingBox(std::string_view message, const std::function<bool()>& wait);

@@ -23,6 +23,7 @@ namespace {
 
 constexpr StopChoices kProgramStop{"Press Esc to quit program, Enter to continue", true};
 constexpr StopChoices kSaveStop{"Press Esc to leave form, Enter to try again", false};
+constexpr StopChoices kFormStop{"Press Esc to leave form, Enter to continue", false};
 // The box while the program waits for another: no keys taken.
 constexpr const char* kWaitingPrompt = "The save waits for it to finish";
 
@@ -66,6 +67,10 @@ void Screen::Stop(std::string_view message) { impl_->StopBox(Quoted(message)); }
 
 bool Screen::SaveStop(std::string_view message) {
   return impl_->StopBox(Quoted(message), kSaveStop);
+}
+
+bool Screen::FormStop(std::string_view message) {
+  return impl_->StopBox(Quoted(message), kFormStop);
 }
 
 bool Screen::WaitingBox(std::string_view message, const std::function<bool()>& wait) {

@@ -72,9 +72,30 @@ TEST_P(SharedSave, AChangeOverAnotherOperatorsChangeIsRefusedAndTheFormShowsTheR
   OpenAccount("00020", kRequestChange);
 
   EXPECT_NE(box.find("'This record was changed by another operator'"), std::string::npos) << box;
-  EXPECT_NE(box.find("Press Esc to quit program, Enter to continue"), std::string::npos) << box;
+  EXPECT_NE(box.find("Press Esc to leave form, Enter to continue"), std::string::npos) << box;
   EXPECT_NE(form.find("BETA BY THE OTHER"), std::string::npos) << form;
   EXPECT_EQ(form.find("MINE"), std::string::npos) << form;
+  EXPECT_EQ(Stored("00020").NAME, "BETA BY THE OTHER");
+  EXPECT_EQ(mine.ctx.REQUEST_MODE, kRequestChange) << "left: nothing written";
+}
+
+// Esc in the box leaves the form unwritten and the program goes on.
+TEST_F(SharedSave, EscInTheChangedBoxLeavesTheFormAndNotTheProgram) {
+  Add(mine.ctx, Customer{.cusno = "00020", .name = "BETA LTD", .labels = "Y"}.record());
+  keys.on_key = [&](int key) {
+    if (key != kKeyCtrlEnter) return;
+    Context& c = theirs.ctx;
+    c.CUS.CUSNO = "00020";
+    c.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+    c.CUS.NAME = "BETA BY THE OTHER";
+    c.files.CUS().Put();
+    c.files.LetGo();
+  };
+  keys.Push({kKeyEnter, kKeyCtrlHome});
+  keys.Type("MINE");
+  keys.Push({kKeyCtrlEnter, kKeyEsc});
+  OpenAccount("00020", kRequestChange);  // had Esc ended the program, it would throw
+
   EXPECT_EQ(Stored("00020").NAME, "BETA BY THE OTHER");
   EXPECT_EQ(mine.ctx.REQUEST_MODE, kRequestChange) << "left: nothing written";
 }

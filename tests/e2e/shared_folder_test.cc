@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,18 +84,44 @@ class SharedFolder : public FaultTest {
   }
 };
 
+// The screens of two consoles step by step, each under a line saying which
+// console it is and which keys were pressed; written to the file that
+// TOLVA_TRANSCRIPT names, when it names one.
+class Transcript {
+ public:
+  Transcript() {
+    if (const char* path = std::getenv("TOLVA_TRANSCRIPT")) out_.open(path);
+    if (out_.is_open())
+      out_ << "Two consoles (1 and 2), each the real program in a tmux window of 80x25, on one\n"
+              "data folder; each screen as tmux capture-pane gave it after the keys named.\n\n";
+  }
+  void Step(const std::string& console, const std::string& keys, TolvaApp& app) {
+    if (!out_.is_open()) return;
+    out_ << "=== console " << console << ": " << keys << " ===\n" << Screen(app) << "\n";
+    out_.flush();
+  }
+
+ private:
+  std::ofstream out_;
+};
+
 // The transcript of the report: two operators change customer 00001; the
 // second save is refused with the message, and the form then shows what
 // the first saved.
 TEST_F(SharedFolder, ASaveOverAnotherOperatorsChangeIsRefusedAndTheFormShowsIt) {
   SeedBasic(/*customers=*/3, /*charges=*/2);
+  Transcript t;
   TolvaApp first(dir()), second(dir());
   ASSERT_TRUE(first.ToMainMenu() && second.ToMainMenu());
   ASSERT_TRUE(ToCustomers(first) && ToCustomers(second));
+  t.Step("1", "started, Enter at the title, a Enter (Customer Accounts)", first);
+  t.Step("2", "started, Enter at the title, a Enter (Customer Accounts)", second);
   // Both open the first customer.
   first.Keys({"Enter"});
   second.Keys({"Enter"});
   ASSERT_TRUE(first.Await(kFormTitle) && second.Await(kFormTitle));
+  t.Step("1", "Enter (opens customer 00001 for a change)", first);
+  t.Step("2", "Enter (opens customer 00001 for a change)", second);
   const std::string who = Who();
   EXPECT_NE(who.find("form: changing in CUSTMERS.DAT"), std::string::npos) << who;
   EXPECT_NE(who.find(std::to_string(first->Pid())), std::string::npos) << who;
@@ -103,22 +130,23 @@ TEST_F(SharedFolder, ASaveOverAnotherOperatorsChangeIsRefusedAndTheFormShowsIt) 
   ChangeName(first, "FIRST OPERATOR CO");
   ASSERT_TRUE(first.AwaitGone(kFormTitle)) << Screen(first);
   ASSERT_TRUE(first.Await("FIRST OPERATOR CO")) << Screen(first);
-  std::cout << "--- first console, after its save ---\n" << Screen(first);
+  t.Step("1", "Enter, Ctrl-Home, typed FIRST OPERATOR CO, Ctrl-Enter (saved)", first);
 
   ChangeName(second, "SECOND OPERATOR CO");
   ASSERT_TRUE(second.Await("This record was changed by another operator")) << Screen(second);
-  std::cout << "--- second console, its save refused ---\n" << Screen(second);
+  t.Step("2", "Enter, Ctrl-Home, typed SECOND OPERATOR CO, Ctrl-Enter (refused)", second);
   EXPECT_EQ(Customer(dir(), "00001").NAME, "FIRST OPERATOR CO") << "nothing written";
   second.Keys({"Enter"});
   ASSERT_TRUE(second.AwaitGone("This record was changed")) << Screen(second);
   ASSERT_TRUE(second.Await("FIRST OPERATOR CO")) << Screen(second);
   EXPECT_TRUE(second.Await(kFormTitle));
-  std::cout << "--- second console, after Enter: the record as it is now ---\n" << Screen(second);
+  t.Step("2", "Enter (the form shows the record as it is now)", second);
 
   // Saved again over what it now shows, the second change is made.
   ChangeName(second, "SECOND OPERATOR CO");
   ASSERT_TRUE(second.AwaitGone(kFormTitle)) << Screen(second);
   EXPECT_EQ(Customer(dir(), "00001").NAME, "SECOND OPERATOR CO");
+  t.Step("2", "Enter, Ctrl-Home, typed SECOND OPERATOR CO, Ctrl-Enter (saved over it)", second);
 
   // A delete over a record the other deleted goes back to the table.
   first.Keys({"Down", "Enter"});  // customer 00002, opened for a change
@@ -129,14 +157,48 @@ TEST_F(SharedFolder, ASaveOverAnotherOperatorsChangeIsRefusedAndTheFormShowsIt) 
   ASSERT_TRUE(second.AwaitGone(kFormTitle)) << Screen(second);
   ChangeName(first, "GONE MEANWHILE");
   ASSERT_TRUE(first.Await("This record was deleted by another operator")) << Screen(first);
+  t.Step("2", "Down, Del, Enter (customer 00002 deleted)", second);
+  t.Step("1",
+         "Down, Enter on 00002 before the delete; Enter, Ctrl-Home, typed GONE MEANWHILE, "
+         "Ctrl-Enter (refused)",
+         first);
   first.Keys({"Enter"});
   ASSERT_TRUE(first.AwaitGone(kFormTitle)) << Screen(first);
   ASSERT_TRUE(first.Await("CUSTOMERS"));
+  t.Step("1", "Enter (back to the table, without 00002)", first);
   EXPECT_EQ(Customer(dir(), "00002").CUSNO.trimmed(), "");
   EXPECT_EQ(Customers(dir()).size(), 2u);
 
   LeaveFromTable(first);
   LeaveFromTable(second);
+}
+
+// Esc in the box of a change refused leaves the form unwritten, and the
+// program goes on: the table is back and takes keys.
+TEST_F(SharedFolder, EscInTheChangedBoxLeavesTheFormAndTheProgramGoesOn) {
+  SeedBasic(/*customers=*/3, /*charges=*/0);
+  TolvaApp a(dir()), b(dir());
+  ASSERT_TRUE(a.ToMainMenu() && b.ToMainMenu());
+  ASSERT_TRUE(ToCustomers(a) && ToCustomers(b));
+  a.Keys({"Enter"});
+  b.Keys({"Enter"});
+  ASSERT_TRUE(a.Await(kFormTitle) && b.Await(kFormTitle));
+  ChangeName(a, "SAVED BY A");
+  ASSERT_TRUE(a.AwaitGone(kFormTitle)) << Screen(a);
+  ChangeName(b, "NEVER WRITTEN");
+  ASSERT_TRUE(b.Await("Press Esc to leave form, Enter to continue")) << Screen(b);
+  b.Keys({"Escape"});
+  ASSERT_TRUE(b.AwaitGone(kFormTitle)) << Screen(b);
+  ASSERT_TRUE(b.Await("CUSTOMERS")) << Screen(b);
+  EXPECT_FALSE(b->Dead());
+  EXPECT_EQ(Customer(dir(), "00001").NAME, "SAVED BY A");
+  b.Keys({"Enter"});  // the table takes keys: the record as it is now
+  ASSERT_TRUE(b.Await(kFormTitle)) << Screen(b);
+  EXPECT_TRUE(b.Await("SAVED BY A")) << Screen(b);
+  b.Keys({"Escape"});
+  ASSERT_TRUE(b.AwaitGone(kFormTitle)) << Screen(b);
+  LeaveFromTable(a);
+  LeaveFromTable(b);
 }
 
 // Two operators add the same customer number and press Ctrl-Enter at the
