@@ -503,8 +503,15 @@ class Operator {
 
   void ChargeAdd() {
     if (!app_.Choose('c', 0, kChargesTitle, kOpTimeoutMs)) return (void)Fail("charges table");
+    // The form seen open before the rest is typed: a charge's outcome is
+    // read off the table alone (its row may be off the page), so keys taken
+    // before the form was there would read as a save made.
+    app_.Keys({"IC"});
+    if (!Await("Record will be Added")) return;
     Save save = Begun("charge add", Token(), CusNo(1 + Below(kSeeded)));
-    app_->SendKeys(ChargeKeys(save.number, save.token, Amount(7 + Below(99990))));
+    std::vector<std::string> keys = ChargeKeys(save.number, save.token, Amount(7 + Below(99990)));
+    keys.erase(keys.begin());  // its Insert, pressed above
+    app_->SendKeys(keys);
     if (KilledInFlight(save)) return;
     Finish(save, kChargesTitle);
     if (!failed_) ToMainMenu();
