@@ -132,6 +132,7 @@ void PgStatement::Reset() {
 // Runs the statement (or, reading on, `next_`) with its parameters.
 SqlResult PgStatement::Run() {
   if (c_.fallen_) return SqlResult::kFailed;
+  if (kind_ != Kind::kRead && !c_.InTransaction()) return RunAlone();
   PgStatement& s = reading_ ? *reading_ : *this;
   const int n = static_cast<int>(s.values_.size());
   std::vector<const char*> values(n);
@@ -140,7 +141,7 @@ SqlResult PgStatement::Run() {
     values[i] = s.null_[i] ? nullptr : s.values_[i].data();
     lengths[i] = static_cast<int>(s.values_[i].size());
   }
-  const bool saved = kind_ == Kind::kUpdate && c_.InTransaction();
+  const bool saved = kind_ == Kind::kUpdate && !c_.lone_ && c_.InTransaction();
   if (saved && c_.Exec("SAVEPOINT \"TOLVA_WRITE\"") != SqlResult::kOk) return SqlResult::kFailed;
   PGresult* r = Pq().PQexecPrepared(c_.pg_, s.name_.c_str(), n, values.data(), lengths.data(),
                                s.formats_.data(), 1);
@@ -173,6 +174,22 @@ SqlResult PgStatement::Run() {
     inserted_ = BigEndian(Pq().PQgetvalue(r, rows_ - 1, 0), Pq().PQgetlength(r, rows_ - 1, 0));
   }
   return SqlResult::kOk;
+}
+
+// A write outside any transaction: one of its own, under the writers' lock.
+SqlResult PgStatement::RunAlone() {
+  const SqlResult begun = c_.Begin(true, 0);
+  if (begun != SqlResult::kOk) return begun;
+  c_.lone_ = true;
+  SqlResult r = Run();
+  c_.lone_ = false;
+  if (r == SqlResult::kOk || r == SqlResult::kDuplicate) {
+    const SqlResult ended = r == SqlResult::kOk ? c_.Commit() : c_.Rollback();
+    if (ended != SqlResult::kOk) r = ended;
+  } else {
+    c_.Rollback();
+  }
+  return r;
 }
 
 SqlResult PgStatement::Step() {
@@ -313,8 +330,11 @@ SqlResult PgConnection::Failed(PGresult* res, bool keep_transaction) {
   const std::string code = state ? state : "";
   failure_.os_code = 0;
   failure_.text = PgMessageLine(res ? Pq().PQresultErrorMessage(res) : Pq().PQerrorMessage(pg_));
-  if (Pq().PQstatus(pg_) != CONNECTION_OK || code.rfind("08", 0) == 0)
-    failure_.text = "the database cannot be reached: " + failure_.text;
+  // 08: the connection failed; 57P01-57P03: the server is shutting down or
+  // ended this connection (an administrator's command).
+  failure_.lost = Pq().PQstatus(pg_) != CONNECTION_OK || code.rfind("08", 0) == 0 ||
+                  code.rfind("57P0", 0) == 0;
+  if (failure_.lost) failure_.text = "the database cannot be reached: " + failure_.text;
   SqlResult r = SqlResult::kFailed;
   failure_.code = kErrFileSystem;
   if (code == "23505") {
@@ -329,10 +349,12 @@ SqlResult PgConnection::Failed(PGresult* res, bool keep_transaction) {
     failure_.code = kErrAccessDenied;
   }
   last_ = r;
-  // The server ended the transaction: taken back here at once.
+  // The server ended the transaction: taken back here at once (a
+  // snapshot's simply ends).
   if (!keep_transaction && Pq().PQtransactionStatus(pg_) == PQTRANS_INERROR) {
     Pq().PQclear(Pq().PQexec(pg_, "ROLLBACK"));
-    fallen_ = true;
+    fallen_ = !snapshot_;
+    snapshot_ = false;
   }
   return r;
 }
@@ -375,6 +397,8 @@ std::unique_ptr<PgStatement> PgConnection::PrepareOne(const std::string& sql) {
     text += " ON CONFLICT DO NOTHING RETURNING \"RECNO\"";
   } else if (sql.rfind("UPDATE", 0) == 0) {
     kind = PgStatement::Kind::kUpdate;
+  } else if (sql.rfind("DELETE", 0) == 0) {
+    kind = PgStatement::Kind::kDelete;
   }
   const std::string name = "tolva" + std::to_string(++serial_);
   PGresult* r = Pq().PQprepare(pg_, name.c_str(), text.c_str(), n, nullptr);
@@ -407,6 +431,7 @@ std::unique_ptr<SqlStatement> PgConnection::PrepareScan(const ScanSql& scan) {
 // write locks: saves are checked one at a time, never between another's
 // read and write.
 SqlResult PgConnection::Begin(bool /*write*/, int wait_ms) {
+  EndSnapshot();
   fallen_ = false;
   if (Exec("BEGIN") != SqlResult::kOk) return SqlResult::kFailed;
   const int ms = wait_ms > 0 ? wait_ms : 10 * 60 * 1000;
@@ -436,8 +461,25 @@ SqlResult PgConnection::Rollback() {
   return Exec("ROLLBACK");
 }
 
+// A snapshot reads in a transaction at the isolation that keeps one state
+// for all its statements; read only, so that a write that slipped past
+// EndSnapshot fails rather than waits in it uncommitted.
+SqlResult PgConnection::BeginSnapshot() {
+  if (snapshot_ || InTransaction()) return SqlResult::kOk;
+  const SqlResult r = Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+  snapshot_ = r == SqlResult::kOk;
+  return r;
+}
+
+void PgConnection::EndSnapshot() {
+  if (!snapshot_) return;
+  snapshot_ = false;
+  if (Pq().PQtransactionStatus(pg_) != PQTRANS_IDLE) Pq().PQclear(Pq().PQexec(pg_, "COMMIT"));
+}
+
 // A fallen transaction is still the caller's to end.
 bool PgConnection::InTransaction() {
+  if (snapshot_) return false;
   if (fallen_) return true;
   const PGTransactionStatusType t = Pq().PQtransactionStatus(pg_);
   return t == PQTRANS_INTRANS || t == PQTRANS_INERROR || t == PQTRANS_ACTIVE;

@@ -36,7 +36,7 @@ class PgConnection;
 
 class PgStatement final : public SqlStatement {
  public:
-  enum class Kind { kRead, kInsert, kUpdate };
+  enum class Kind { kRead, kInsert, kUpdate, kDelete };
   PgStatement(PgConnection& c, std::string name, int params, Kind kind);
   ~PgStatement() override;
   PgStatement(const PgStatement&) = delete;
@@ -75,6 +75,7 @@ class PgStatement final : public SqlStatement {
   void BindText(int i, std::string text);
   void BindBytes(int i, const char* p, int n, int format);
   SqlResult Run();
+  SqlResult RunAlone();
 
   PgConnection& c_;
   std::string name_;
@@ -115,6 +116,8 @@ class PgConnection final : public SqlConnection {
   SqlResult Commit() override;
   SqlResult Rollback() override;
   bool InTransaction() override;
+  SqlResult BeginSnapshot() override;
+  void EndSnapshot() override;
   SqlFailure LastFailure() override { return failure_; }
   std::string IndexHint(const std::string&) const override { return ""; }
   const char* InsertForWholeUnit() const override { return "INSERT INTO"; }
@@ -143,6 +146,12 @@ class PgConnection final : public SqlConnection {
   SqlFailure failure_;
   SqlResult last_ = SqlResult::kOk;  // what the last failure came to
   bool fallen_ = false;
+  // A snapshot is open (BeginSnapshot): a read-only transaction of its
+  // own, which InTransaction does not count.
+  bool snapshot_ = false;
+  // A write outside any transaction runs as one of its own, under the
+  // writers' lock; no savepoint then.
+  bool lone_ = false;
   // Statements let go of, to be dropped on the server.
   std::shared_ptr<std::vector<std::string>> dropped_ =
       std::make_shared<std::vector<std::string>>();  // a failure ended the transaction; see above
