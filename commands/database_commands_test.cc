@@ -116,7 +116,8 @@ TEST(DatabaseCommands, EveryPrintoutOfRandomRecordsIsTheSameOnAFolderAndADatabas
     AddRandomRecords(f.ctx, 20270105);
     APLYPMT(f.ctx);
     // More payments after the run, left waiting.
-    AddPayments(f.ctx, {Payment("C0003", kTestToday - 2, 87.15), Payment("C0011", kTestToday, 0.07)});
+    AddPayments(f.ctx,
+                {Payment("C0003", kTestToday - 2, 87.15), Payment("C0011", kTestToday, 0.07)});
   }
   const std::vector<std::vector<std::string>> printouts = {
       {"summary"},

@@ -109,7 +109,8 @@ bool DataStore::EndSave(const RecordFile* written) {
   // A commit that fails otherwise (a full disk) is the failure of the
   // save's write, as it would have been without the unit.
   if (rc != SqlResult::kBusy)
-    s.FailEngine(*s.op != '\0' ? s.op : "ERROR IN COMMIT", written != nullptr ? written->name() : "");
+    s.FailEngine(*s.op != '\0' ? s.op : "ERROR IN COMMIT",
+                 written != nullptr ? written->name() : "");
   RollbackUnit();
   return false;
 }

@@ -75,15 +75,18 @@ std::string PgMessageLine(const char* message) {
 
 // --- The statement --------------------------------------------------------
 
-PgStatement::PgStatement(PgConnection& c, std::string name, int params, Kind kind)
-    : c_(c), name_(std::move(name)), kind_(kind), values_(params), null_(params, 1),
-      formats_(params, 0) {}
+PgStatement::PgStatement(PgConnection& c, std::string name, std::string text, int params,
+                         Kind kind)
+    : c_(c), name_(std::move(name)), text_(std::move(text)), session_(c.session_), kind_(kind),
+      values_(params), null_(params, 1), formats_(params, 0) {}
 
 PgStatement::~PgStatement() {
   if (res_) Pq().PQclear(res_);
   // The server keeps it until the connection ends; the connection drops it
   // at its next prepare.
-  if (auto dropped = dropped_.lock()) dropped->push_back(name_);
+  // (One of a session since lost went with it.)
+  if (auto dropped = dropped_.lock())
+    if (session_ == c_.session_) dropped->push_back(name_);
 }
 
 void PgStatement::BindBytes(int i, const char* p, int n, int format) {
@@ -133,7 +136,29 @@ void PgStatement::Reset() {
 SqlResult PgStatement::Run() {
   if (c_.fallen_) return SqlResult::kFailed;
   if (kind_ != Kind::kRead && !c_.InTransaction()) return RunAlone();
+  bool lost_outside = false;
+  const SqlResult r = RunOnce(&lost_outside);
+  if (!lost_outside || !c_.Revive()) return r;
+  return RunOnce(&lost_outside);
+}
+
+// `*lost_outside`: the connection was lost outside any transaction (and
+// outside a snapshot), so that the run may be made again on a new one.
+SqlResult PgStatement::RunOnce(bool* lost_outside) {
   PgStatement& s = reading_ ? *reading_ : *this;
+  const bool outside = !c_.snapshot_ && !c_.InTransaction();
+  if (s.session_ != c_.session_) {
+    PGresult* p = Pq().PQprepare(c_.pg_, s.name_.c_str(), s.text_.c_str(),
+                                 static_cast<int>(s.values_.size()), nullptr);
+    const bool ok = Pq().PQresultStatus(p) == PGRES_COMMAND_OK;
+    const SqlResult failed = ok ? SqlResult::kOk : c_.Failed(p);
+    Pq().PQclear(p);
+    if (!ok) {
+      *lost_outside = outside && c_.failure_.lost;
+      return failed;
+    }
+    s.session_ = c_.session_;
+  }
   const int n = static_cast<int>(s.values_.size());
   std::vector<const char*> values(n);
   std::vector<int> lengths(n);
@@ -157,6 +182,7 @@ SqlResult PgStatement::Run() {
     }
     const SqlResult failed = c_.Failed(r);
     Pq().PQclear(r);
+    *lost_outside = outside && c_.failure_.lost;
     return failed;
   }
   if (saved && c_.Exec("RELEASE SAVEPOINT \"TOLVA_WRITE\"") != SqlResult::kOk) {
@@ -401,12 +427,19 @@ std::unique_ptr<PgStatement> PgConnection::PrepareOne(const std::string& sql) {
     kind = PgStatement::Kind::kDelete;
   }
   const std::string name = "tolva" + std::to_string(++serial_);
+  const bool outside = !snapshot_ && !InTransaction();
   PGresult* r = Pq().PQprepare(pg_, name.c_str(), text.c_str(), n, nullptr);
-  const bool ok = Pq().PQresultStatus(r) == PGRES_COMMAND_OK;
+  bool ok = Pq().PQresultStatus(r) == PGRES_COMMAND_OK;
   if (!ok) Failed(r);
   Pq().PQclear(r);
+  if (!ok && outside && failure_.lost && Revive()) {  // made again, once
+    r = Pq().PQprepare(pg_, name.c_str(), text.c_str(), n, nullptr);
+    ok = Pq().PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok) Failed(r);
+    Pq().PQclear(r);
+  }
   if (!ok) return nullptr;
-  auto s = std::make_unique<PgStatement>(*this, name, n, kind);
+  auto s = std::make_unique<PgStatement>(*this, name, text, n, kind);
   s->dropped_ = dropped_;
   return s;
 }
@@ -430,10 +463,25 @@ std::unique_ptr<SqlStatement> PgConnection::PrepareScan(const ScanSql& scan) {
 // transaction-level advisory lock), as a unit over the files holds their
 // write locks: saves are checked one at a time, never between another's
 // read and write.
+bool PgConnection::Revive() {
+  Pq().PQreset(pg_);
+  if (Pq().PQstatus(pg_) != CONNECTION_OK) {
+    Failed(nullptr);
+    return false;
+  }
+  ++session_;
+  dropped_->clear();  // the old session's statements went with it
+  fallen_ = snapshot_ = false;
+  return Exec("SET client_min_messages = warning") == SqlResult::kOk;
+}
+
 SqlResult PgConnection::Begin(bool /*write*/, int wait_ms) {
   EndSnapshot();
   fallen_ = false;
-  if (Exec("BEGIN") != SqlResult::kOk) return SqlResult::kFailed;
+  // Nothing is done yet: a connection lost meanwhile is made again.
+  if (Exec("BEGIN") != SqlResult::kOk &&
+      !(failure_.lost && Revive() && Exec("BEGIN") == SqlResult::kOk))
+    return SqlResult::kFailed;
   const int ms = wait_ms > 0 ? wait_ms : 10 * 60 * 1000;
   PGresult* lock = nullptr;
   if (Exec("SET LOCAL lock_timeout = " + std::to_string(ms)) == SqlResult::kOk)

@@ -254,6 +254,7 @@ std::string Names(const std::string& db) {
 // The connection lost in a save, at each of its steps: the save throws
 // Unreachable rather than fail, nothing of it is on the server, and the next
 // save connects again and is made whole, the file's current record kept.
+// Lost outside any transaction, it is made again at the next statement.
 TEST(ServerStore, AConnectionLostInASaveKeepsNothingOfItAndTheNextSaveConnectsAgain) {
   const std::string db = Database();
   ASSERT_EQ(FatalText(db), "");
@@ -288,11 +289,13 @@ TEST(ServerStore, AConnectionLostInASaveKeepsNothingOfItAndTheNextSaveConnectsAg
   EndOtherConnections(db);
   EXPECT_THROW(st.files.EndSave(&st.files.CUS()), DataStore::Unreachable);
   EXPECT_EQ(Names(db), "FIRST;SECOND;THIRD;");
-  // (The reconnection at the next save is made on a server still up.)
+  // Lost between saves: the next one, and the reads before it, are made
+  // on a new connection as if nothing had been lost.
   ASSERT_TRUE(st.files.BeginSave(1000));
   st.files.RollbackUnit();
   EndOtherConnections(db);
-  EXPECT_THROW(st.files.BeginSave(1000), DataStore::Unreachable);
+  EXPECT_EQ(st.files.CUS().Records(), 3);
+  EndOtherConnections(db);
   ASSERT_TRUE(st.files.BeginSave(1000));
   st.CUS.NAME = "FIRST 65.44";
   st.files.CUS().Put();  // the record read before the losses
