@@ -10,6 +10,7 @@
 #include "base/money.h"
 #include "data/posting_history.h"
 #include "testing/files_context.h"
+#include "testing/pg_server.h"
 #include "testing/records.h"
 #include "testing/scratch_dir.h"
 
@@ -38,9 +39,15 @@ std::vector<std::string> Steps(Context& ctx) {
   return out;
 }
 
-TEST(PostingHistory, EveryStepWithTheRecordsAsTheyWere) {
+// On a folder's files and on a database server's.
+class PostingHistory : public ::testing::TestWithParam<testing::Engine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, PostingHistory,
+                         ::testing::Values(testing::Engine::kFolder, testing::Engine::kServer),
+                         testing::EngineName);
+
+TEST_P(PostingHistory, EveryStepWithTheRecordsAsTheyWere) {
   ScratchDir dir;
-  FilesContext f(dir.path());
+  FilesContext f(dir.path(), 82000, testing::DatabaseFor(GetParam()));
   f.fake.clock.SetTime(141503);
   const RecRecord first = Item("00001", 33000, 89.95, "A-1", "SALE", "SMITH");
   testing::AddItems(f.ctx, {first, Item("00001", 33001, 33.33), Item("00002", 33000, 143.32)});
@@ -85,9 +92,9 @@ TEST(PostingHistory, EveryStepWithTheRecordsAsTheyWere) {
 
 // A payment that runs past the last open item becomes a credit, and the
 // run counts it with the others.
-TEST(PostingHistory, APaymentPastTheLastItemIsCounted) {
+TEST_P(PostingHistory, APaymentPastTheLastItemIsCounted) {
   ScratchDir dir;
-  FilesContext f(dir.path());
+  FilesContext f(dir.path(), 82000, testing::DatabaseFor(GetParam()));
   testing::AddItems(f.ctx, {Item("00001", 33000, 89.95)});
   testing::AddPayments(f.ctx, {Payment("00001", 33020, 50.01), Payment("00009", 33020, 33.33)});
   APLYPMT(f.ctx);
@@ -99,9 +106,9 @@ TEST(PostingHistory, APaymentPastTheLastItemIsCounted) {
   EXPECT_EQ(runs[0].CREDITED, -3333);
 }
 
-TEST(PostingHistory, ARunThatPostsNothingWritesNothing) {
+TEST_P(PostingHistory, ARunThatPostsNothingWritesNothing) {
   ScratchDir dir;
-  FilesContext f(dir.path());
+  FilesContext f(dir.path(), 82000, testing::DatabaseFor(GetParam()));
   APLYPMT(f.ctx);  // nothing waiting
   testing::AddItems(f.ctx, {Item("00001", 33000, 40.00)});
   testing::AddPayments(f.ctx, {Payment("00001", 33020, 0.99), Payment("00001", 33021, -5.00)});

@@ -9,11 +9,13 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "accounts/accounts.h"
 #include "base/money.h"
 #include "testing/files_context.h"
+#include "testing/pg_server.h"
 #include "testing/records.h"
 
 namespace tolva {
@@ -129,12 +131,13 @@ const PostingCase kCases[] = {
 
 void PrintTo(const PostingCase& c, std::ostream* os) { *os << c.name; }
 
-class PostingCases : public ::testing::TestWithParam<PostingCase> {};
+class PostingCases
+    : public ::testing::TestWithParam<std::tuple<PostingCase, testing::Engine>> {};
 
 TEST_P(PostingCases, BothFilesAfterTheRun) {
-  const PostingCase& c = GetParam();
+  const PostingCase& c = std::get<0>(GetParam());
   ScratchDir dir;
-  FilesContext f(dir.path());
+  FilesContext f(dir.path(), 82000, testing::DatabaseFor(std::get<1>(GetParam())));
   testing::AddItems(f.ctx, c.items);
   testing::AddPayments(f.ctx, c.payments);
   for (int run = 0; run < c.runs; ++run) APLYPMT(f.ctx);
@@ -142,17 +145,26 @@ TEST_P(PostingCases, BothFilesAfterTheRun) {
   EXPECT_EQ(ShowAll(testing::ReadPayments(f.ctx)), ShowAll(c.payments_after));
 }
 
-INSTANTIATE_TEST_SUITE_P(Posting, PostingCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           std::replace_if(name.begin(), name.end(),
-                                           [](char ch) { return !std::isalnum(ch); }, '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Posting, PostingCases,
+    ::testing::Combine(::testing::ValuesIn(kCases),
+                       ::testing::Values(testing::Engine::kFolder, testing::Engine::kServer)),
+    [](const auto& info) {
+      std::string name = std::get<0>(info.param).name;
+      std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+      return name + "_" +
+             (std::get<1>(info.param) == testing::Engine::kFolder ? "Folder" : "Server");
+    });
 
-TEST(Posting, ShowsTheBlinkingWindowWhileItWorks) {
+// On a folder's files and on a database server's.
+class Posting : public ::testing::TestWithParam<testing::Engine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, Posting,
+                         ::testing::Values(testing::Engine::kFolder, testing::Engine::kServer),
+                         testing::EngineName);
+
+TEST_P(Posting, ShowsTheBlinkingWindowWhileItWorks) {
   ScratchDir dir;
-  FilesContext f(dir.path());
+  FilesContext f(dir.path(), 82000, testing::DatabaseFor(GetParam()));
   testing::AddPayments(f.ctx, {kPay50});
   APLYPMT(f.ctx);
   ASSERT_GT(f.fake.console.presents(), 0);
@@ -192,7 +204,7 @@ TEST(Posting, ShowsTheBlinkingWindowWhileItWorks) {
 // Paid-off customers have charges of 1.00 or more only: a charge below the
 // minimum, or a credit after a charge, can stay behind a payment that
 // covers it, by the rules of the run.
-TEST(Posting, BalancesFallByWhatWasPostedToTheCent) {
+TEST_P(Posting, BalancesFallByWhatWasPostedToTheCent) {
   for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
@@ -254,7 +266,7 @@ TEST(Posting, BalancesFallByWhatWasPostedToTheCent) {
     }
 
     ScratchDir dir;
-    FilesContext f(dir.path());
+    FilesContext f(dir.path(), 82000, testing::DatabaseFor(GetParam()));
     f.ctx.files.BeginUnit();
     testing::AddItems(f.ctx, items);
     testing::AddPayments(f.ctx, pays);

@@ -13,6 +13,7 @@
 #include "accounts/accounts.h"
 #include "data/posting_history.h"
 #include "testing/files_context.h"
+#include "testing/pg_server.h"
 #include "testing/records.h"
 #include "testing/scratch_dir.h"
 
@@ -99,12 +100,18 @@ void AddRandomData(Context& ctx, unsigned seed) {
   }
 }
 
-TEST(PostingUndo, UndoGivesBackTheFilesAndPostingAgainGivesTheSameFiles) {
+// On a folder's files and on a database server's.
+class PostingUndo : public ::testing::TestWithParam<testing::Engine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, PostingUndo,
+                         ::testing::Values(testing::Engine::kFolder, testing::Engine::kServer),
+                         testing::EngineName);
+
+TEST_P(PostingUndo, UndoGivesBackTheFilesAndPostingAgainGivesTheSameFiles) {
   int posted_runs = 0;
   for (unsigned seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ScratchDir dir;
-    FilesContext f(dir.path());
+    FilesContext f(dir.path(), 82000, testing::DatabaseFor(GetParam()));
     AddRandomData(f.ctx, seed);
     const FiveFiles before = DumpAll(f.ctx);
     APLYPMT(f.ctx);
@@ -133,9 +140,9 @@ TEST(PostingUndo, UndoGivesBackTheFilesAndPostingAgainGivesTheSameFiles) {
   EXPECT_GT(posted_runs, 25);  // the data sets did post, most of them
 }
 
-TEST(PostingUndo, UndoingTwiceGoesOneRunFurtherBack) {
+TEST_P(PostingUndo, UndoingTwiceGoesOneRunFurtherBack) {
   ScratchDir dir;
-  FilesContext f(dir.path());
+  FilesContext f(dir.path(), 82000, testing::DatabaseFor(GetParam()));
   testing::AddItems(f.ctx, {Item("00001", 33000, 89.95), Item("00001", 33001, 33.33)});
   const PayRecord first_payment = Payment("00001", 33020, 50.07);
   const PayRecord second_payment = Payment("00001", 33021, 143.32);
@@ -160,9 +167,9 @@ TEST(PostingUndo, UndoingTwiceGoesOneRunFurtherBack) {
   EXPECT_EQ(LastRunNotUndone(f.ctx), 0);
 }
 
-TEST(PostingUndo, ARecordAddedSinceKeepsTheNumberItTookAndTheRunsRecordGetsANewOne) {
+TEST_P(PostingUndo, ARecordAddedSinceKeepsTheNumberItTookAndTheRunsRecordGetsANewOne) {
   ScratchDir dir;
-  FilesContext f(dir.path());
+  FilesContext f(dir.path(), 82000, testing::DatabaseFor(GetParam()));
   testing::AddItems(f.ctx, {Item("00001", 33000, 89.95), Item("00002", 33000, 33.33)});
   testing::AddPayments(f.ctx, {Payment("00002", 33020, 33.33)});
   APLYPMT(f.ctx);  // item 2 paid off, payment 1 posted: both numbers free
@@ -191,9 +198,9 @@ TEST(PostingUndo, ARecordAddedSinceKeepsTheNumberItTookAndTheRunsRecordGetsANewO
 
 // Paying off the file's last record frees the number the credit is then
 // given: the undo says it as the credit removed and the charge put back.
-TEST(PostingUndo, ACreditAtTheNumberOfTheChargeItPaidOffGoesAndTheChargeComesBack) {
+TEST_P(PostingUndo, ACreditAtTheNumberOfTheChargeItPaidOffGoesAndTheChargeComesBack) {
   ScratchDir dir;
-  FilesContext f(dir.path());
+  FilesContext f(dir.path(), 82000, testing::DatabaseFor(GetParam()));
   const RecRecord charge = Item("00002", 33000, 143.32);
   testing::AddItems(f.ctx, {Item("00001", 33000, 89.95), charge});
   testing::AddPayments(f.ctx, {Payment("00002", 33020, 150.07)});

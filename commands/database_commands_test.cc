@@ -6,11 +6,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "accounts/accounts.h"
 #include "commands/command_test_util.h"
+#include "testing/files_context.h"
 #include "testing/pg_server.h"
+#include "testing/records.h"
 #include "testing/scratch_dir.h"
 
 namespace tolva::testing {
@@ -67,6 +71,76 @@ TEST(DatabaseCommands, AFolderMovedInThroughImportReadsBackTheSame) {
   const CommandResult check = RunTolva({"--database", database, "check"}, here);
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.err, "tolva: check works on a data folder's files, not yet on a database\n");
+}
+
+// The same random records (amounts of arbitrary cents, dates over two
+// years, credits among the charges), added through the record layer to a
+// folder and to a database, and a posting run on each: every printout of
+// the two byte for byte.
+void AddRandomRecords(Context& ctx, unsigned seed) {
+  std::mt19937 rng(seed);
+  auto cents = [&](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng) / 100.0;
+  };
+  auto day = [&] { return kTestToday - std::uniform_int_distribution<int>(0, 730)(rng); };
+  ctx.files.BeginUnit();
+  Add(ctx, SampleFormat("01", "PLAIN"));
+  std::vector<std::string> cusnos;
+  for (int c = 1; c <= 24; ++c) {
+    cusnos.push_back(Numbered('C', c));
+    const std::string name = "CUSTOMER " + std::to_string(c * 37 % 100);
+    Add(ctx, Customer{.cusno = cusnos.back(), .name = name, .addr1 = "1 MAIN ST",
+                      .addr2 = "TOWN " + std::to_string(c), .phone = 5550100 + c}
+                 .record());
+  }
+  auto someone = [&] {
+    return cusnos[std::uniform_int_distribution<size_t>(0, cusnos.size() - 1)(rng)];
+  };
+  for (int i = 0; i < 400; ++i) {
+    const bool credit = i % 7 == 3;
+    Add(ctx, Item(someone(), day(), credit ? -cents(1, 30000) : cents(1, 250000),
+                  "R" + std::to_string(i), credit ? "RETURN" : "SALE", "ACCOUNT"));
+  }
+  for (int i = 0; i < 60; ++i) Add(ctx, Payment(someone(), day(), cents(1, 120000)));
+  ctx.files.CommitUnit();
+}
+
+TEST(DatabaseCommands, EveryPrintoutOfRandomRecordsIsTheSameOnAFolderAndADatabase) {
+  const std::string database = DatabaseFor(Engine::kServer);
+  ASSERT_FALSE(database.empty());
+  const ScratchDir folder_scratch, elsewhere;
+  const std::string folder = folder_scratch.path().string();
+  for (const std::string& db : {std::string(), database}) {
+    const ScratchDir none;
+    FilesContext f(db.empty() ? folder : none.path().string(), kTestToday, db);
+    AddRandomRecords(f.ctx, 20270105);
+    APLYPMT(f.ctx);
+    // More payments after the run, left waiting.
+    AddPayments(f.ctx,
+                {Payment("C0003", kTestToday - 2, 87.15), Payment("C0011", kTestToday, 0.07)});
+  }
+  const std::vector<std::vector<std::string>> printouts = {
+      {"summary"},
+      {"detailed"},
+      {"payments"},
+      {"accounts"},
+      {"small-statements", "--statement-date", "01/01/90", "--last-date", "12/31/89"},
+      {"letter-statements", "--statement-date", "01/01/90", "--format", "01", "--last-date",
+       "12/31/89"},
+  };
+  for (const auto& printout : printouts) {
+    SCOPED_TRACE(printout[0]);
+    std::vector<std::string> args = {"print"};
+    args.insert(args.end(), printout.begin(), printout.end());
+    args.insert(args.end(), {"-o", "-"});
+    const CommandResult from_folder = RunTolva(args, folder);
+    EXPECT_EQ(from_folder.status, 0) << from_folder.err;
+    EXPECT_GT(from_folder.out.size(), 400u);
+    args.insert(args.begin(), {"--database", database});
+    const CommandResult from_db = RunTolva(args, elsewhere.path().string());
+    EXPECT_EQ(from_db.status, 0) << from_db.err;
+    EXPECT_TRUE(from_db.out == from_folder.out) << "the printouts differ";
+  }
 }
 
 // A folder after a posting run, copied into a database and out again into

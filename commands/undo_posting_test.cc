@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/folder_lock_file.h"
 #include "screen/picture.h"
 #include "testing/files_context.h"
+#include "testing/pg_server.h"
 #include "testing/records.h"
 #include "testing/scratch_dir.h"
 
@@ -27,33 +29,73 @@ const std::string kActions =
     "put back PAYMNTS.DAT record 1: C0001 1990-01-11 CHECK 12 143.32\n"
     "put back PAYMNTS.DAT record 2: C0002 1990-01-21 CASH 100.07\n";
 
-TEST(UndoPostingCommand, TakesTheRunBackRecordByRecordAndThenHasNothingToUndo) {
-  PostedFolder folder;
-  const CommandResult r = RunTolva({"undo-posting"}, folder.dir.path());
+// The posted folder of PostedFolder, on a folder or (copied in) on a
+// database: the command run there, the files opened there, their state.
+class UndoPostingCommandOn : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override { Fresh(); }
+  // A new posted folder (and database).
+  void Fresh() {
+    folder_ = std::make_unique<PostedFolder>();
+    if (GetParam() == Engine::kFolder) return;
+    database_ = DatabaseFor(Engine::kServer);
+    ASSERT_FALSE(database_.empty());
+    const CommandResult to = RunTolva({"copy-to", database_}, folder_->dir.path());
+    ASSERT_EQ(to.status, 0) << to.err;
+  }
+  CommandResult Run(std::vector<std::string> args) {
+    if (database_.empty()) return RunTolva(args, folder_->dir.path());
+    args.insert(args.begin(), {"--database", database_});
+    return RunTolva(args, elsewhere_.path());
+  }
+  std::unique_ptr<FilesContext> Files() {
+    return std::make_unique<FilesContext>(
+        database_.empty() ? folder_->dir.path().string() : elsewhere_.path().string(), 82000,
+        database_);
+  }
+  // What the files hold: every file's bytes in a folder, the records of
+  // the two files the run wrote on a database.
+  std::string State() {
+    std::string out;
+    if (database_.empty())
+      for (const std::string& f : folder_->Files()) out += f;
+    for (const char* file : {"receivables", "payments"}) out += Run({"export", file}).out;
+    return out;
+  }
+  std::unique_ptr<PostedFolder> folder_;
+  ScratchDir elsewhere_;
+  std::string database_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, UndoPostingCommandOn,
+                         ::testing::Values(Engine::kFolder, Engine::kServer), EngineName);
+
+TEST_P(UndoPostingCommandOn, TakesTheRunBackRecordByRecordAndThenHasNothingToUndo) {
+  const CommandResult r = Run({"undo-posting"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, kActions +
                        "run 1 undone: 2 payments and 2 items put back, 1 item set back, "
                        "1 credit removed\n");
   EXPECT_EQ(r.err, "");
   {
-    FilesContext f(folder.dir.path());
+    auto files = Files();
+    FilesContext& f = *files;
     EXPECT_EQ(ReadItems(f.ctx),
               (std::vector<RecRecord>{Item("C0001", kTestToday, 89.95, "INV-1"),
                                       Item("C0001", kTestToday + 1, 33.33, "INV-2"),
                                       Item("C0002", kTestToday, 143.32, "INV-3")}));
     EXPECT_EQ(ReadPayments(f.ctx).size(), 2u);
   }
-  const CommandResult again = RunTolva({"undo-posting"}, folder.dir.path());
+  const CommandResult again = Run({"undo-posting"});
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.out, "");
   EXPECT_EQ(again.err,
             "tolva: nothing to undo: no posting run in the history that is not undone\n");
 }
 
-TEST(UndoPostingCommand, ADryRunSaysTheSameAndWritesNothing) {
-  PostedFolder folder;
-  const std::vector<std::string> files = folder.Files();
-  const CommandResult r = RunTolva({"undo-posting", "--dry-run", "--run", "1"}, folder.dir.path());
+TEST_P(UndoPostingCommandOn, ADryRunSaysTheSameAndWritesNothing) {
+  const std::string files = State();
+  const CommandResult r = Run({"undo-posting", "--dry-run", "--run", "1"});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string expected =
       "would put back RECVABLE.DAT record 1: C0001 1990-01-01 INV-1 SALE 89.95\n"
@@ -66,12 +108,12 @@ TEST(UndoPostingCommand, ADryRunSaysTheSameAndWritesNothing) {
   EXPECT_EQ(r.out, expected +
                        "dry run: run 1 would be undone: 2 payments and 2 items put back, 1 item "
                        "set back, 1 credit removed; nothing was written\n");
-  EXPECT_EQ(folder.Files(), files);
+  EXPECT_EQ(State(), files);
 }
 
 // What a refusal names, for each change made after the run; the files are
 // left as they were.
-TEST(UndoPostingCommand, RefusesNamingTheRecordsTheRunLeftThatChanged) {
+TEST_P(UndoPostingCommandOn, RefusesNamingTheRecordsTheRunLeftThatChanged) {
   struct Case {
     const char* name;
     void (*change)(Context& ctx);
@@ -96,48 +138,49 @@ TEST(UndoPostingCommand, RefusesNamingTheRecordsTheRunLeftThatChanged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PostedFolder folder;
+    Fresh();
     {
-      FilesContext f(folder.dir.path());
-      c.change(f.ctx);
+      auto files = Files();
+      c.change(files->ctx);
     }
-    const std::vector<std::string> files = folder.Files();
-    const CommandResult r = RunTolva({"undo-posting"}, folder.dir.path());
+    const std::string files = State();
+    const CommandResult r = Run({"undo-posting"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
               "tolva: cannot undo run 1: records it left have been changed or deleted since:\n" +
                   c.err + "tolva: nothing was changed\n");
-    EXPECT_EQ(folder.Files(), files);
+    EXPECT_EQ(State(), files);
   }
 }
 
 // A payment of another customer entered after the run meets none of its
 // records; it took the number the run freed, so the run's payment goes
 // back at a new one.
-TEST(UndoPostingCommand, ALaterPaymentOfAnotherCustomerDoesNotStandInTheWay) {
-  PostedFolder folder;
+TEST_P(UndoPostingCommandOn, ALaterPaymentOfAnotherCustomerDoesNotStandInTheWay) {
   const PayRecord later = Payment("C0003", kTestToday + 30, 0.07, "LATER");
   {
-    FilesContext f(folder.dir.path());
+    auto files = Files();
+    FilesContext& f = *files;
     ASSERT_EQ(Add(f.ctx, later), 1);
   }
-  const CommandResult r = RunTolva({"undo-posting"}, folder.dir.path());
+  const CommandResult r = Run({"undo-posting"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("put back PAYMNTS.DAT record 1 as record 3 (record 1 is a record added "
                        "since): C0001 1990-01-11 CHECK 12 143.32\n"),
             std::string::npos)
       << r.out;
-  FilesContext f(folder.dir.path());
+  auto files = Files();
+  FilesContext& f = *files;
   f.ctx.files.PAY().Get(1);
   EXPECT_EQ(f.ctx.PAY, later);
   EXPECT_EQ(ReadPayments(f.ctx).size(), 3u);
 }
 
-TEST(UndoPostingCommand, OnlyTheLastRunNotUndone) {
-  PostedFolder folder;
+TEST_P(UndoPostingCommandOn, OnlyTheLastRunNotUndone) {
   {
-    FilesContext f(folder.dir.path());
+    auto files = Files();
+    FilesContext& f = *files;
     AddPayments(f.ctx, {Payment("C0002", kTestToday + 40, 43.25, "REST")});
     APLYPMT(f.ctx);  // run 2
   }
@@ -153,13 +196,13 @@ TEST(UndoPostingCommand, OnlyTheLastRunNotUndone) {
        "tolva: cannot undo run 7: there is no run 7" + tail},
   };
   for (const Case& c : cases) {
-    const CommandResult r = RunTolva(c.args, folder.dir.path());
+    const CommandResult r = Run(c.args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
   }
-  ASSERT_EQ(RunTolva({"undo-posting", "--run", "2"}, folder.dir.path()).status, 0);
-  const CommandResult r = RunTolva({"undo-posting", "--run", "2"}, folder.dir.path());
+  ASSERT_EQ(Run({"undo-posting", "--run", "2"}).status, 0);
+  const CommandResult r = Run({"undo-posting", "--run", "2"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "tolva: cannot undo run 2: it was undone already; the last run not undone is 1 (only "

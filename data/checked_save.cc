@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "data/error_codes.h"
+#include "data/pg_engine.h"
 #include "data/store_impl.h"
 
 namespace tolva {
@@ -80,11 +81,14 @@ bool DataStore::BeginSave(int wait_ms) {
   s.code = 0;
   if (s.in_unit) s.Fail("ERROR IN BEGIN UNIT", kErrFileSystem, 0, "a unit is already open", "");
   if (!s.conn) return true;
+  s.saving = true;
+  if (s.lost) s.Reconnect();
   s.Quiesce();
   s.pinned = false;
   s.busy_wait_ms = wait_ms > 0 ? wait_ms : 1;
   const SqlResult rc = s.conn->Begin(true, s.busy_wait_ms);
   s.busy_wait_ms = 0;
+  if (rc == SqlResult::kBusy) s.saving = false;
   if (rc == SqlResult::kBusy) return false;
   if (rc != SqlResult::kOk) s.FailEngine("ERROR IN BEGIN UNIT", "");
   s.in_unit = true;
@@ -104,15 +108,61 @@ bool DataStore::EndSave(const RecordFile* written) {
   s.busy_wait_ms = 0;
   if (rc == SqlResult::kOk) {
     s.in_unit = false;
+    s.saving = false;
     s.journal->EndUnit();  // the next save is an entry of its own
     return true;
   }
   // A commit that fails otherwise (a full disk) is the failure of the
   // save's write, as it would have been without the unit.
   if (rc != SqlResult::kBusy)
-    s.FailEngine(*s.op != '\0' ? s.op : "ERROR IN COMMIT", written != nullptr ? written->name() : "");
+    s.FailEngine(*s.op != '\0' ? s.op : "ERROR IN COMMIT",
+                 written != nullptr ? written->name() : "");
   RollbackUnit();
   return false;
+}
+
+void DataStore::Impl::LoseSave() {
+  Quiesce();
+  if (conn && conn->InTransaction()) conn->Rollback();  // only forgets it here
+  in_unit = false;
+  whole_unit = false;
+  saving = false;
+  lost = true;
+  busy_wait_ms = 0;
+  DropHeldAdds();
+  if (journal) journal->EndUnit();
+  for (auto* f : impls)
+    if (f) f->count = -1;
+  code = kErrFileSystem;
+  throw DataStore::Unreachable{};
+}
+
+void DataStore::Impl::Reconnect() {
+  std::string error;
+  auto pg = PgConnection::Connect(database, &error);
+  if (!pg) {
+    saving = false;
+    throw DataStore::Unreachable{};
+  }
+  // The files stay marked open till each is open again: a connection lost
+  // again meanwhile leaves them to the next try.
+  int32_t current[kFileCount] = {};
+  for (int i = 0; i < kFileCount; ++i)
+    if (RecordFile::Impl* f = impls[i]) {
+      current[i] = f->current;
+      f->FinalizeStatements();
+    }
+  conn = std::move(pg);
+  ++serial;
+  lost = false;
+  for (int i = 0; i < kFileCount; ++i)
+    if (RecordFile::Impl* f = impls[i]; f && f->open) {
+      code = 0;
+      OpenOnServer(*f, "ERROR IN OPEN");
+      if (code != 0)
+        Fail("ERROR IN OPEN", code, 0, "the table is gone from the database", f->layout.file_name);
+      f->current = current[i];
+    }
 }
 
 void RecordFile::TakeImage(const std::vector<unsigned char>& image) {
@@ -130,8 +180,18 @@ void DataStore::LetGo() {
     if (f) f->count = -1;
 }
 
-DataStore::ReadHold::ReadHold(DataStore& store) : store_(store) { ++store_.impl_->read_holds; }
+DataStore::ReadHold::ReadHold(DataStore& store) : store_(store) {
+  Impl& s = *store_.impl_;
+  if (s.read_holds++ > 0 || !s.conn || s.in_unit) return;
+  if (s.conn->BeginSnapshot() != SqlResult::kOk) s.FailEngine("ERROR IN GET", "");
+  // The counts as the snapshot has them.
+  for (auto* f : s.impls)
+    if (f) f->count = -1;
+}
 
-DataStore::ReadHold::~ReadHold() { --store_.impl_->read_holds; }
+DataStore::ReadHold::~ReadHold() {
+  Impl& s = *store_.impl_;
+  if (--s.read_holds == 0 && s.conn) s.conn->EndSnapshot();
+}
 
 }  // namespace tolva

@@ -269,6 +269,7 @@ void DataStore::Impl::Fail(const char* message, int fail_code, int os_code, std:
 
 void DataStore::Impl::FailEngine(const char* message, const char* file) {
   SqlFailure f = conn ? conn->LastFailure() : SqlFailure{kErrFileSystem, 0, "no connection"};
+  if (saving && f.lost) LoseSave();
   Fail(message, f.code, f.os_code, std::move(f.text), file);
 }
 
@@ -354,6 +355,7 @@ void DataStore::RollbackUnit() {
   Impl& s = *impl_;
   s.code = 0;
   if (!s.in_unit) return;
+  s.saving = false;
   s.DropHeldAdds();
   s.Quiesce();
   // A failed add of a whole unit has taken the transaction back already.

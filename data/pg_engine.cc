@@ -75,15 +75,18 @@ std::string PgMessageLine(const char* message) {
 
 // --- The statement --------------------------------------------------------
 
-PgStatement::PgStatement(PgConnection& c, std::string name, int params, Kind kind)
-    : c_(c), name_(std::move(name)), kind_(kind), values_(params), null_(params, 1),
-      formats_(params, 0) {}
+PgStatement::PgStatement(PgConnection& c, std::string name, std::string text, int params,
+                         Kind kind)
+    : c_(c), name_(std::move(name)), text_(std::move(text)), session_(c.session_), kind_(kind),
+      values_(params), null_(params, 1), formats_(params, 0) {}
 
 PgStatement::~PgStatement() {
   if (res_) Pq().PQclear(res_);
   // The server keeps it until the connection ends; the connection drops it
   // at its next prepare.
-  if (auto dropped = dropped_.lock()) dropped->push_back(name_);
+  // (One of a session since lost went with it.)
+  if (auto dropped = dropped_.lock())
+    if (session_ == c_.session_) dropped->push_back(name_);
 }
 
 void PgStatement::BindBytes(int i, const char* p, int n, int format) {
@@ -132,7 +135,30 @@ void PgStatement::Reset() {
 // Runs the statement (or, reading on, `next_`) with its parameters.
 SqlResult PgStatement::Run() {
   if (c_.fallen_) return SqlResult::kFailed;
+  if (kind_ != Kind::kRead && !c_.InTransaction()) return RunAlone();
+  bool lost_outside = false;
+  const SqlResult r = RunOnce(&lost_outside);
+  if (!lost_outside || !c_.Revive()) return r;
+  return RunOnce(&lost_outside);
+}
+
+// `*lost_outside`: the connection was lost outside any transaction (and
+// outside a snapshot), so that the run may be made again on a new one.
+SqlResult PgStatement::RunOnce(bool* lost_outside) {
   PgStatement& s = reading_ ? *reading_ : *this;
+  const bool outside = !c_.snapshot_ && !c_.InTransaction();
+  if (s.session_ != c_.session_) {
+    PGresult* p = Pq().PQprepare(c_.pg_, s.name_.c_str(), s.text_.c_str(),
+                                 static_cast<int>(s.values_.size()), nullptr);
+    const bool ok = Pq().PQresultStatus(p) == PGRES_COMMAND_OK;
+    const SqlResult failed = ok ? SqlResult::kOk : c_.Failed(p);
+    Pq().PQclear(p);
+    if (!ok) {
+      *lost_outside = outside && c_.failure_.lost;
+      return failed;
+    }
+    s.session_ = c_.session_;
+  }
   const int n = static_cast<int>(s.values_.size());
   std::vector<const char*> values(n);
   std::vector<int> lengths(n);
@@ -140,7 +166,7 @@ SqlResult PgStatement::Run() {
     values[i] = s.null_[i] ? nullptr : s.values_[i].data();
     lengths[i] = static_cast<int>(s.values_[i].size());
   }
-  const bool saved = kind_ == Kind::kUpdate && c_.InTransaction();
+  const bool saved = kind_ == Kind::kUpdate && !c_.lone_ && c_.InTransaction();
   if (saved && c_.Exec("SAVEPOINT \"TOLVA_WRITE\"") != SqlResult::kOk) return SqlResult::kFailed;
   PGresult* r = Pq().PQexecPrepared(c_.pg_, s.name_.c_str(), n, values.data(), lengths.data(),
                                s.formats_.data(), 1);
@@ -156,6 +182,7 @@ SqlResult PgStatement::Run() {
     }
     const SqlResult failed = c_.Failed(r);
     Pq().PQclear(r);
+    *lost_outside = outside && c_.failure_.lost;
     return failed;
   }
   if (saved && c_.Exec("RELEASE SAVEPOINT \"TOLVA_WRITE\"") != SqlResult::kOk) {
@@ -173,6 +200,22 @@ SqlResult PgStatement::Run() {
     inserted_ = BigEndian(Pq().PQgetvalue(r, rows_ - 1, 0), Pq().PQgetlength(r, rows_ - 1, 0));
   }
   return SqlResult::kOk;
+}
+
+// A write outside any transaction: one of its own, under the writers' lock.
+SqlResult PgStatement::RunAlone() {
+  const SqlResult begun = c_.Begin(true, 0);
+  if (begun != SqlResult::kOk) return begun;
+  c_.lone_ = true;
+  SqlResult r = Run();
+  c_.lone_ = false;
+  if (r == SqlResult::kOk || r == SqlResult::kDuplicate) {
+    const SqlResult ended = r == SqlResult::kOk ? c_.Commit() : c_.Rollback();
+    if (ended != SqlResult::kOk) r = ended;
+  } else {
+    c_.Rollback();
+  }
+  return r;
 }
 
 SqlResult PgStatement::Step() {
@@ -313,8 +356,11 @@ SqlResult PgConnection::Failed(PGresult* res, bool keep_transaction) {
   const std::string code = state ? state : "";
   failure_.os_code = 0;
   failure_.text = PgMessageLine(res ? Pq().PQresultErrorMessage(res) : Pq().PQerrorMessage(pg_));
-  if (Pq().PQstatus(pg_) != CONNECTION_OK || code.rfind("08", 0) == 0)
-    failure_.text = "the database cannot be reached: " + failure_.text;
+  // 08: the connection failed; 57P01-57P03: the server is shutting down or
+  // ended this connection (an administrator's command).
+  failure_.lost = Pq().PQstatus(pg_) != CONNECTION_OK || code.rfind("08", 0) == 0 ||
+                  code.rfind("57P0", 0) == 0;
+  if (failure_.lost) failure_.text = "the database cannot be reached: " + failure_.text;
   SqlResult r = SqlResult::kFailed;
   failure_.code = kErrFileSystem;
   if (code == "23505") {
@@ -329,10 +375,12 @@ SqlResult PgConnection::Failed(PGresult* res, bool keep_transaction) {
     failure_.code = kErrAccessDenied;
   }
   last_ = r;
-  // The server ended the transaction: taken back here at once.
+  // The server ended the transaction: taken back here at once (a
+  // snapshot's simply ends).
   if (!keep_transaction && Pq().PQtransactionStatus(pg_) == PQTRANS_INERROR) {
     Pq().PQclear(Pq().PQexec(pg_, "ROLLBACK"));
-    fallen_ = true;
+    fallen_ = !snapshot_;
+    snapshot_ = false;
   }
   return r;
 }
@@ -375,14 +423,23 @@ std::unique_ptr<PgStatement> PgConnection::PrepareOne(const std::string& sql) {
     text += " ON CONFLICT DO NOTHING RETURNING \"RECNO\"";
   } else if (sql.rfind("UPDATE", 0) == 0) {
     kind = PgStatement::Kind::kUpdate;
+  } else if (sql.rfind("DELETE", 0) == 0) {
+    kind = PgStatement::Kind::kDelete;
   }
   const std::string name = "tolva" + std::to_string(++serial_);
+  const bool outside = !snapshot_ && !InTransaction();
   PGresult* r = Pq().PQprepare(pg_, name.c_str(), text.c_str(), n, nullptr);
-  const bool ok = Pq().PQresultStatus(r) == PGRES_COMMAND_OK;
+  bool ok = Pq().PQresultStatus(r) == PGRES_COMMAND_OK;
   if (!ok) Failed(r);
   Pq().PQclear(r);
+  if (!ok && outside && failure_.lost && Revive()) {  // made again, once
+    r = Pq().PQprepare(pg_, name.c_str(), text.c_str(), n, nullptr);
+    ok = Pq().PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok) Failed(r);
+    Pq().PQclear(r);
+  }
   if (!ok) return nullptr;
-  auto s = std::make_unique<PgStatement>(*this, name, n, kind);
+  auto s = std::make_unique<PgStatement>(*this, name, text, n, kind);
   s->dropped_ = dropped_;
   return s;
 }
@@ -406,9 +463,25 @@ std::unique_ptr<SqlStatement> PgConnection::PrepareScan(const ScanSql& scan) {
 // transaction-level advisory lock), as a unit over the files holds their
 // write locks: saves are checked one at a time, never between another's
 // read and write.
+bool PgConnection::Revive() {
+  Pq().PQreset(pg_);
+  if (Pq().PQstatus(pg_) != CONNECTION_OK) {
+    Failed(nullptr);
+    return false;
+  }
+  ++session_;
+  dropped_->clear();  // the old session's statements went with it
+  fallen_ = snapshot_ = false;
+  return Exec("SET client_min_messages = warning") == SqlResult::kOk;
+}
+
 SqlResult PgConnection::Begin(bool /*write*/, int wait_ms) {
+  EndSnapshot();
   fallen_ = false;
-  if (Exec("BEGIN") != SqlResult::kOk) return SqlResult::kFailed;
+  // Nothing is done yet: a connection lost meanwhile is made again.
+  if (Exec("BEGIN") != SqlResult::kOk &&
+      !(failure_.lost && Revive() && Exec("BEGIN") == SqlResult::kOk))
+    return SqlResult::kFailed;
   const int ms = wait_ms > 0 ? wait_ms : 10 * 60 * 1000;
   PGresult* lock = nullptr;
   if (Exec("SET LOCAL lock_timeout = " + std::to_string(ms)) == SqlResult::kOk)
@@ -436,8 +509,25 @@ SqlResult PgConnection::Rollback() {
   return Exec("ROLLBACK");
 }
 
+// A snapshot reads in a transaction at the isolation that keeps one state
+// for all its statements; read only, so that a write that slipped past
+// EndSnapshot fails rather than waits in it uncommitted.
+SqlResult PgConnection::BeginSnapshot() {
+  if (snapshot_ || InTransaction()) return SqlResult::kOk;
+  const SqlResult r = Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+  snapshot_ = r == SqlResult::kOk;
+  return r;
+}
+
+void PgConnection::EndSnapshot() {
+  if (!snapshot_) return;
+  snapshot_ = false;
+  if (Pq().PQtransactionStatus(pg_) != PQTRANS_IDLE) Pq().PQclear(Pq().PQexec(pg_, "COMMIT"));
+}
+
 // A fallen transaction is still the caller's to end.
 bool PgConnection::InTransaction() {
+  if (snapshot_) return false;
   if (fallen_) return true;
   const PGTransactionStatusType t = Pq().PQtransactionStatus(pg_);
   return t == PQTRANS_INTRANS || t == PQTRANS_INERROR || t == PQTRANS_ACTIVE;

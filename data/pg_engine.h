@@ -36,8 +36,8 @@ class PgConnection;
 
 class PgStatement final : public SqlStatement {
  public:
-  enum class Kind { kRead, kInsert, kUpdate };
-  PgStatement(PgConnection& c, std::string name, int params, Kind kind);
+  enum class Kind { kRead, kInsert, kUpdate, kDelete };
+  PgStatement(PgConnection& c, std::string name, std::string text, int params, Kind kind);
   ~PgStatement() override;
   PgStatement(const PgStatement&) = delete;
   PgStatement& operator=(const PgStatement&) = delete;
@@ -75,9 +75,13 @@ class PgStatement final : public SqlStatement {
   void BindText(int i, std::string text);
   void BindBytes(int i, const char* p, int n, int format);
   SqlResult Run();
+  SqlResult RunOnce(bool* lost_outside);
+  SqlResult RunAlone();
 
   PgConnection& c_;
   std::string name_;
+  std::string text_;    // as prepared, to prepare it again on a new session
+  int session_ = 0;     // the connection's session it was prepared in
   Kind kind_;
   std::vector<std::string> values_;
   std::vector<char> null_;
@@ -115,6 +119,8 @@ class PgConnection final : public SqlConnection {
   SqlResult Commit() override;
   SqlResult Rollback() override;
   bool InTransaction() override;
+  SqlResult BeginSnapshot() override;
+  void EndSnapshot() override;
   SqlFailure LastFailure() override { return failure_; }
   std::string IndexHint(const std::string&) const override { return ""; }
   const char* InsertForWholeUnit() const override { return "INSERT INTO"; }
@@ -131,6 +137,11 @@ class PgConnection final : public SqlConnection {
   // `keep_transaction` (the caller rolls back to its savepoint).
   SqlResult Failed(PGresult* res, bool keep_transaction = false);
 
+  // A connection that was lost, outside any transaction, made again: its
+  // statements are prepared again at their next run. False when the server
+  // still cannot be reached.
+  bool Revive();
+
   // The key of the writers' advisory lock: "TOLV".
   static constexpr int64_t kWriterLock = 0x544F4C56;
 
@@ -140,9 +151,16 @@ class PgConnection final : public SqlConnection {
   std::unique_ptr<PgStatement> PrepareOne(const std::string& sql);
   PGconn* pg_;
   int serial_ = 0;  // names the prepared statements
+  int session_ = 0;  // counts the sessions Revive made
   SqlFailure failure_;
   SqlResult last_ = SqlResult::kOk;  // what the last failure came to
   bool fallen_ = false;
+  // A snapshot is open (BeginSnapshot): a read-only transaction of its
+  // own, which InTransaction does not count.
+  bool snapshot_ = false;
+  // A write outside any transaction runs as one of its own, under the
+  // writers' lock; no savepoint then.
+  bool lone_ = false;
   // Statements let go of, to be dropped on the server.
   std::shared_ptr<std::vector<std::string>> dropped_ =
       std::make_shared<std::vector<std::string>>();  // a failure ended the transaction; see above

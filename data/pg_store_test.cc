@@ -3,7 +3,9 @@
 // on both engines in the record files' own tests (RecordEngineTest).
 #include <libpq-fe.h>
 
+#include <set>
 #include <string>
+#include <thread>
 
 #include "data/record_test_support.h"
 
@@ -184,6 +186,122 @@ TEST(ServerStore, AServerThatCannotBeReachedSaysSoWithoutThePassword) {
     EXPECT_EQ(text.find("Sekrit"), std::string::npos) << text;
     EXPECT_EQ(text.find('\n'), std::string::npos) << text;
   }
+}
+
+// Two writers add to the posting history at once, outside any unit (each
+// add a commit of its own): each add waits for the other's under the
+// writers' lock, so the record numbers the server gives are all there,
+// none given twice and none left out.
+TEST(ServerStore, AddsOutsideAUnitFromTwoConnectionsGetDistinctDenseRecordNumbers) {
+  const std::string db = Database();
+  ASSERT_EQ(FatalText(db), "");
+  constexpr int kEach = 150;
+  Store one("/nonexistent", db), two("/nonexistent", db);
+  one.OpenAll();
+  two.OpenAll();
+  int refused = 0;
+  auto adds = [&](Store* st, int first) {
+    for (int i = 0; i < kEach; ++i) {
+      HistoryRunRecord run;
+      run.RUN = first + i;
+      run.POSTED = 8715 + i;
+      run.UNDONE = "N";
+      st->files.History().AddRun(run);
+      if (st->files.ErrorCode() != 0) ++refused;
+    }
+  };
+  std::thread a(adds, &one, 1), b(adds, &two, 1 + kEach);
+  a.join();
+  b.join();
+  EXPECT_EQ(refused, 0);
+  RecordFile& h = one.files.HistoryFile();
+  EXPECT_EQ(h.Records(), 2 * kEach);
+  std::set<int32_t> runs;
+  for (int recno = 1; recno <= 2 * kEach; ++recno) {
+    h.Get(recno);
+    ASSERT_EQ(one.files.ErrorCode(), 0) << recno;
+    runs.insert(one.files.History().run_buffer().RUN);
+  }
+  EXPECT_EQ(runs.size(), 2u * kEach);
+}
+
+// Ends every other connection to the database `conninfo` names, as a server
+// stopped or a network gone would, and waits till they are gone.
+void EndOtherConnections(const std::string& conninfo) {
+  PGconn* c = PQconnectdb(conninfo.c_str());
+  ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+  PGresult* r = PQexec(c,
+                       "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
+                       "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+  EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(c);
+  EXPECT_GE(PQntuples(r), 1);
+  PQclear(r);
+  PQfinish(c);
+}
+
+// The names on file, in the customers' order, read by a new connection.
+std::string Names(const std::string& db) {
+  Store st("/nonexistent", db);
+  st.OpenAll();
+  std::string names;
+  RecordFile& cus = st.files.CUS();
+  cus.SetOrderPosition(KeyId::CUS_CUSNAMNDX);
+  for (cus.Next(); st.files.ErrorCode() == 0; cus.Next())
+    names += std::string(st.CUS.NAME.trimmed()) + ";";
+  return names;
+}
+
+// The connection lost in a save, at each of its steps: the save throws
+// Unreachable rather than fail, nothing of it is on the server, and the next
+// save connects again and is made whole, the file's current record kept.
+// Lost outside any transaction, it is made again at the next statement.
+TEST(ServerStore, AConnectionLostInASaveKeepsNothingOfItAndTheNextSaveConnectsAgain) {
+  const std::string db = Database();
+  ASSERT_EQ(FatalText(db), "");
+  Store st("/nonexistent", db);
+  st.OpenAll();
+  st.CUS = testing::Customer{.cusno = "C0001", .name = "FIRST"}.record();
+  st.files.CUS().Add();
+  ASSERT_EQ(st.files.ErrorCode(), 0);
+  auto add = [&](const char* cusno, const char* name) {
+    st.CUS = testing::Customer{.cusno = cusno, .name = name}.record();
+    st.files.CUS().Add();
+  };
+  // Lost between two writes of the save.
+  ASSERT_TRUE(st.files.BeginSave(1000));
+  add("C0002", "SECOND");
+  EndOtherConnections(db);
+  EXPECT_THROW(add("C0003", "THIRD"), DataStore::Unreachable);
+  EXPECT_EQ(Names(db), "FIRST;");
+  ASSERT_TRUE(st.files.BeginSave(1000));
+  add("C0002", "SECOND");
+  add("C0003", "THIRD");
+  EXPECT_TRUE(st.files.EndSave(&st.files.CUS()));
+  EXPECT_EQ(Names(db), "FIRST;SECOND;THIRD;");
+  // Lost before the commit, and again before the next save begins.
+  st.CUS = CusRecord{};
+  st.CUS.CUSNO = "C0001";
+  st.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+  ASSERT_EQ(st.files.ErrorCode(), 0);
+  ASSERT_TRUE(st.files.BeginSave(1000));
+  st.CUS.NAME = "FIRST 87.15";
+  st.files.CUS().Put();
+  EndOtherConnections(db);
+  EXPECT_THROW(st.files.EndSave(&st.files.CUS()), DataStore::Unreachable);
+  EXPECT_EQ(Names(db), "FIRST;SECOND;THIRD;");
+  // Lost between saves: the next one, and the reads before it, are made
+  // on a new connection as if nothing had been lost.
+  ASSERT_TRUE(st.files.BeginSave(1000));
+  st.files.RollbackUnit();
+  EndOtherConnections(db);
+  EXPECT_EQ(st.files.CUS().Records(), 3);
+  EndOtherConnections(db);
+  ASSERT_TRUE(st.files.BeginSave(1000));
+  st.CUS.NAME = "FIRST 65.44";
+  st.files.CUS().Put();  // the record read before the losses
+  EXPECT_EQ(st.files.ErrorCode(), 0);
+  EXPECT_TRUE(st.files.EndSave(&st.files.CUS()));
+  EXPECT_EQ(Names(db), "FIRST 65.44;SECOND;THIRD;");
 }
 
 }  // namespace

@@ -228,6 +228,14 @@ class DataStore {
   // abandons it.
   bool BeginSave(int wait_ms);
   bool EndSave(const RecordFile* written = nullptr);
+  // Thrown, instead of the fatal failure, out of any operation of a save
+  // (BeginSave to EndSave or RollbackUnit) on a database server when the
+  // connection to the server is lost: the server takes back what the
+  // connection had not committed, so nothing of the save is there. The
+  // next BeginSave connects again, the open files opened again as they
+  // were (their current records kept); when it cannot, it throws this
+  // again.
+  struct Unreachable {};
   // Lets go of what the connection holds between operations (the files'
   // read locks and cursors), as while waiting for the operator, so that
   // other programs' saves are not kept waiting; the next operation takes

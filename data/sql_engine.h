@@ -49,6 +49,9 @@ struct SqlFailure {
   int code = 0;
   int os_code = 0;
   std::string text;
+  // The connection itself is gone (a server stopped, a network down): what
+  // was not committed is not there, and a new connection may do it.
+  bool lost = false;
 };
 
 // The type of a value read, for the checks that tell a value that does not
@@ -144,6 +147,13 @@ class SqlConnection {
   virtual SqlResult AfterLoneWrite() { return SqlResult::kOk; }
   virtual SqlResult Rollback() = 0;
   virtual bool InTransaction() = 0;
+  // A run that must read one state from its start to its end, outside any
+  // transaction: an engine whose reads each see the latest commit (a
+  // server) reads on in one snapshot till EndSnapshot; a transaction begun
+  // meanwhile, or a write, ends it first. The SQLite side holds its read
+  // locks instead (the store's pins) and does nothing here.
+  virtual SqlResult BeginSnapshot() { return SqlResult::kOk; }
+  virtual void EndSnapshot() {}
 
   virtual SqlFailure LastFailure() = 0;
 

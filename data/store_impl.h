@@ -218,6 +218,10 @@ struct DataStore::Impl {
   int busy_wait_ms = 0;
   bool pinned = true;
   int read_holds = 0;  // DataStore::ReadHold's held
+  // A save (BeginSave) is under way; the connection was lost in one and
+  // is to be made again (see DataStore::Unreachable).
+  bool saving = false;
+  bool lost = false;
 
   ~Impl();
   RecordFile::Impl& F(FileId id) { return *impls[static_cast<int>(id)]; }
@@ -227,6 +231,12 @@ struct DataStore::Impl {
   void CreateFile(RecordFile::Impl& f);
   // The same on the server (data/pg_store.cc).
   void OpenOnServer(RecordFile::Impl& f, const char* message);
+  // A lost connection made again, the open files opened on it again; throws
+  // DataStore::Unreachable when the server still cannot be reached.
+  void Reconnect();
+  // What a failure that lost the connection in a save does: the save
+  // forgotten, DataStore::Unreachable thrown.
+  [[noreturn]] void LoseSave();
   void CreateOnServer(RecordFile::Impl& f);
   // The file is open: its statements, its position reset.
   void Opened(RecordFile::Impl& f);

@@ -28,11 +28,25 @@ void ShowMessage(Context& ctx) {
 }
 
 // How one try of the write went.
-enum class Saved { kDone, kFailed, kBusy, kDuplicate, kChanged, kGone };
+enum class Saved { kDone, kFailed, kBusy, kDuplicate, kChanged, kGone, kUnreachable };
+
+Saved TryOnce(Context& ctx, const FormDef& form, RecordFile& file, FormLocals& L,
+              std::string* error);
 
 // One try: the unit, the compare with the record as opened, the write.
-// `error` receives the text of a code the write handed back.
+// `error` receives the text of a code the write handed back. A database
+// server lost meanwhile has kept nothing of it: the operator may try again
+// once it is back, the typed record still on the form.
 Saved TrySave(Context& ctx, const FormDef& form, RecordFile& file, FormLocals& L,
+              std::string* error) {
+  try {
+    return TryOnce(ctx, form, file, L, error);
+  } catch (const DataStore::Unreachable&) {
+    return Saved::kUnreachable;
+  }
+}
+
+Saved TryOnce(Context& ctx, const FormDef& form, RecordFile& file, FormLocals& L,
               std::string* error) {
   const JournalSource source(ctx.files, JournalKind::kForm, form.name);
   if (!ctx.files.BeginSave(ctx.platform.save_wait_ms)) return Saved::kBusy;
@@ -86,6 +100,9 @@ Flow WriteStep(Context& ctx, const FormDef& form, RecordFile& file, FormLocals& 
     switch (saved) {
       case Saved::kBusy:
         if (s.SaveStop("The save was not made: the files are busy")) continue;
+        return Flow::kLeave;
+      case Saved::kUnreachable:
+        if (s.SaveStop("The database cannot be reached")) continue;
         return Flow::kLeave;
       case Saved::kDuplicate:
         if (int field = TakenField(file, L)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <pwd.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +115,7 @@ class Server {
       return;
     }
     running_ = true;
+    Watch();
     const std::string base = "host=" + dir_ + " user=tolva";
     admin_ = PQconnectdb((base + " dbname=postgres").c_str());
     if (PQstatus(admin_) != CONNECTION_OK) {
@@ -123,7 +125,35 @@ class Server {
     base_ = base;
   }
 
+  // A watchdog of its own session (a signal to the tests' process group
+  // does not reach it) that stops the server once this program has ended,
+  // however it ended: it waits on a pipe whose only writer is this program
+  // (close-on-exec, so no child holds it), which a crash closes as well as
+  // a normal end.
+  void Watch() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    const std::string as = ::geteuid() == 0 ? "runuser -u nobody -- " : "";
+    const std::string script = "read _; cd " + dir_ + " && " + as + bin_ + "/pg_ctl -D " + dir_ +
+                               "/data -m immediate -w stop >/dev/null 2>&1; rm -rf " + dir_;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setsid();
+      ::dup2(fds[0], 0);  // dup2 clears close-on-exec on the copy
+      // Nor does it hold the tests' output open for whoever reads it.
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[0]);
+    if (pid < 0) ::close(fds[1]);
+    else watch_fd_ = fds[1];
+  }
+
   std::mutex mu_;
+  int watch_fd_ = -1;  // the watchdog's pipe, kept open till the program ends
   bool started_ = false;
   bool running_ = false;
   std::string bin_, dir_, base_, why_;

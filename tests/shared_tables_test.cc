@@ -291,11 +291,12 @@ TEST_P(SharedInquiry, AReturnFromAFormShowsWhatAnotherSavedTheBarOnTheNearest) {
 
 // The printer refuses the account listing's first page; while its prompt
 // waits for the operator, the other renames the first customer and the
-// last in one save. The listing holds on to what it read: the other's save
-// cannot commit meanwhile and is refused after its wait, and the listing
-// prints the old names, both of them.
+// last in one save. The listing holds on to what it read and prints the old
+// names, both of them. In a folder the other's save cannot commit meanwhile
+// and is refused after its wait; on a server it commits, and the listing
+// reads on in the state it began in.
 TEST_P(SharedTables, APrintoutReadsOneStateFromItsFirstLineToItsLast) {
-  if (GetParam() == Engine::kServer) GTEST_SKIP() << "a server's printout reads no one state yet";
+  const bool server = GetParam() == Engine::kServer;
   AddCustomers(40);
   mine.fake.printer.fail_writes = 1;
   bool begun = false, saved = true;
@@ -318,7 +319,7 @@ TEST_P(SharedTables, APrintoutReadsOneStateFromItsFirstLineToItsLast) {
   LSTACCTS(mine.ctx);
   const std::string& printed = mine.fake.printer.bytes;
   EXPECT_TRUE(begun);
-  EXPECT_FALSE(saved) << "committed while the listing read";
+  EXPECT_EQ(saved, server) << "committed while the listing read";
   EXPECT_NE(printed.find("CUSTOMER 1 "), std::string::npos);
   EXPECT_NE(printed.find("CUSTOMER 40"), std::string::npos);
   EXPECT_EQ(printed.find("RENAMED"), std::string::npos);
@@ -332,6 +333,10 @@ TEST_P(SharedTables, APrintoutReadsOneStateFromItsFirstLineToItsLast) {
   c.CUS.NAME = "RENAMED 40";
   c.files.CUS().Put();
   EXPECT_TRUE(c.files.EndSave(&c.files.CUS()));
+  // And the next listing reads what was saved.
+  mine.fake.printer.bytes.clear();
+  LSTACCTS(mine.ctx);
+  EXPECT_NE(mine.fake.printer.bytes.find("RENAMED 40"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SharedTables,

@@ -4,6 +4,8 @@
 // first saved. The records are moved in from a folder through export and
 // import, and read back through export.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
@@ -95,6 +97,67 @@ TEST_F(SharedDatabase, ASaveOverAnotherOperatorsChangeIsRefusedAndTheFormShowsIt
   }
   // The consoles claimed the database, not the folder.
   EXPECT_EQ(std::filesystem::exists(Path("TOLVA.LCK")), had_lock_file);
+}
+
+// A connection of the test's own to the database: SQL run on it, each
+// statement's first value.
+class Sql {
+ public:
+  explicit Sql(const std::string& conninfo) : c_(PQconnectdb(conninfo.c_str())) {
+    EXPECT_EQ(PQstatus(c_), CONNECTION_OK) << PQerrorMessage(c_);
+  }
+  ~Sql() { PQfinish(c_); }
+  std::string operator()(const std::string& sql) {
+    PGresult* r = PQexec(c_, sql.c_str());
+    EXPECT_TRUE(PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK)
+        << PQerrorMessage(c_);
+    const bool row = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0;
+    std::string v = row ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return v;
+  }
+
+ private:
+  PGconn* c_;
+};
+
+// The console's connection lost in its save (while the save waits for the
+// writers' lock another holds): the stop box says the database cannot be
+// reached, never the program halt; nothing is written; the typed record
+// stays on the form, and Enter tries again on a new connection.
+TEST_F(SharedDatabase, AConnectionLostInASaveShowsTheStopBoxAndEnterTriesAgain) {
+  SeedBasic(/*customers=*/3, /*charges=*/2);
+  MoveIn();
+  TolvaApp app(dir(), OnDatabase());
+  ASSERT_TRUE(app.ToMainMenu());
+  app.Keys({"a", "Enter"});
+  ASSERT_TRUE(app.Await("CUSTOMERS"));
+  app.Keys({"Enter"});
+  ASSERT_TRUE(app.Await(kFormTitle));
+  app.Keys({"Enter", "C-Home"});
+  app.Type("LOST AND FOUND CO");
+  Sql other(database_);
+  other("BEGIN");
+  other("SELECT pg_advisory_xact_lock(1414483030)");  // the writers' lock, "TOLV"
+  app.Keys({"C-j"});
+  const std::string waiting =
+      "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted";
+  for (int i = 0; i < 200 && other(waiting) == "0"; ++i) ::usleep(50 * 1000);
+  ASSERT_EQ(other(waiting), "1") << Screen(app);
+  other("SELECT pg_terminate_backend(pid, 5000) FROM pg_locks "
+        "WHERE locktype = 'advisory' AND NOT granted");
+  ASSERT_TRUE(app.Await("The database cannot be reached")) << Screen(app);
+  std::cout << "--- the console's connection lost in its save ---\n" << Screen(app);
+  EXPECT_EQ(Screen(app).find("Program Halt"), std::string::npos);
+  other("COMMIT");
+  EXPECT_EQ(Customers().find("LOST AND FOUND CO"), std::string::npos) << "nothing written";
+  app.Keys({"Enter"});
+  ASSERT_TRUE(app.AwaitGone(kFormTitle)) << Screen(app);
+  ASSERT_TRUE(app.Await("LOST AND FOUND CO")) << Screen(app);
+  EXPECT_NE(Customers().find("LOST AND FOUND CO"), std::string::npos) << Customers();
+  app.Keys({"Escape"});
+  ASSERT_TRUE(app.Await("MAIN MENU"));
+  ASSERT_TRUE(app.Quit());
 }
 
 }  // namespace
