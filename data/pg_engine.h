@@ -118,6 +118,9 @@ class PgConnection final : public SqlConnection {
   SqlFailure LastFailure() override { return failure_; }
   std::string IndexHint(const std::string&) const override { return ""; }
   const char* InsertForWholeUnit() const override { return "INSERT INTO"; }
+  // COPY FROM STDIN in text format (data/pg_copy.cc).
+  std::unique_ptr<SqlBulkLoad> BulkLoad(const std::string& table,
+                                        const std::string& columns) override;
 
   // Runs `sql` (our own text, no values), as a command; kOk or kFailed.
   SqlResult Exec(const std::string& sql);
