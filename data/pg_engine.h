@@ -129,6 +129,13 @@ class PgConnection final : public SqlConnection {
   PGresult* Query(const std::string& sql, const std::vector<std::string>& params);
   PGconn* raw() const { return pg_; }
 
+  // Runs prepared statement `name` inside the savepoint TOLVA_WRITE in one
+  // round trip: its result (refused or not; the savepoint released when it
+  // was not), or null when the savepoint or its release failed (see
+  // LastFailure). The caller clears it.
+  PGresult* InSavepoint(const char* name, int n, const char* const* values, const int* lengths,
+                        const int* formats);
+
   // Notes the failure of `res` (or of the connection, null) and
   // classifies it; a failed transaction is taken back unless
   // `keep_transaction` (the caller rolls back to its savepoint).
