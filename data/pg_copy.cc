@@ -3,6 +3,13 @@
 // call, so that a million rows cost a few thousand writes to the socket
 // rather than a million round trips. Numbers go as their decimal text (the
 // server reads them as the column's own type), strings as bytea's hex form.
+//
+// A file's table keeps its count in a table of its own by a trigger that
+// runs for each row (data/pg_store.cc: "<table> COUNT", trigger "COUNT").
+// A million updates of that one row inside one transaction each walk the
+// row's versions the transaction left before, so the load turns the
+// trigger off for its rows and adds their number to the count once, at the
+// end, in the same transaction.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,7 +21,11 @@ namespace {
 
 class PgCopyIn final : public SqlBulkLoad {
  public:
-  explicit PgCopyIn(PgConnection& c) : c_(c) { chunk_.reserve(kChunk + 4096); }
+  // `count`: the table's count table, quoted, when the load keeps it.
+  PgCopyIn(PgConnection& c, std::string table, std::string count)
+      : c_(c), table_(std::move(table)), count_(std::move(count)) {
+    chunk_.reserve(kChunk + 4096);
+  }
   ~PgCopyIn() override {
     if (!finished_) End("the load was left unfinished");
   }
@@ -41,11 +52,15 @@ class PgCopyIn final : public SqlBulkLoad {
   bool EndRow() override {
     chunk_ += '\n';
     first_ = true;
+    ++rows_;
     return chunk_.size() < kChunk || Send();
   }
   bool Finish() override {
-    if (!Send()) return false;
-    return End(nullptr);
+    if (!Send() || !End(nullptr)) return false;
+    if (count_.empty()) return true;
+    return c_.Exec("UPDATE " + count_ + " SET \"RECORDS\" = \"RECORDS\" + " +
+                   std::to_string(rows_)) == SqlResult::kOk &&
+           c_.Exec("ALTER TABLE " + table_ + " ENABLE TRIGGER \"COUNT\"") == SqlResult::kOk;
   }
 
  private:
@@ -87,6 +102,8 @@ class PgCopyIn final : public SqlBulkLoad {
   }
 
   PgConnection& c_;
+  std::string table_, count_;
+  int64_t rows_ = 0;
   std::string chunk_;
   bool first_ = true;
   bool finished_ = false;
@@ -96,12 +113,23 @@ class PgCopyIn final : public SqlBulkLoad {
 
 std::unique_ptr<SqlBulkLoad> PgConnection::BulkLoad(const std::string& table,
                                                     const std::string& columns) {
+  // "schema"."TABLE" -> "schema"."TABLE COUNT", where the table has one.
+  std::string count;
+  if (!table.empty() && table.back() == '"') {
+    PGresult* has = Query("SELECT 1 FROM pg_trigger WHERE tgrelid = ?::regclass AND tgname = 'COUNT'",
+                          {table});
+    if (has == nullptr) return nullptr;
+    if (Pq().PQntuples(has) == 1) count = table.substr(0, table.size() - 1) + " COUNT\"";
+    Pq().PQclear(has);
+  }
+  if (!count.empty() && Exec("ALTER TABLE " + table + " DISABLE TRIGGER \"COUNT\"") != SqlResult::kOk)
+    return nullptr;
   PGresult* r = Pq().PQexec(pg_, ("COPY " + table + " (" + columns + ") FROM STDIN").c_str());
   const bool started = Pq().PQresultStatus(r) == PGRES_COPY_IN;
   if (!started) Failed(r);
   Pq().PQclear(r);
   if (!started) return nullptr;
-  return std::make_unique<PgCopyIn>(*this);
+  return std::make_unique<PgCopyIn>(*this, table, count);
 }
 
 }  // namespace tolva
