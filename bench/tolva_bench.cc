@@ -3,7 +3,14 @@
 //
 //   tolva_bench [--sizes 10000,100000,1000000] [--keys N] [--reps N]
 //               [--seed S] [--work DIR] [--keep] [--no-ledger]
+//               [--database [--only-server]]
 //   tolva_bench --smoke        2 000 open items, everything once, no ledger
+//
+// --database starts a PostgreSQL server of the benchmark's own and runs a
+// table's keystrokes, the summary and detailed reports and posting on a
+// database beside the folder, and `tolva copy-to` beside COPY bulk loading
+// (tolva_bench_server.h); --only-server runs only those and the folder's
+// jobs they are judged against.
 //
 // For each size it generates the files with tolva_datagen, then runs each
 // job in a process of its own: the record operations, the keystrokes of
@@ -33,6 +40,7 @@
 #include "bench/ledger_peer.h"
 #include "bench/tolva_bench.h"
 #include "bench/tolva_bench_run.h"
+#include "testing/pg_server.h"
 #include "testing/scratch_dir.h"
 #include "tools/datagen.h"
 
@@ -48,12 +56,14 @@ struct Options {
   bool keep = false;
   bool ledger = true;
   bool smoke = false;
+  bool database = false;     // the server's figures beside the folder's
+  bool only_server = false;  // those alone
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: tolva_bench [--smoke] [--sizes N,N,...] [--keys N] [--reps N] [--seed S]\n"
-               "                   [--work DIR] [--keep] [--no-ledger]\n");
+               "                   [--work DIR] [--keep] [--no-ledger] [--database [--only-server]]\n");
   return 2;
 }
 
@@ -87,7 +97,9 @@ int RunJob(int argc, char** argv) {
     else if (k == "--work") a.work = v;
     else if (k == "--items") a.items = std::atoll(v.c_str());
     else if (k == "--reps") a.reps = std::max(1, std::atoi(v.c_str()));
+    else if (k == "--database") a.database = v;
   }
+  SetJobDatabase(a.database);
   static constexpr struct {
     const char* name;
     int (*fn)(const JobArgs&);
@@ -98,7 +110,7 @@ int RunJob(int argc, char** argv) {
       {"pdf-folder", ReportJob}, {"check-baseline", CheckBaselineJob},
       {"import-baseline", ImportBaselineJob}, {"saves", SavesJob},
       {"table-beside", TableJob}, {"report-beside", ReportJob},
-      {"journal", JournalJob},
+      {"journal", JournalJob},   {"copy-load", CopyLoadJob},
   };
   for (const auto& j : kJobs)
     if (a.job == j.name) return j.fn(a);
@@ -127,6 +139,10 @@ class Runner {
     if (!s.generate.ok) {
       std::fprintf(stderr, "tolva_datagen failed\n");
       std::exit(1);
+    }
+    if (o_.only_server) {
+      OnlyServer(s, heavy);
+      return s;
     }
     Progress("the first start: the posting history and the journal begun");
     s.first_start = Job("journal", "first-start", 1);
@@ -208,17 +224,79 @@ class Runner {
     Progress("import, check and backup beside their baselines");
     Commands(s, heavy);
     Peer(s);
+    if (o_.database) Server(s, heavy);
     if (!o_.keep) std::filesystem::remove_all(base);
     return s;
+  }
+
+  // The folder's jobs the server's are judged against, then the server's.
+  void OnlyServer(SizeRun& s, int rounds) {
+    Progress("keystrokes of CHGES");
+    s.tables[0] = Job("table", "CHGES", o_.keys);
+    for (int round = 0; round < rounds; ++round)
+      s.posting = Fastest(s.posting, Job("posting", "", kRunsPerRound), round);
+    for (const char* r : kServerReports)
+      for (int round = 0; round < rounds; ++round)
+        s.reports[r] = Fastest(s.reports[r], Job("report", r, kRunsPerRound), round);
+    Server(s, rounds);
+  }
+
+  // The same jobs on copies of the folder on the server: the first copy
+  // read by the table, the reports and the COPY baseline, a fresh copy for
+  // each posting run. Each copy-to counts for the copy-to's figure.
+  void Server(SizeRun& s, int rounds) {
+    ServerRun& v = s.server;
+    auto copy = [&](int round) {
+      std::string why;
+      const std::string db = BenchDatabase(&why);
+      if (db.empty()) {
+        v.note = "no database server: " + why;
+        return db;
+      }
+      ChildRun run = Spawn({Tolva(), "-C", data_, "copy-to", db});
+      if (!run.ok) {
+        std::fprintf(stderr, "tolva copy-to failed (status %d)\n", run.status);
+        failed_ = true;
+        v.note = "tolva copy-to failed";
+        return std::string();
+      }
+      if (round == 0 || run.seconds < v.copy_to.seconds) v.copy_to = run;
+      return db;
+    };
+    Progress("tolva copy-to onto the server");
+    const std::string read = copy(0);
+    if (read.empty()) return;
+    v.ran = true;
+    Progress("keystrokes of CHGES on the server");
+    v.table = Job("table", "CHGES", o_.keys, read);
+    for (const char* r : kServerReports) {
+      Progress(std::string("report ") + r + " on the server");
+      ChildRun& run = std::string(r) == "SUMPRDPRNT" ? v.summary : v.detailed;
+      for (int round = 0; round < rounds; ++round)
+        run = Fastest(run, Job("report", r, kRunsPerRound, read), round);
+    }
+    Progress("COPY bulk loading of the same rows");
+    v.copy_load = Job("copy-load", "", rounds, read);
+    Progress("posting on the server, a fresh copy each run");
+    for (int round = 0; round < rounds; ++round) {
+      const std::string db = copy(round + 1);
+      if (db.empty()) return;
+      v.posting = Fastest(v.posting, Job("posting", "", 1, db), round);
+    }
   }
 
  private:
   // Runs of a job in one process, the first of which warms its caches.
   static constexpr int kRunsPerRound = 2;
 
-  ChildRun Job(const std::string& job, const std::string& what, int reps) {
-    ChildRun r = Spawn({self_, "--job", job, "--what", what, "--dir", data_, "--work", out_,
-                        "--items", std::to_string(items_), "--reps", std::to_string(reps)});
+  ChildRun Job(const std::string& job, const std::string& what, int reps,
+               const std::string& database = "") {
+    std::vector<std::string> argv = {self_,   "--job",  job,   "--what",
+                                     what,    "--dir",  data_, "--work",
+                                     out_,    "--items", std::to_string(items_),
+                                     "--reps", std::to_string(reps)};
+    if (!database.empty()) argv.insert(argv.end(), {"--database", database});
+    ChildRun r = Spawn(argv);
     if (!r.ok) {
       std::fprintf(stderr, "job %s %s failed (status %d)\n", job.c_str(), what.c_str(),
                    r.status);
@@ -412,6 +490,10 @@ int main(int argc, char** argv) {
       o.keep = true;
     } else if (k == "--no-ledger") {
       o.ledger = false;
+    } else if (k == "--database") {
+      o.database = true;
+    } else if (k == "--only-server") {
+      o.only_server = o.database = true;
     } else {
       return Usage();
     }
@@ -430,11 +512,23 @@ int main(int argc, char** argv) {
   }
   Runner runner(o);
   std::vector<SizeRun> runs;
+  int missed = 0;
   for (int64_t n : o.sizes) {
     runs.push_back(runner.Size(n));
-    PrintSize(runs.back());
+    const SizeRun& s = runs.back();
+    FolderFigures folder;
+    folder.pgdn_us = s.tables[0].Get("pgdn.median");
+    folder.summary_s = s.reports.count("SUMPRDPRNT") ? s.reports.at("SUMPRDPRNT").Get("seconds") : -1;
+    folder.detailed_s = s.reports.count("DETPRDPRNT") ? s.reports.at("DETPRDPRNT").Get("seconds") : -1;
+    folder.posting_s = s.posting.Get("seconds");
+    if (!o.only_server) PrintSize(s);
+    if (o.database) {
+      PrintServer(s.server, folder);
+      missed += PrintServerTargets(s.items, s.server, folder);
+    }
   }
-  const int missed = PrintTargets(runs);
+  if (!o.only_server) missed += PrintTargets(runs);
+  tolva::testing::StopTestServer();
   std::printf("\n%d of the targets missed in this run\n", missed);
   return runner.failed_ ? 1 : 0;
 }

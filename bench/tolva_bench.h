@@ -32,6 +32,9 @@ struct JobArgs {
   std::string work;   // a directory the job may write in
   int64_t items = 0;  // the size the files were generated for
   int reps = 1;       // how often to repeat what is timed
+  // A libpq connection string: the records are that database's tables
+  // instead of the folder's files ("" for the folder).
+  std::string database;
 };
 
 // --- Figures out -------------------------------------------------------
@@ -49,7 +52,9 @@ double Best(const std::vector<double>& v);
 
 // --- Shared set-up -----------------------------------------------------
 
-// Opens the seven files of the context as start-up does.
+// Opens the seven files of the context as start-up does, on the job's
+// database when it names one (SetJobDatabase).
+void SetJobDatabase(const std::string& database);
 void OpenFiles(Context& ctx);
 // Copies the files of `from` into `to` (made if missing): the five, and
 // the posting history and the journal where `from` has them.
@@ -105,6 +110,7 @@ int ReportBaselineJob(const JobArgs& a);  // what = a print procedure
 // `items` charges added again to dir, a copy of the files).
 int CheckBaselineJob(const JobArgs& a);
 int ImportBaselineJob(const JobArgs& a);
+int CopyLoadJob(const JobArgs& a);  // bulk loading with COPY (tolva_bench_server.cc)
 
 // The print procedures measured, in the order they are shown.
 inline constexpr const char* kReports[] = {"DALYRPTPR", "DETPRDPRNT", "SUMPRDPRNT",

@@ -53,7 +53,19 @@ void EmitPeakMemory() {
   }
 }
 
-void OpenFiles(Context& ctx) { testing::OpenOrCreateFiles(ctx.files); }
+namespace {
+std::string& JobDatabase() {
+  static std::string database;
+  return database;
+}
+}  // namespace
+
+void SetJobDatabase(const std::string& database) { JobDatabase() = database; }
+
+void OpenFiles(Context& ctx) {
+  if (!JobDatabase().empty()) ctx.files.UseDatabase(JobDatabase());
+  testing::OpenOrCreateFiles(ctx.files);
+}
 
 void CopyFiles(const std::string& from, const std::string& to) {
   namespace fs = std::filesystem;

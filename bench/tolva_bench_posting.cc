@@ -3,7 +3,8 @@
 // --what no-history the same run writes no posting history, to weigh what
 // the history costs, and with --what no-journal without the activity
 // journal; those copies are kept apart from the one the merge baseline
-// compares with.
+// compares with. On a database (--database) the run posts into that
+// database, a fresh copy the parent made, once.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -31,9 +32,11 @@ int PostingJob(const JobArgs& a) {
                                                 : a.work + "/posted-without-history";
   std::vector<double> seconds;
   int32_t items_before = 0, items_after = 0, pays_before = 0, pays_after = 0;
-  for (int rep = 0; rep < a.reps; ++rep) {
+  const bool on_server = !a.database.empty();
+  for (int rep = 0; rep < (on_server ? 1 : a.reps); ++rep) {
     std::filesystem::remove_all(posted);
-    CopyFiles(a.dir, posted);
+    if (!on_server) CopyFiles(a.dir, posted);
+    else std::filesystem::create_directories(posted);
     testing::FakePlatform fake(datagen::Today());
     Context ctx(fake.platform, posted);
     OpenFiles(ctx);

@@ -9,14 +9,6 @@
 #include "bench/tolva_bench_run.h"
 
 namespace tolva::bench {
-namespace {
-
-std::string Grouped(int64_t n) {
-  std::string s = std::to_string(n);
-  for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
-    s.insert(static_cast<size_t>(i), 1, ',');
-  return s;
-}
 
 std::string Time(double seconds) {
   char b[32];
@@ -27,10 +19,19 @@ std::string Time(double seconds) {
   return b;
 }
 
-std::string Fixed(double v, int decimals, const char* suffix = "") {
+std::string Fixed(double v, int decimals, const char* suffix) {
   char b[32];
   std::snprintf(b, sizeof b, "%.*f%s", decimals, v, suffix);
   return b;
+}
+
+namespace {
+
+std::string Grouped(int64_t n) {
+  std::string s = std::to_string(n);
+  for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
+    s.insert(static_cast<size_t>(i), 1, ',');
+  return s;
 }
 
 constexpr struct {

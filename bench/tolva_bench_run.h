@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/tolva_bench_server.h"
 #include "bench/tolva_bench_spawn.h"
 
 namespace tolva::bench {
@@ -56,12 +57,18 @@ struct SizeRun {
   // (its "check_seconds" the check of the copy alone) beside cp and sync.
   ChildRun import_run, import_baseline, check_run, check_baseline, backup_run, backup_baseline;
   int64_t import_rows = 0;
+  ServerRun server;  // the same jobs on a database (--database)
 };
 
 inline constexpr int64_t kImportRows = 100000;
 
 inline constexpr const char* kTables[2] = {"CHGES", "CHGACCT"};
 inline constexpr const char* kBesideReport = "DETPRDPRNT";
+
+// A time as the tables show it ("12.3 us", "4.56 ms", "7.89 s"; "-" when
+// negative), and a number with `decimals` and a suffix.
+std::string Time(double seconds);
+std::string Fixed(double v, int decimals, const char* suffix = "");
 
 // The figures of one size, as a table.
 void PrintSize(const SizeRun& s);

@@ -16,7 +16,9 @@ namespace tolva {
   X(PQerrorMessage) X(PQexec) X(PQexecParams) X(PQexecPrepared) X(PQfinish) X(PQfreemem)     \
   X(PQftype) X(PQgetisnull) X(PQgetlength) X(PQgetvalue) X(PQntuples) X(PQprepare)           \
   X(PQresultErrorField) X(PQresultErrorMessage) X(PQresultStatus) X(PQsetNoticeProcessor)    \
-  X(PQreset) X(PQstatus) X(PQtransactionStatus)
+  X(PQreset) X(PQstatus) X(PQtransactionStatus) X(PQputCopyData) X(PQputCopyEnd) X(PQgetResult) \
+  X(PQenterPipelineMode) X(PQexitPipelineMode) X(PQpipelineSync) X(PQsendQueryParams)         \
+  X(PQsendQueryPrepared)
 
 struct Libpq {
 #define TOLVA_LIBPQ_MEMBER(name) decltype(&::name) name = nullptr;

@@ -167,9 +167,14 @@ SqlResult PgStatement::RunOnce(bool* lost_outside) {
     lengths[i] = static_cast<int>(s.values_[i].size());
   }
   const bool saved = kind_ == Kind::kUpdate && !c_.lone_ && c_.InTransaction();
-  if (saved && c_.Exec("SAVEPOINT \"TOLVA_WRITE\"") != SqlResult::kOk) return SqlResult::kFailed;
-  PGresult* r = Pq().PQexecPrepared(c_.pg_, s.name_.c_str(), n, values.data(), lengths.data(),
-                               s.formats_.data(), 1);
+  PGresult* r = nullptr;
+  if (saved) {
+    r = c_.InSavepoint(s.name_.c_str(), n, values.data(), lengths.data(), s.formats_.data());
+    if (r == nullptr) return SqlResult::kFailed;
+  } else {
+    r = Pq().PQexecPrepared(c_.pg_, s.name_.c_str(), n, values.data(), lengths.data(),
+                            s.formats_.data(), 1);
+  }
   const ExecStatusType status = Pq().PQresultStatus(r);
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
     const char* state = Pq().PQresultErrorField(r, PG_DIAG_SQLSTATE);
@@ -184,10 +189,6 @@ SqlResult PgStatement::RunOnce(bool* lost_outside) {
     Pq().PQclear(r);
     *lost_outside = outside && c_.failure_.lost;
     return failed;
-  }
-  if (saved && c_.Exec("RELEASE SAVEPOINT \"TOLVA_WRITE\"") != SqlResult::kOk) {
-    Pq().PQclear(r);
-    return SqlResult::kFailed;
   }
   if (res_) Pq().PQclear(res_);
   res_ = r;
@@ -406,6 +407,51 @@ PGresult* PgConnection::Query(const std::string& sql, const std::vector<std::str
   Failed(r);
   Pq().PQclear(r);
   return nullptr;
+}
+
+// The savepoint, the statement and the savepoint's release sent together
+// and answered in one round trip (libpq's pipeline), not three. A refused
+// statement leaves the release unrun (the pipeline skips what follows a
+// failure) and the transaction at its savepoint for the caller to roll
+// back to.
+PGresult* PgConnection::InSavepoint(const char* name, int n, const char* const* values,
+                                    const int* lengths, const int* formats) {
+  const Libpq& pq = Pq();
+  bool sent = pq.PQenterPipelineMode(pg_) == 1;
+  sent = sent && pq.PQsendQueryParams(pg_, "SAVEPOINT \"TOLVA_WRITE\"", 0, nullptr, nullptr,
+                                      nullptr, nullptr, 0) == 1;
+  sent = sent && pq.PQsendQueryPrepared(pg_, name, n, values, lengths, formats, 1) == 1;
+  sent = sent && pq.PQsendQueryParams(pg_, "RELEASE SAVEPOINT \"TOLVA_WRITE\"", 0, nullptr,
+                                      nullptr, nullptr, nullptr, 0) == 1;
+  sent = sent && pq.PQpipelineSync(pg_) == 1;
+  // Each query's result and its end (a null), then the sync's.
+  PGresult* results[3] = {nullptr, nullptr, nullptr};
+  for (int i = 0; sent && i < 3; ++i) {
+    results[i] = pq.PQgetResult(pg_);
+    if (results[i] == nullptr) sent = false;
+    while (PGresult* extra = results[i] ? pq.PQgetResult(pg_) : nullptr) pq.PQclear(extra);
+  }
+  if (sent) {
+    PGresult* sync = pq.PQgetResult(pg_);
+    sent = sync != nullptr && pq.PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    pq.PQclear(sync);
+  }
+  pq.PQexitPipelineMode(pg_);
+  const ExecStatusType first = results[0] ? pq.PQresultStatus(results[0]) : PGRES_FATAL_ERROR;
+  const ExecStatusType last = results[2] ? pq.PQresultStatus(results[2]) : PGRES_FATAL_ERROR;
+  PGresult* out = nullptr;
+  if (!sent) {
+    Failed(nullptr);
+  } else if (first != PGRES_COMMAND_OK) {
+    Failed(results[0]);
+  } else if (last != PGRES_COMMAND_OK && last != PGRES_PIPELINE_ABORTED) {
+    Failed(results[2]);
+  } else {
+    out = results[1];  // the statement's own answer, refused or not
+    results[1] = nullptr;
+  }
+  for (PGresult* r : results) pq.PQclear(r);
+  return out;
 }
 
 std::unique_ptr<PgStatement> PgConnection::PrepareOne(const std::string& sql) {

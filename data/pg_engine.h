@@ -124,6 +124,9 @@ class PgConnection final : public SqlConnection {
   SqlFailure LastFailure() override { return failure_; }
   std::string IndexHint(const std::string&) const override { return ""; }
   const char* InsertForWholeUnit() const override { return "INSERT INTO"; }
+  // COPY FROM STDIN in text format (data/pg_copy.cc).
+  std::unique_ptr<SqlBulkLoad> BulkLoad(const std::string& table,
+                                        const std::string& columns) override;
 
   // Runs `sql` (our own text, no values), as a command; kOk or kFailed.
   SqlResult Exec(const std::string& sql);
@@ -131,6 +134,13 @@ class PgConnection final : public SqlConnection {
   // LastFailure). The caller clears it.
   PGresult* Query(const std::string& sql, const std::vector<std::string>& params);
   PGconn* raw() const { return pg_; }
+
+  // Runs prepared statement `name` inside the savepoint TOLVA_WRITE in one
+  // round trip: its result (refused or not; the savepoint released when it
+  // was not), or null when the savepoint or its release failed (see
+  // LastFailure). The caller clears it.
+  PGresult* InSavepoint(const char* name, int n, const char* const* values, const int* lengths,
+                        const int* formats);
 
   // Notes the failure of `res` (or of the connection, null) and
   // classifies it; a failed transaction is taken back unless

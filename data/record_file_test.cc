@@ -433,6 +433,22 @@ TEST_P(RecordEngineTest, DuplicatesKeptOnDuplicateKeysRefusedOnUniqueOnes) {
   s().CUS.ADDR1 = "1 MAIN ST";
   cus.Put();
   EXPECT_EQ(code(), 0);
+  // Inside a unit the refusal takes back only itself: the unit goes on and
+  // what else it wrote stands.
+  files().BeginUnit();
+  cus.Get(smith);
+  s().CUS.CUSNO = "C0001";
+  cus.Put();
+  EXPECT_EQ(code(), kErrDuplicateKey);
+  cus.Get(jones);
+  s().CUS.ADDR1 = "2 HIGH ST";
+  cus.Put();
+  EXPECT_EQ(code(), 0);
+  files().CommitUnit();
+  cus.Get(jones);
+  EXPECT_EQ(s().CUS.ADDR1, "2 HIGH ST");
+  cus.Get(smith);
+  EXPECT_EQ(s().CUS.CUSNO, "C0002");
 
   s().DES.DSCRPT = "FREIGHT";
   files().DES().Add();

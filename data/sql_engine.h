@@ -125,6 +125,21 @@ struct ScanSql {
   std::string Text() const;
 };
 
+// Rows loaded into one table in bulk inside the open transaction, as a
+// restore loads them: each row's columns in order (Add*), then EndRow;
+// Finish sends what is left and says whether the engine took every row
+// (false: LastFailure of the connection says why).
+class SqlBulkLoad {
+ public:
+  virtual ~SqlBulkLoad() = default;
+  virtual void AddNull() = 0;
+  virtual void AddInt64(int64_t v) = 0;
+  virtual void AddDouble(double v) = 0;
+  virtual void AddBlob(const void* p, int n) = 0;
+  virtual bool EndRow() = 0;
+  virtual bool Finish() = 0;
+};
+
 // One connection to the engine: the statements are prepared on it, the
 // transaction is its own.
 class SqlConnection {
@@ -165,6 +180,13 @@ class SqlConnection {
   virtual const char* InsertForWholeUnit() const = 0;
   // Before a unit of many writes that stands or falls whole.
   virtual void BeforeWholeUnit() {}
+  // A bulk load into `table` (quoted, with its schema) of `columns` (the
+  // quoted list); null where the engine has none (rows are then inserted
+  // one at a time) or it could not be begun.
+  virtual std::unique_ptr<SqlBulkLoad> BulkLoad(const std::string& /*table*/,
+                                                const std::string& /*columns*/) {
+    return nullptr;
+  }
 };
 
 // A statement of a connection as the record layer holds it: prepared once,

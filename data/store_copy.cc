@@ -1,5 +1,6 @@
 // A copy of every table of the seven files from one store to another,
 // through the SQL seam: the same on either engine, either way.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,22 +32,34 @@ std::string Columns(const Table& t) {
   return c;
 }
 
-// Column `i` of `from`'s row as parameter `i + 1` of `to`, exactly as
-// stored: a blob with its own length (an image the journal left empty stays
-// empty), a number as the number it is.
-void CopyColumn(SqlStatement& from, int i, SqlStatement& to) {
+// Column `i` of `from`'s row to `sink`, exactly as stored: a blob with its
+// own length (an image the journal left empty stays empty), a number as the
+// number it is. `sink` is a statement's parameter i + 1 or a bulk load's
+// next column.
+template <class Sink>
+void CopyColumn(SqlStatement& from, int i, Sink& sink) {
   switch (from.Type(i)) {
-    case SqlType::kNull: to.BindNull(i + 1); break;
-    case SqlType::kInteger: to.BindInt64(i + 1, from.ColumnInt64(i)); break;
-    case SqlType::kReal: to.BindDouble(i + 1, from.ColumnDouble(i)); break;
+    case SqlType::kNull: sink.AddNull(); break;
+    case SqlType::kInteger: sink.AddInt64(from.ColumnInt64(i)); break;
+    case SqlType::kReal: sink.AddDouble(from.ColumnDouble(i)); break;
     case SqlType::kText:
     case SqlType::kBlob: {
       const std::string_view b = from.ColumnBlob(i);
-      to.BindBlob(i + 1, b.data(), static_cast<int>(b.size()));
+      sink.AddBlob(b.data(), static_cast<int>(b.size()));
       break;
     }
   }
 }
+
+// Parameter `i` + 1 of an INSERT as a sink.
+struct Parameter {
+  SqlStatement& to;
+  int i;
+  void AddNull() { to.BindNull(i + 1); }
+  void AddInt64(int64_t v) { to.BindInt64(i + 1, v); }
+  void AddDouble(double v) { to.BindDouble(i + 1, v); }
+  void AddBlob(const char* p, int n) { to.BindBlob(i + 1, p, n); }
+};
 
 // Whether column `i` holds the same in both rows, as CopyColumn copies it.
 bool SameColumn(SqlStatement& a, SqlStatement& b, int i) {
@@ -78,12 +91,27 @@ std::string DataStore::Copy(DataStore& from_store, DataStore& to_store, int64_t*
       if (!read.Prepare(*from.conn, "SELECT " + cols + " FROM " + QuotedName(src.schema) + "." +
                                         QuotedName(t.name) + " ORDER BY \"RECNO\""))
         from.FailEngine("ERROR IN NEXT", src.layout.file_name);
+      const std::string table = QuotedName(dst.schema) + "." + QuotedName(t.name);
       dst.Start("ERROR IN ADD");
-      dst.Prepare(write, "INSERT INTO " + QuotedName(dst.schema) + "." + QuotedName(t.name) +
-                             " (" + cols + ") VALUES (" + marks + ")");
       SqlResult rc;
+      // In bulk where the engine loads so (a server), else row by row.
+      if (std::unique_ptr<SqlBulkLoad> bulk = to.conn->BulkLoad(table, cols)) {
+        bool sent = true;
+        while (sent && (rc = read->Step()) == SqlResult::kRow) {
+          for (size_t i = 0; i <= t.fields.size(); ++i) CopyColumn(*read.get(), static_cast<int>(i), *bulk);
+          sent = bulk->EndRow();
+          ++*rows;
+        }
+        if (!sent || !bulk->Finish()) to.FailEngine("ERROR IN ADD", dst.layout.file_name);
+        if (rc != SqlResult::kDone) from.FailEngine("ERROR IN NEXT", src.layout.file_name);
+        continue;
+      }
+      dst.Prepare(write, "INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")");
       while ((rc = read->Step()) == SqlResult::kRow) {
-        for (size_t i = 0; i <= t.fields.size(); ++i) CopyColumn(*read.get(), static_cast<int>(i), *write.get());
+        for (size_t i = 0; i <= t.fields.size(); ++i) {
+          Parameter to_write{*write.get(), static_cast<int>(i)};
+          CopyColumn(*read.get(), static_cast<int>(i), to_write);
+        }
         if (dst.StepWrite(write) != SqlResult::kDone) {
           to_store.RollbackUnit();
           return std::string(dst.layout.file_name) + ": record " +

@@ -178,6 +178,8 @@ class StopServer : public ::testing::Environment {
 
 std::string FreshDatabase(std::string* why) { return TheServer().Fresh(why); }
 
+void StopTestServer() { TheServer().Stop(); }
+
 std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
   return info.param == Engine::kFolder ? "Folder" : "Server";
 }

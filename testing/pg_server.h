@@ -29,4 +29,8 @@ std::string DatabaseFor(Engine engine);
 // server to be had, with `*why` saying why.
 std::string FreshDatabase(std::string* why);
 
+// Stops the server if one was started (the tests' environment does it at
+// the end; a program without gtest's environments calls it itself).
+void StopTestServer();
+
 }  // namespace tolva::testing
