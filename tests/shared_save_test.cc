@@ -80,7 +80,7 @@ TEST_P(SharedSave, AChangeOverAnotherOperatorsChangeIsRefusedAndTheFormShowsTheR
 }
 
 // Esc in the box leaves the form unwritten and the program goes on.
-TEST_F(SharedSave, EscInTheChangedBoxLeavesTheFormAndNotTheProgram) {
+TEST_P(SharedSave, EscInTheChangedBoxLeavesTheFormAndNotTheProgram) {
   Add(mine.ctx, Customer{.cusno = "00020", .name = "BETA LTD", .labels = "Y"}.record());
   keys.on_key = [&](int key) {
     if (key != kKeyCtrlEnter) return;
