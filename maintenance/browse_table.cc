@@ -1,10 +1,12 @@
 #include "maintenance/browse_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "context/context.h"
+#include "data/file_layout.h"
 #include "platform/key_codes.h"
 
 namespace tolva {
@@ -20,7 +22,9 @@ namespace {
 // on show are known by record number, so the form opens on the record
 // under the bar even when others added or deleted records above it, and
 // the bar comes back to that record, or to the nearest when it is gone.
-// Keys that do not redraw read no more than they did.
+// A number freed by a delete may be given to a record added after it, so a
+// row is the one shown only while the record of that number still has the
+// key it was shown with. Keys that do not redraw read no more than they did.
 class KeyOrderRows : public RowSource {
  public:
   KeyOrderRows(Context& ctx, const TableDef& def, const PageArea& area)
@@ -31,7 +35,9 @@ class KeyOrderRows : public RowSource {
         a_(area),
         f_(ctx.files.file(def.file)),
         locator_(def.Locator()),
-        shown_(static_cast<size_t>(area.size), 0) {}
+        key_fields_(KeyFields(def)),
+        shown_(static_cast<size_t>(area.size), 0),
+        shown_images_(static_cast<size_t>(area.size)) {}
 
   void Open() override;
   void Close() override { L_.TARGET_POINTER = 0; }
@@ -47,7 +53,7 @@ class KeyOrderRows : public RowSource {
   bool LastPageShown() override { return f_.Eof(); }
   RowRead ReadBelow() override {
     f_.Next();
-    Shift(1, f_.Pointer());
+    Shift(1);
     return RowRead::kRead;
   }
   RowRead ReadAbove() override;
@@ -102,11 +108,23 @@ class KeyOrderRows : public RowSource {
   // ReadSelected read, current when it is still there (the last Get
   // found it); when it is gone, on the record now next to where it stood.
   void RefillInPlace();
+  // The page read again from its first line, the bar on the record now at
+  // or after the key of `image` (on the last record when none is), on the
+  // bar's line.
+  void RefillNear(const std::vector<unsigned char>& image);
+  // The bar's line was read as another record than the one it shows.
+  bool OtherThanShown(int line) const;
   // From the position on, the record at or after it the bar goes on.
   void RefillNearPosition();
-  // The page scrolled one line (1: up, a new last line), `recno` the record
-  // brought in.
-  void Shift(int lines, int32_t recno);
+  // The page scrolled one line (1: up, a new last line), the record brought
+  // in (current, in the buffer) on the new line.
+  void Shift(int lines);
+  // Where the key of the table's order is in a record image: the fields'
+  // byte ranges.
+  struct Bytes {
+    size_t offset, size;
+  };
+  static std::vector<Bytes> KeyFields(const TableDef& def);
   // Rebuilds the page around the current record (after a write).
   void RefillAroundCurrent() {
     L_.TARGET_POINTER = f_.Pointer();
@@ -130,7 +148,9 @@ class KeyOrderRows : public RowSource {
   const PageArea& a_;
   RecordFile& f_;
   const Elem* const locator_;  // nullptr: no locator
+  const std::vector<Bytes> key_fields_;
   std::vector<int32_t> shown_;  // the record number on each line of the page
+  std::vector<std::vector<unsigned char>> shown_images_;  // and the record as shown
   int32_t selected_ = 0;        // what ReadSelected read, and as it read it
   std::vector<unsigned char> selected_image_;
 };
@@ -223,7 +243,7 @@ RowRead KeyOrderRows::ReadAbove() {
     f_.Previous();
     if (ctx_.files.ErrorCode() == 0) {
       read = RowRead::kRead;
-      Shift(-1, f_.Pointer());
+      Shift(-1);
     } else if (ctx_.files.ErrorCode() == kErrNotAvailable) {
       f_.Next();
     }
@@ -257,24 +277,38 @@ void KeyOrderRows::LastPage() {
   L_.BAR_INDEX = static_cast<uint8_t>(std::max<int32_t>(L_.PAGE_COUNT, 1));
 }
 
+std::vector<KeyOrderRows::Bytes> KeyOrderRows::KeyFields(const TableDef& def) {
+  const FileLayout& layout = LayoutOf(def.file);
+  std::vector<Bytes> bytes;
+  for (int i : layout.keys[static_cast<size_t>(layout.KeyIndex(def.key))].fields) {
+    const FieldDef& field = layout.fields[static_cast<size_t>(i)];
+    const size_t size = field.kind == FieldKind::kString  ? static_cast<size_t>(field.width)
+                        : field.kind == FieldKind::kInt32 ? sizeof(int32_t)
+                                                          : sizeof(int64_t);
+    bytes.push_back({field.offset, size});
+  }
+  return bytes;
+}
+
+bool KeyOrderRows::OtherThanShown(int line) const {
+  const std::vector<unsigned char> now = f_.Image();
+  const std::vector<unsigned char>& shown = shown_images_[static_cast<size_t>(line - 1)];
+  for (const Bytes& b : key_fields_) {
+    if (b.offset + b.size > now.size() || b.offset + b.size > shown.size()) return true;
+    if (std::memcmp(now.data() + b.offset, shown.data() + b.offset, b.size) != 0) return true;
+  }
+  return false;
+}
+
 // The record under the bar by its number: the one shown there, whatever
 // others added or deleted above it since the page was read.
 bool KeyOrderRows::ReadSelected() {
-  f_.Get(shown_[L_.BAR_INDEX - 1]);
-  if (ctx_.files.ErrorCode() != 0) {
-    // Deleted by another: the page as it is now, the bar on the first
-    // record below that is still there ...
-    for (int line = L_.BAR_INDEX + 1; line <= L_.PAGE_COUNT; ++line) {
-      f_.Get(shown_[line - 1]);
-      if (ctx_.files.ErrorCode() == 0) {
-        RefillInPlace();
-        return false;
-      }
-    }
-    // ... or, with none, from the same place (the file still stands on
-    // the last line's record).
-    f_.Skip(-L_.PAGE_COUNT);
-    FILL_PAGE();
+  const int line = L_.BAR_INDEX;
+  f_.Get(shown_[static_cast<size_t>(line - 1)]);
+  if (ctx_.files.ErrorCode() != 0 || OtherThanShown(line)) {
+    // Deleted by another (its number perhaps another's since): the page as
+    // it is now, the bar on the record now next to where it stood.
+    RefillNear(shown_images_[static_cast<size_t>(line - 1)]);
     return false;
   }
   selected_ = f_.Pointer();
@@ -283,17 +317,22 @@ bool KeyOrderRows::ReadSelected() {
 }
 
 void KeyOrderRows::RefillInPlace() {
-  if (ctx_.files.ErrorCode() != 0) {
-    f_.TakeImage(selected_image_);
-    f_.SetOrderPosition(def_.key);
-    if (f_.Eof()) {
-      f_.Previous();
-    } else {
-      f_.Next();
-    }
-  }
+  if (ctx_.files.ErrorCode() != 0) return RefillNear(selected_image_);
   L_.TARGET_POINTER = f_.Pointer();
   // From the bar's record back to the line before the first.
+  f_.Skip(-L_.BAR_INDEX);
+  FILL_PAGE();
+}
+
+void KeyOrderRows::RefillNear(const std::vector<unsigned char>& image) {
+  f_.TakeImage(image);
+  f_.SetOrderPosition(def_.key);
+  if (f_.Eof()) {
+    f_.Previous();
+  } else {
+    f_.Next();
+  }
+  L_.TARGET_POINTER = f_.Pointer();
   f_.Skip(-L_.BAR_INDEX);
   FILL_PAGE();
 }
@@ -309,14 +348,17 @@ void KeyOrderRows::RefillNearPosition() {
   FILL_PAGE();
 }
 
-void KeyOrderRows::Shift(int lines, int32_t recno) {
+void KeyOrderRows::Shift(int lines) {
   if (lines > 0) {
     std::rotate(shown_.begin(), shown_.begin() + 1, shown_.end());
-    shown_.back() = recno;
+    std::rotate(shown_images_.begin(), shown_images_.begin() + 1, shown_images_.end());
   } else {
     std::rotate(shown_.rbegin(), shown_.rbegin() + 1, shown_.rend());
-    shown_.front() = recno;
+    std::rotate(shown_images_.rbegin(), shown_images_.rbegin() + 1, shown_images_.rend());
   }
+  const size_t line = lines > 0 ? shown_.size() - 1 : 0;
+  shown_[line] = f_.Pointer();
+  shown_images_[line] = f_.Image();
 }
 
 void KeyOrderRows::FILL_PAGE() {
@@ -334,6 +376,7 @@ void KeyOrderRows::FILL_PAGE() {
     f_.Next();
     a_.ShowRow();
     shown_[L_.BAR_INDEX - 1] = f_.Pointer();
+    shown_images_[L_.BAR_INDEX - 1] = f_.Image();
     if (f_.Pointer() == L_.TARGET_POINTER) L_.SAVED_BAR = L_.BAR_INDEX;
   }
   L_.BAR_INDEX = static_cast<uint8_t>(L_.SAVED_BAR);

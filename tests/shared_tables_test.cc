@@ -30,6 +30,23 @@ std::string Cusno(int i) {
 
 class SharedTables : public TwoConsolesOn {
  protected:
+  // Two consoles on a folder of their own holding customers 1 to n: one
+  // case of a table of cases (the fixture's two serve one case).
+  struct OwnFolder {
+    explicit OwnFolder(int customers) {
+      a.fake.platform.keyboard = &idle;
+      b.ctx.files.LetGo();
+      a.ctx.files.BeginUnit();
+      for (int n = 1; n <= customers; ++n)
+        Add(a.ctx, Customer{.cusno = Cusno(n), .name = "CUSTOMER " + std::to_string(n),
+                            .labels = "Y"}.record());
+      a.ctx.files.CommitUnit();
+    }
+    ScratchDir d;
+    FilesContext a{d.path()}, b{d.path()};
+    SlowKeyboard k;
+    IdleKeyboard idle{k, a.ctx.files};
+  };
   bool Shows(const std::string& screen, std::string_view text) {
     return screen.find(text) != std::string::npos;
   }
@@ -87,17 +104,9 @@ TEST_P(SharedTables, APageRedrawShowsWhatAnotherSaved) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchDir d;
-    FilesContext a{d.path()}, b{d.path()};
-    SlowKeyboard k;
-    IdleKeyboard i{k, a.ctx.files};
-    a.fake.platform.keyboard = &i;
-    b.ctx.files.LetGo();
-    a.ctx.files.BeginUnit();
-    for (int n = 1; n <= 30; ++n)
-      Add(a.ctx, Customer{.cusno = Cusno(n), .name = "CUSTOMER " + std::to_string(n),
-                          .labels = "Y"}.record());
-    a.ctx.files.CommitUnit();
+    OwnFolder f(30);
+    FilesContext &a = f.a, &b = f.b;
+    SlowKeyboard& k = f.k;
     std::string table, form;
     int handed = 0;
     const int first_redraw = 3;  // after Down, Down: the bar on line 3
@@ -189,6 +198,60 @@ TEST_P(SharedTables, EnterOpensTheRecordShownUnderTheBar) {
   MMACTS(mine.ctx);
   EXPECT_TRUE(Shows(form, "00007")) << form;
   EXPECT_TRUE(Shows(form, "CUSTOMER 7")) << form;
+}
+
+// The bar's record deleted by another before Del (and records added): Del
+// opens nothing and shows the page as it is now, the bar on the record now
+// next to where the deleted one stood (the one after it, or the one before
+// when it was the last); Del again opens that one. A number a delete freed
+// may go to the next record added: that record is not the one shown.
+TEST_P(SharedTables, DelOnARowAnotherDeletedOpensNothingTheBarGoesToTheNearest) {
+  struct Case {
+    const char* what;
+    int customers;
+    int key;                // the key that puts the bar on the deleted row
+    int deleted;
+    std::vector<int> added;
+    const char* opened;     // the record the second Del opens
+  };
+  const Case cases[] = {
+      {"the first page's last line", 30, kKeyEnd, 17, {20000, 20001}, "00018"},
+      {"a short page's last line", 10, kKeyEnd, 10, {}, "00009"},
+      {"a short page's last line, records added after", 10, kKeyEnd, 10, {20000}, "20000"},
+      {"the last record, its number the next add's", 30, kKeyCtrlPgDn, 30, {20000}, "20000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OwnFolder f(c.customers);
+    FilesContext &a = f.a, &b = f.b;
+    SlowKeyboard& k = f.k;
+    std::string redrawn, form;
+    int handed = 0;
+    k.on_key = [&](int) {
+      ++handed;
+      if (handed == 2) {  // the first Del, before it acts
+        Context& o = b.ctx;
+        o.CUS = CusRecord{};
+        o.CUS.CUSNO = Cusno(c.deleted);
+        o.files.CUS().GetByKey(KeyId::CUS_CUSNAMNDX);
+        ASSERT_EQ(o.files.ErrorCode(), 0);
+        o.files.CUS().Delete();
+        for (int n : c.added)
+          Add(o, Customer{.cusno = Cusno(n), .name = "ADDED " + std::to_string(n),
+                          .labels = "Y"}.record());
+        o.files.LetGo();
+      }
+      if (handed == 3) redrawn = ScreenOf(a.ctx);  // the second Del
+      if (handed == 4) form = ScreenOf(a.ctx);     // the form's Esc
+    };
+    k.Push({c.key, kKeyDel, kKeyDel, kKeyEsc, kKeyEsc});
+    MMACTS(a.ctx);
+    EXPECT_EQ(k.pending(), 0u);
+    EXPECT_FALSE(Shows(redrawn, "Press Enter to Delete")) << redrawn;
+    EXPECT_FALSE(Shows(redrawn, "CUSTOMER " + std::to_string(c.deleted) + " ")) << redrawn;
+    EXPECT_TRUE(Shows(form, "Press Enter to Delete")) << form;
+    EXPECT_TRUE(Shows(form, std::string("Number     ") + c.opened)) << form;
+  }
 }
 
 // A pick list whose row under the bar another deleted meanwhile: Enter

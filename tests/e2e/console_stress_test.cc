@@ -234,19 +234,43 @@ class Operator {
 
   // Presses `key` on the table's bar until `text` shows: a key on a row
   // that another console deleted meanwhile only redraws the page, as it is
-  // now, for the operator to press again. After three presses in vain the
+  // now, for the operator to press again, as a person does once the page
+  // has changed. (Waiting longer would let the other consoles, whose
+  // deletes all take the first page's last line, delete the row now shown
+  // there as well, again and again.) After three presses in vain the
   // operator gives up and leaves the table; such a table is counted and its
   // first screen kept (the table's bar on a row it cannot open is a fault
   // of its own, not of the saves checked here).
   bool PressUntil(std::string_view key, std::string_view text) {
     for (int tries = 0; tries < 3; ++tries) {
+      const std::string before = Screen(app_);
       app_.Keys({key});
-      // Long enough for a key that waits for a long import to be taken.
-      if (app_.Await(text, 20000)) return true;
+      if (AwaitOrRedrawn(before, text)) return true;
       ++presses_again_;
     }
     if (stuck_++ == 0) stuck_screen_ = Screen(app_);
     ToMainMenu();
+    return false;
+  }
+
+  // Whether `text` shows before the screen, changed from `before`, has
+  // stood still for a moment (a page drawn again); at most 20 seconds, long
+  // enough for a key that waits for a long import to be taken.
+  bool AwaitOrRedrawn(const std::string& before, std::string_view text) {
+    const auto give_up = Clock::now() + milliseconds(20000);
+    std::string last = before;
+    auto since = Clock::now();
+    while (Clock::now() < give_up) {
+      const std::string now = Screen(app_);
+      if (Has(now, text)) return true;
+      if (now != last) {
+        last = now;
+        since = Clock::now();
+      } else if (now != before && Clock::now() - since > milliseconds(400)) {
+        return false;
+      }
+      std::this_thread::sleep_for(milliseconds(50));
+    }
     return false;
   }
 
