@@ -264,7 +264,9 @@ class DataStore {
   // files must be open and empty; then reads both back (Compare). Returns
   // "" when the copy holds exactly what `from` holds, else what differs;
   // `*rows` counts the rows copied. Nothing is journaled: the journal
-  // itself is copied.
+  // itself is copied. A database is read in one snapshot (its state at one
+  // instant) that keeps no save waiting, so it may be copied while the
+  // operators work.
   static std::string Copy(DataStore& from, DataStore& to, int64_t* rows);
   // Whether two stores hold the same: the same files, each with the same
   // kept count and, in every table, the same rows with the same record
@@ -284,6 +286,8 @@ class DataStore {
  private:
   friend class PostingHistory;
   friend class ChangeJournal;
+  // Copy's rows, as one unit of `to`; "" or what stopped it.
+  static std::string CopyRows(DataStore& from, DataStore& to, int64_t* rows);
   std::unique_ptr<Impl> impl_;
 };
 
