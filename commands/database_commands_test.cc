@@ -4,6 +4,8 @@
 // line and exit 1, the password never shown.
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -67,10 +69,14 @@ TEST(DatabaseCommands, AFolderMovedInThroughImportReadsBackTheSame) {
   const CommandResult who = RunTolva({"--database", database, "who"}, here);
   EXPECT_EQ(who.status, 0) << who.err;
   EXPECT_EQ(who.out, "No program is working on this database.\n");
-  // What reads a folder's files themselves says it does not work here.
+  // The check of what the server does not keep whole itself; a repair
+  // mends a folder's files only.
   const CommandResult check = RunTolva({"--database", database, "check"}, here);
-  EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.err, "tolva: check works on a data folder's files, not yet on a database\n");
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_EQ(check.out, "check: 7 files, 0 errors, 0 warnings\n");
+  const CommandResult repair = RunTolva({"--database", database, "check", "--repair"}, here);
+  EXPECT_EQ(repair.status, 1);
+  EXPECT_EQ(repair.err, "tolva: check --repair mends a data folder's files, not a database's tables\n");
 }
 
 // A folder after a posting run, copied into a database and out again into
@@ -191,6 +197,25 @@ TEST(DatabaseCommands, TheJournalReadsTheSameFromADatabaseAsFromAFolder) {
     EXPECT_EQ(from_db.err, "");
     EXPECT_EQ(from_db.out, in_folder.out);
   }
+  // Another tool's change: the check finds it against the journal, in the
+  // same words on both.
+  RunSql(folder, "RECVABLE.DAT", "UPDATE RECVABLE SET AMOUNT = 1.23 WHERE RECNO = 2");
+  {
+    PGconn* c = PQconnectdb(database.c_str());
+    ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+    PGresult* r = PQexec(c, "UPDATE tolva.\"RECVABLE\" SET \"AMOUNT\" = 1.23 WHERE \"RECNO\" = 2");
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
+    PQclear(r);
+    PQfinish(c);
+  }
+  const CommandResult folder_check = RunTolva({"check"}, folder);
+  EXPECT_NE(folder_check.out.find("RECVABLE.DAT: warning: record 2: not as the journal leaves it: "
+                                  "AMOUNT is 1.23, the journal's 0.70\n"),
+            std::string::npos)
+      << folder_check.out;
+  const CommandResult db_check = RunTolva({"--database", database, "check"}, here);
+  EXPECT_EQ(db_check.status, folder_check.status) << db_check.err;
+  EXPECT_EQ(db_check.out, folder_check.out);
   // Not an empty story told twice: the edit and the posting run are there.
   const CommandResult all = RunTolva({"--database", database, "journal"}, here, later);
   for (const char* seen : {"0.07 -> 0.70", "87.15", "65.44", "143.32", "100.07", "posted (run 1)"})
