@@ -28,8 +28,6 @@
 //   account-history the account history of customers spread over that
 //                copy, each read and printed to a file; the slowest
 //                customer's time as seconds, the median as median_seconds
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +40,7 @@
 #include "bench/tolva_bench_run.h"
 #include "context/context.h"
 #include "data/journal.h"
+#include "data/sql_engine.h"
 #include "printers/printer_file.h"
 #include "reports/account_history.h"
 #include "reports/account_history_report.h"
@@ -244,14 +243,13 @@ std::string HistoryFolder(const JobArgs& a) { return a.work + "/history"; }
 
 int64_t JournalChanges(Context& ctx) {
   std::string schema;
-  sqlite3* db = ctx.files.Journal().ReadConnection(&schema);
-  sqlite3_stmt* s = nullptr;
+  SqlConnection* c = ctx.files.Journal().ReadConnection(&schema);
+  Prepared s;
   int64_t n = 0;
-  const std::string sql = "SELECT max(\"RECNO\") FROM \"" + schema + "\".\"CHANGES\"";
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
-      sqlite3_step(s) == SQLITE_ROW)
-    n = sqlite3_column_int64(s, 0);
-  sqlite3_finalize(s);
+  if (c != nullptr &&
+      s.Prepare(*c, "SELECT max(\"RECNO\") FROM \"" + schema + "\".\"CHANGES\"") &&
+      s->Step() == SqlResult::kRow)
+    n = s->ColumnInt64(0);
   return n;
 }
 

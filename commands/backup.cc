@@ -1,7 +1,9 @@
 // tolva backup DIR: the data files copied at one instant into a new folder
 // under DIR named by the date and time, then checked as `tolva check`
 // checks (data/folder_backup.h). Reads only, so it runs beside a console
-// program working in the folder.
+// program working in the folder. From a database, the copy is a folder of
+// files as copy-from writes it, read in one snapshot of the server's
+// (DataStore::Copy) while the operators go on working.
 #include <CLI/CLI.hpp>
 #include <ctime>
 #include <filesystem>
@@ -33,6 +35,25 @@ std::string NameForNow() {
   return text;
 }
 
+// The database's tables into the new folder `o->partial`; false when
+// they could not be (said on stderr, the folder removed).
+bool CopyDatabase(const BackupOutcome& o) {
+  std::string differs;
+  {
+    std::unique_ptr<DataFolder> from = DataFolder::Open(nullptr);
+    std::unique_ptr<DataFolder> to = from ? DataFolder::MakeEmpty(o.partial, "") : nullptr;
+    if (to) {
+      int64_t rows = 0;
+      differs = DataStore::Copy(from->ctx().files, to->ctx().files, &rows);
+      if (!differs.empty()) Complain() << "backup: the copy does not hold what was read: " << differs << "\n";
+    }
+    if (to && differs.empty()) return true;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(o.partial, ignored);
+  return false;
+}
+
 int RunBackup(const std::string& into) {
   // The copy's folder is made inside `into`, which must be a folder and
   // none of the data files.
@@ -48,7 +69,11 @@ int RunBackup(const std::string& into) {
     return kExitFailed;
   }
   BackupOutcome o;
-  {
+  if (!ChosenDatabase().empty()) {
+    if (!DatabaseReachable()) return kExitFailed;
+    o = NewBackupFolder(into, NameForNow());
+    if (o.status == FolderStatus::kOk && !CopyDatabase(o)) return kExitFailed;
+  } else {
     Progress progress("backup", "pages");
     o = BackupFolder(".", into, NameForNow(),
                      [&](int64_t done, int64_t total) { progress.Update(done, total); });
@@ -71,7 +96,7 @@ CommandRun DeclareBackup(CLI::App& command) {
       ->required()
       ->type_name("DIR")
       ->transform(FolderFromStart());
-  return [into] { return OnFolderOnly("backup") ? RunBackup(*into) : kExitFailed; };
+  return [into] { return RunBackup(*into); };
 }
 
 }  // namespace tolva

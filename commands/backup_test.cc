@@ -16,6 +16,7 @@
 #include "commands/command_test_util.h"
 #include "context/context.h"
 #include "testing/fake_platform.h"
+#include "testing/pg_server.h"
 
 namespace tolva::testing {
 namespace {
@@ -42,7 +43,8 @@ int64_t CountWhere(const std::string& path, const std::string& sql) {
 // ends.
 class Writer {
  public:
-  explicit Writer(const std::string& dir) : pid_(Start(dir)) {}
+  // On the database `database` when not empty.
+  Writer(const std::string& dir, const std::string& database) : pid_(Start(dir, database)) {}
   ~Writer() { Stop(); }
   bool running() const { return pid_ > 0; }
   void Stop() {
@@ -53,15 +55,16 @@ class Writer {
   }
 
  private:
-  static pid_t Start(const std::string& dir);
+  static pid_t Start(const std::string& dir, const std::string& database);
   pid_t pid_;
 };
 
-pid_t Writer::Start(const std::string& dir) {
+pid_t Writer::Start(const std::string& dir, const std::string& database) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   FakePlatform fake(kTestToday);
   Context ctx(fake.platform, dir);
+  if (!database.empty()) ctx.files.UseDatabase(database);
   for (FileId id : {FileId::REC, FileId::DES, FileId::CUS, FileId::PAY, FileId::CON, FileId::kJournal})
     ctx.files.file(id).Open();
   for (int n = 0;; ++n) {
@@ -85,18 +88,32 @@ pid_t Writer::Start(const std::string& dir) {
   }
 }
 
-TEST(BackupCommand, ACopyWhileAnotherProcessWritesIsOneInstant) {
+// A folder's files, or the same moved onto a database (whose copy is a
+// folder of files too, read in one snapshot of the server's).
+class Backup : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(Backup, ACopyWhileAnotherProcessWritesIsOneInstant) {
   const ScratchDir dir_scratch;
   const std::string dir = dir_scratch.path().string();
   FillSampleFolder(dir);
+  std::vector<std::string> from = {"-C", dir};
+  const std::string database = DatabaseFor(GetParam());
+  if (GetParam() == Engine::kServer) {
+    ASSERT_FALSE(database.empty());
+    const CommandResult to = RunTolva({"copy-to", database}, dir);
+    ASSERT_EQ(to.status, 0) << to.err;
+    from = {"--database", database};
+  }
   const ScratchDir into_scratch;
   const std::string into = into_scratch.path().string();
-  Writer writer(dir);
+  Writer writer(dir, database);
   ASSERT_TRUE(writer.running());
   std::vector<fs::path> copies;
   for (int i = 0; i < 3; ++i) {
     usleep(50 * 1000);
-    const CommandResult r = RunTolva({"-C", dir, "backup", into}, into);
+    std::vector<std::string> args = from;
+    args.insert(args.end(), {"backup", into});
+    const CommandResult r = RunTolva(args, into);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     ASSERT_EQ(r.out.rfind("backup: " + into + "/", 0), 0u) << r.out;
@@ -132,6 +149,9 @@ TEST(BackupCommand, ACopyWhileAnotherProcessWritesIsOneInstant) {
   for (const auto& e : fs::directory_iterator(into))
     EXPECT_EQ(e.path().extension(), "") << "no unfinished copy: " << e.path();
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, Backup, ::testing::Values(Engine::kFolder, Engine::kServer),
+                         EngineName);
 
 TEST(BackupCommand, NothingIsLeftWhereTheCopyCannotBeMade) {
   const ScratchDir empty_scratch;

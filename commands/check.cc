@@ -7,6 +7,8 @@
 
 #include "commands/check_report.h"
 #include "commands/command.h"
+#include "commands/data_folder.h"
+#include "commands/failure.h"
 #include "commands/database_choice.h"
 #include "commands/writing_claim.h"
 #include "data/folder_connection.h"
@@ -15,7 +17,15 @@ namespace tolva {
 namespace {
 
 int RunCheck(bool repair) {
-  if (!OnFolderOnly("check")) return kExitFailed;
+  if (!ChosenDatabase().empty()) {
+    if (repair) {
+      Complain() << "check --repair mends a data folder's files, not a database's tables\n";
+      return kExitFailed;
+    }
+    std::unique_ptr<DataFolder> db = DataFolder::Open(nullptr);
+    if (!db) return kExitFailed;
+    return CheckDatabaseAndReport(db->ctx().files, "check", std::cout);
+  }
   // The lock file is made only in a data folder: one without the files is
   // refused by the check with nothing created.
   if (repair && FolderConnection::MissingFile(".").empty())

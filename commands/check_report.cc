@@ -1,5 +1,6 @@
 #include "commands/check_report.h"
 
+#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "commands/data_folder.h"
 #include "commands/progress.h"
 #include "data/folder_check.h"
+#include "data/record_file.h"
 #include "platform/system_clock.h"
 
 namespace tolva {
@@ -20,10 +22,9 @@ std::string Problems(const CheckCounts& c) {
   return Counted(c.errors, "error", "errors") + ", " + Counted(c.warnings, "warning", "warnings");
 }
 
-}  // namespace
-
-int CheckAndReport(const std::string& dir, bool repair, const std::string& what,
-                   std::ostream& out) {
+// The report of what `check` finds, however it checks.
+int Report(const std::function<CheckOutcome(const CheckRun&)>& check, bool repair,
+           const std::string& what, std::ostream& out) {
   Progress progress(what, "records");
   CheckRun run;
   run.repair = repair;
@@ -48,7 +49,7 @@ int CheckAndReport(const std::string& dir, bool repair, const std::string& what,
     }
   };
   run.progress = [&](int64_t done, int64_t total) { progress.Update(done, total); };
-  const CheckOutcome o = CheckFolder(dir, run);
+  const CheckOutcome o = check(run);
   for (const CheckFinding& f : held) say(f, o.status == FolderStatus::kOk);
   out.flush();
   // Where files can be missing, only the data folder itself is checked.
@@ -58,6 +59,17 @@ int CheckAndReport(const std::string& dir, bool repair, const std::string& what,
   out << "\n";
   out.flush();
   return o.left.errors == 0 ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+int CheckAndReport(const std::string& dir, bool repair, const std::string& what,
+                   std::ostream& out) {
+  return Report([&](const CheckRun& run) { return CheckFolder(dir, run); }, repair, what, out);
+}
+
+int CheckDatabaseAndReport(DataStore& store, const std::string& what, std::ostream& out) {
+  return Report([&](const CheckRun& run) { return store.CheckTables(run); }, false, what, out);
 }
 
 }  // namespace tolva

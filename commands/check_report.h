@@ -16,4 +16,9 @@ namespace tolva {
 int CheckAndReport(const std::string& dir, bool repair, const std::string& what,
                    std::ostream& out);
 
+// The same of the database `store` is open on (DataStore::CheckTables),
+// which is not repaired.
+class DataStore;
+int CheckDatabaseAndReport(DataStore& store, const std::string& what, std::ostream& out);
+
 }  // namespace tolva

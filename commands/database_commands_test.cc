@@ -4,6 +4,8 @@
 // line and exit 1, the password never shown.
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -12,6 +14,7 @@
 
 #include "accounts/accounts.h"
 #include "commands/command_test_util.h"
+#include "data/journal.h"
 #include "testing/files_context.h"
 #include "testing/pg_server.h"
 #include "testing/records.h"
@@ -67,10 +70,14 @@ TEST(DatabaseCommands, AFolderMovedInThroughImportReadsBackTheSame) {
   const CommandResult who = RunTolva({"--database", database, "who"}, here);
   EXPECT_EQ(who.status, 0) << who.err;
   EXPECT_EQ(who.out, "No program is working on this database.\n");
-  // What reads a folder's files themselves says it does not work here.
+  // The check of what the server does not keep whole itself; a repair
+  // mends a folder's files only.
   const CommandResult check = RunTolva({"--database", database, "check"}, here);
-  EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.err, "tolva: check works on a data folder's files, not yet on a database\n");
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_EQ(check.out, "check: 7 files, 0 errors, 0 warnings\n");
+  const CommandResult repair = RunTolva({"--database", database, "check", "--repair"}, here);
+  EXPECT_EQ(repair.status, 1);
+  EXPECT_EQ(repair.err, "tolva: check --repair mends a data folder's files, not a database's tables\n");
 }
 
 // The same random records (amounts of arbitrary cents, dates over two
@@ -177,6 +184,113 @@ TEST(DatabaseCommands, CopyToAndCopyFromAreExact) {
   const CommandResult over = RunTolva({"copy-from", database, back}, from);
   EXPECT_EQ(over.status, 1);
   EXPECT_NE(over.err.find("there already"), std::string::npos) << over.err;
+}
+
+// The same changes made in a folder and on a database, in this process (so
+// that the journal's user, process and clock agree): charges, payments, an
+// edit, a deletion and a posting run, each on its own day.
+void MakeTheSameChanges(const std::string& dir, const std::string& database) {
+  {
+    FilesContext f(dir, kTestToday, database);
+    const JournalSource source(f.ctx.files, JournalKind::kForm, "UPDCHGES");
+    AddItems(f.ctx, {Item("C0001", kTestToday, 87.15, "INV-1"),
+                     Item("C0001", kTestToday, 0.07, "INV-2"),
+                     Item("C0002", kTestToday, 143.32, "INV-3"),
+                     Item("C0003", kTestToday, 65.44, "INV-4")});
+  }
+  {
+    FilesContext f(dir, kTestToday + 3, database);
+    const JournalSource source(f.ctx.files, JournalKind::kForm, "UPDCHGES");
+    f.ctx.REC = RecRecord{};
+    f.ctx.REC.CUSNO = "C0001";
+    f.ctx.files.REC().SetOrderPosition(KeyId::REC_TRANACTNDX);
+    f.ctx.files.REC().Next();  // INV-1
+    f.ctx.files.REC().Next();  // INV-2
+    ASSERT_EQ(f.ctx.files.ErrorCode(), 0);
+    f.ctx.REC.AMOUNT = 0.70;
+    f.ctx.files.REC().Put();
+    f.ctx.REC = RecRecord{};
+    f.ctx.REC.CUSNO = "C0003";
+    f.ctx.files.REC().SetOrderPosition(KeyId::REC_TRANACTNDX);
+    f.ctx.files.REC().Next();
+    ASSERT_EQ(f.ctx.files.ErrorCode(), 0);
+    f.ctx.files.REC().Delete();
+    ASSERT_EQ(f.ctx.files.ErrorCode(), 0);
+  }
+  {
+    FilesContext f(dir, kTestToday + 10, database);
+    const JournalSource source(f.ctx.files, JournalKind::kForm, "UPDPMTS");
+    AddPayments(f.ctx, {Payment("C0001", kTestToday + 10, 87.15, "CHECK 12", "SMITH"),
+                        Payment("C0002", kTestToday + 10, 100.07, "CASH")});
+  }
+  {
+    FilesContext f(dir, kTestToday + 11, database);
+    APLYPMT(f.ctx);
+  }
+}
+
+// What reads the journal back (tolva journal, an account's history, the
+// period journals) prints the same from a database as from a folder that
+// went through the same changes, byte for byte.
+TEST(DatabaseCommands, TheJournalReadsTheSameFromADatabaseAsFromAFolder) {
+  const std::string database = DatabaseFor(Engine::kServer);
+  ASSERT_FALSE(database.empty());
+  const ScratchDir folder_scratch, elsewhere;
+  const std::string folder = folder_scratch.path().string(), here = elsewhere.path().string();
+  MakeTheSameChanges(folder, "");
+  MakeTheSameChanges("", database);
+  const std::vector<std::string> later = {"TOLVA_TODAY=1990-03-01"};
+  const std::vector<std::vector<std::string>> reads = {
+      {"journal"},
+      {"journal", "--csv"},
+      {"journal", "--customer", "C0001"},
+      {"journal", "--customer", "C0003", "--csv"},
+      {"journal", "--file", "payments"},
+      {"journal", "--from", "1990-01-04", "--to", "1990-01-11"},
+      {"account", "C0001", "-o", "-"},
+      {"account", "C0003", "--csv"},
+      {"print", "sales-journal", "--from", "1990-01-01", "--to", "1990-01-31", "-o", "-"},
+      {"print", "sales-journal", "--from", "1990-01-01", "--to", "1990-01-31", "--csv"},
+      {"print", "cash-receipts", "--from", "1990-01-01", "--to", "1990-01-31", "-o", "-"},
+      {"print", "cash-receipts", "--from", "1990-01-05", "--to", "1990-01-31", "--csv"},
+  };
+  for (const std::vector<std::string>& args : reads) {
+    std::string name;
+    for (const std::string& a : args) name += a + " ";
+    SCOPED_TRACE(name);
+    const CommandResult in_folder = RunTolva(args, folder, later);
+    ASSERT_EQ(in_folder.status, 0) << in_folder.err;
+    EXPECT_NE(in_folder.out, "");
+    std::vector<std::string> on_server = {"--database", database};
+    on_server.insert(on_server.end(), args.begin(), args.end());
+    const CommandResult from_db = RunTolva(on_server, here, later);
+    EXPECT_EQ(from_db.status, 0) << from_db.err;
+    EXPECT_EQ(from_db.err, "");
+    EXPECT_EQ(from_db.out, in_folder.out);
+  }
+  // Another tool's change: the check finds it against the journal, in the
+  // same words on both.
+  RunSql(folder, "RECVABLE.DAT", "UPDATE RECVABLE SET AMOUNT = 1.23 WHERE RECNO = 2");
+  {
+    PGconn* c = PQconnectdb(database.c_str());
+    ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+    PGresult* r = PQexec(c, "UPDATE tolva.\"RECVABLE\" SET \"AMOUNT\" = 1.23 WHERE \"RECNO\" = 2");
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
+    PQclear(r);
+    PQfinish(c);
+  }
+  const CommandResult folder_check = RunTolva({"check"}, folder);
+  EXPECT_NE(folder_check.out.find("RECVABLE.DAT: warning: record 2: not as the journal leaves it: "
+                                  "AMOUNT is 1.23, the journal's 0.70\n"),
+            std::string::npos)
+      << folder_check.out;
+  const CommandResult db_check = RunTolva({"--database", database, "check"}, here);
+  EXPECT_EQ(db_check.status, folder_check.status) << db_check.err;
+  EXPECT_EQ(db_check.out, folder_check.out);
+  // Not an empty story told twice: the edit and the posting run are there.
+  const CommandResult all = RunTolva({"--database", database, "journal"}, here, later);
+  for (const char* seen : {"0.07 -> 0.70", "87.15", "65.44", "143.32", "100.07", "posted (run 1)"})
+    EXPECT_NE(all.out.find(seen), std::string::npos) << seen << " in:\n" << all.out;
 }
 
 TEST(DatabaseCommands, AServerThatCannotBeReachedIsOneLineWithoutThePassword) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "commands/command.h"
-#include "commands/database_choice.h"
 #include "commands/data_folder.h"
 #include "commands/dates.h"
 #include "commands/failure.h"
@@ -41,12 +40,11 @@ void CheckOptions(const JournalOptions& o) {
 }
 
 int Run(const JournalOptions& o) {
-  if (!OnFolderOnly("journal")) return kExitFailed;  // its reading is the folder's, for now
   std::unique_ptr<DataFolder> folder = DataFolder::Open(nullptr);
   if (!folder) return kExitFailed;
   Context& ctx = folder->ctx();
   std::string schema;
-  sqlite3* db = ctx.files.Journal().ReadConnection(&schema);
+  SqlConnection* db = ctx.files.Journal().ReadConnection(&schema);
   if (db == nullptr) {
     Complain() << ctx.files.JournalFile().name()
                << " is missing: the console program begins it on its next start\n";
@@ -69,7 +67,7 @@ int Run(const JournalOptions& o) {
     out.Write(CsvRecord(std::vector<std::string>{"ENTRY", "DATE", "TIME", "USER", "PROCESS",
                                                  "KIND", "SOURCE", "RUN", "FILE", "RECORD",
                                                  "ACTION", "CUSNO", "CHANGE"}));
-  const bool read = ReadJournal(db, schema, q, [&](const JournalLine& line) {
+  const bool read = ReadJournal(*db, schema, q, [&](const JournalLine& line) {
     if (o.csv) {
       std::string change = ChangeText(line);
       const size_t colon = change.find(": ");

@@ -96,12 +96,12 @@ bool KnownCustomer(Context& ctx, const std::string& cusno) {
   ctx.CUS = keep;
   if (on_file) return true;
   std::string schema, error;
-  sqlite3* db = ctx.files.Journal().ReadConnection(&schema);
+  SqlConnection* db = ctx.files.Journal().ReadConnection(&schema);
   if (db == nullptr) return false;
   JournalQuery q;
   q.cusno = cusno;
   bool seen = false;
-  ReadJournal(db, schema, q, [&](const JournalLine&) { seen = true; }, &error);
+  ReadJournal(*db, schema, q, [&](const JournalLine&) { seen = true; }, &error);
   return seen;
 }
 

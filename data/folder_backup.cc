@@ -61,6 +61,23 @@ std::string CopyFile(sqlite3* source, const FileLayout& l, const std::string& pa
 
 }  // namespace
 
+BackupOutcome NewBackupFolder(const std::string& into, const std::string& name) {
+  // A name of its own, never one a backup has or had.
+  BackupOutcome out;
+  for (int n = 1;; ++n) {
+    out.folder = into + "/" + name + (n > 1 ? "-" + std::to_string(n) : "");
+    out.partial = out.folder + ".partial";
+    struct stat st;
+    if (::stat(out.folder.c_str(), &st) == 0) continue;
+    if (::mkdir(out.partial.c_str(), 0777) == 0) return out;
+    if (errno != EEXIST) {
+      out.status = FolderStatus::kFailed;
+      out.what = "cannot make " + out.partial + ": " + std::strerror(errno);
+      return out;
+    }
+  }
+}
+
 BackupOutcome BackupFolder(const std::string& dir, const std::string& into,
                            const std::string& name,
                            const std::function<void(int64_t, int64_t)>& progress) {
@@ -79,20 +96,10 @@ BackupOutcome BackupFolder(const std::string& dir, const std::string& into,
       return out;
     }
 
-  // A name of its own, never one a backup has or had.
-  std::string final_path, partial;
-  for (int n = 1;; ++n) {
-    final_path = into + "/" + name + (n > 1 ? "-" + std::to_string(n) : "");
-    partial = final_path + ".partial";
-    struct stat st;
-    if (::stat(final_path.c_str(), &st) == 0) continue;
-    if (::mkdir(partial.c_str(), 0777) == 0) break;
-    if (errno != EEXIST) {
-      out.status = FolderStatus::kFailed;
-      out.what = "cannot make " + partial + ": " + std::strerror(errno);
-      return out;
-    }
-  }
+  out = NewBackupFolder(into, name);
+  if (out.status != FolderStatus::kOk) return out;
+  const std::string partial = out.partial;
+  out.partial.clear();
   auto fail = [&](std::string why) {
     std::error_code ignored;
     std::filesystem::remove_all(partial, ignored);
@@ -111,14 +118,15 @@ BackupOutcome BackupFolder(const std::string& dir, const std::string& into,
   if (int err = SyncPath(partial, O_RDONLY | O_DIRECTORY); err != 0)
     return fail("cannot write the copy " + partial + ": " + std::strerror(err));
   out.partial = partial;
-  out.folder = final_path;
   return out;
 }
 
 std::string FinishBackup(const BackupOutcome& copy) {
   const std::string into = std::filesystem::path(copy.folder).parent_path().string();
-  int err = 0;
-  if (::renameat2(AT_FDCWD, copy.partial.c_str(), AT_FDCWD, copy.folder.c_str(),
+  // Its files' names on disk before the name that says it is whole (a
+  // database's copy was written by other means than the folder's).
+  int err = SyncPath(copy.partial, O_RDONLY | O_DIRECTORY);
+  if (err == 0 && ::renameat2(AT_FDCWD, copy.partial.c_str(), AT_FDCWD, copy.folder.c_str(),
                   RENAME_NOREPLACE) != 0)
     err = errno;
   if (err == 0) err = SyncPath(into, O_RDONLY | O_DIRECTORY);

@@ -33,6 +33,11 @@ BackupOutcome BackupFolder(const std::string& dir, const std::string& into,
                            const std::string& name,
                            const std::function<void(int64_t done, int64_t total)>& progress);
 
+// Makes the new, empty folder `into`/`name`.partial (`name`-2, -3 ...
+// when that or its finished name is taken) for a copy made otherwise (a
+// database's, written as a folder of files).
+BackupOutcome NewBackupFolder(const std::string& into, const std::string& name);
+
 // Gives the copy its finished name, on disk; "" or why not, the copy then
 // removed.
 std::string FinishBackup(const BackupOutcome& copy);

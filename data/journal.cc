@@ -258,13 +258,13 @@ void ChangeJournal::Flush() {
   if (f.StepWrite(st_->held) != SqlResult::kDone) store.FailEngine(store.op, f.layout.file_name);
 }
 
-sqlite3* ChangeJournal::ReadConnection(std::string* schema) {
+SqlConnection* ChangeJournal::ReadConnection(std::string* schema) {
   RecordFile::Impl& f = files_.impl_->F(FileId::kJournal);
   if (!f.open) return nullptr;
   files_.impl_->WriteHeldAdds();
   Flush();
   *schema = f.schema;
-  return files_.impl_->db;
+  return files_.impl_->conn.get();
 }
 
 void ChangeJournal::NoteRun(int32_t run) {

@@ -28,9 +28,10 @@
 #include "base/fixed_string.h"
 #include "data/record_file.h"
 
-struct sqlite3;
 
 namespace tolva {
+
+class SqlConnection;
 
 // ENTRIES, the journal's record table: one record per unit of change. The
 // entry's number is its record number.
@@ -121,7 +122,7 @@ class ChangeJournal {
   void Flush();
   // The connection and the name the journal goes by on it, for reading it
   // (journal_read.h); nullptr while the journal is closed.
-  sqlite3* ReadConnection(std::string* schema);
+  SqlConnection* ReadConnection(std::string* schema);
 
   // Writes the opening entry of a journal just created: every record of
   // the open files, in one unit. Nothing when they hold no records.

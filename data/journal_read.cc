@@ -3,6 +3,8 @@
 // journal, so the changes come in the order of their entries. A customer's
 // or a file's changes are few of many: they are read through the key (or
 // the table) and each one's entry is looked up by its number instead.
+// Everything goes through the SQL seam, so that one reading serves a
+// folder's journal and the server's.
 #include "data/journal_read.h"
 
 #include <cstring>
@@ -14,37 +16,46 @@ namespace tolva {
 namespace {
 
 // Column `i` into `*v`, in the room it already has: a reader of many
-// changes makes no string anew for each. The column's value is taken once,
-// its bytes and length from that: one call into the statement, not two
-// (the connection is used by one thread, as an unprotected value asks).
-void Text(sqlite3_stmt* s, int i, bool trim, std::string* v) {
-  sqlite3_value* value = sqlite3_column_value(s, i);
-  const char* p = static_cast<const char*>(sqlite3_value_blob(value));
-  size_t n = p ? static_cast<size_t>(sqlite3_value_bytes(value)) : 0;
+// changes makes no string anew for each.
+void Text(SqlStatement& s, int i, bool trim, std::string* v) {
+  std::string_view bytes = s.ColumnBlob(i);
   if (trim)
-    while (n > 0 && p[n - 1] == ' ') --n;
-  v->resize(n);
-  if (n > 0) std::memcpy(v->data(), p, n);
+    while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
+  v->assign(bytes.data(), bytes.size());
+}
+
+// A statement prepared on `c`, or the reason it could not be.
+bool Ready(SqlConnection& c, Prepared* s, const std::string& sql, std::string* error) {
+  if (s->Prepare(c, sql)) return true;
+  *error = c.LastFailure().text;
+  return false;
+}
+
+bool Failed(SqlConnection& c, std::string* error) {
+  *error = c.LastFailure().text;
+  return false;
 }
 
 // The number of the first change of entry `entry` or a later one (past
 // the last change when there is none): the changes come in the order of
 // their entries, so a binary search over the change numbers finds it.
-bool FirstChangeOf(sqlite3* db, const std::string& in, int64_t entry, int64_t* first) {
-  Statement last, at;
-  if (last.Prepare(db, "SELECT max(\"RECNO\") FROM " + in + "\"CHANGES\"") != SQLITE_OK ||
-      at.Prepare(db, "SELECT \"ENTRY\" FROM " + in + "\"CHANGES\" WHERE \"RECNO\" >= ?1 "
-                     "ORDER BY \"RECNO\" LIMIT 1") != SQLITE_OK)
+bool FirstChangeOf(SqlConnection& c, const std::string& in, int64_t entry, int64_t* first,
+                   std::string* error) {
+  Prepared last, at;
+  if (!Ready(c, &last, "SELECT max(\"RECNO\") FROM " + in + "\"CHANGES\"", error) ||
+      !Ready(c, &at, "SELECT \"ENTRY\" FROM " + in + "\"CHANGES\" WHERE \"RECNO\" >= ? "
+                     "ORDER BY \"RECNO\" LIMIT 1", error))
     return false;
-  if (sqlite3_step(last.get()) != SQLITE_ROW) return false;
-  int64_t lo = 1, hi = sqlite3_column_int64(last.get(), 0) + 1;  // the answer is in [lo, hi]
+  if (last->Step() != SqlResult::kRow) return Failed(c, error);
+  int64_t lo = 1, hi = last->ColumnInt64(0) + 1;  // the answer is in [lo, hi]
+  last->Reset();
   while (lo < hi) {
     const int64_t mid = lo + (hi - lo) / 2;
-    sqlite3_bind_int64(at.get(), 1, mid);
-    const int rc = sqlite3_step(at.get());
-    const bool before = rc == SQLITE_ROW && sqlite3_column_int64(at.get(), 0) < entry;
-    sqlite3_reset(at.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+    at->BindInt64(1, mid);
+    const SqlResult rc = at->Step();
+    const bool before = rc == SqlResult::kRow && at->ColumnInt64(0) < entry;
+    at->Reset();
+    if (rc != SqlResult::kRow && rc != SqlResult::kDone) return Failed(c, error);
     if (before)
       lo = mid + 1;
     else
@@ -59,68 +70,66 @@ bool FirstChangeOf(sqlite3* db, const std::string& in, int64_t entry, int64_t* f
 // days, but a clock set back breaks that, so it is the least number of all
 // those days' entries, read from the date key. A journal whose date key
 // another tool took away is read from its first entry.
-bool FirstEntryOf(sqlite3* db, const std::string& in, int32_t from, int64_t* first) {
-  Statement least;
+bool FirstEntryOf(SqlConnection& c, const std::string& in, int32_t from, int64_t* first,
+                  std::string* error) {
+  Prepared least;
   *first = 0;
-  if (least.Prepare(db, "SELECT min(\"RECNO\"), (SELECT max(\"RECNO\") FROM " + in +
-                            "\"ENTRIES\") FROM " + in +
-                            "\"ENTRIES\" INDEXED BY \"DATENDX\" WHERE \"DATE\" >= ?1") != SQLITE_OK)
+  if (!least.Prepare(c, "SELECT min(\"RECNO\"), (SELECT max(\"RECNO\") FROM " + in +
+                            "\"ENTRIES\") FROM " + in + "\"ENTRIES\"" + c.IndexHint("DATENDX") +
+                            " WHERE \"DATE\" >= ?"))
     return true;
-  sqlite3_bind_int(least.get(), 1, from);
-  if (sqlite3_step(least.get()) != SQLITE_ROW) return false;
-  *first = sqlite3_column_type(least.get(), 0) != SQLITE_NULL
-               ? sqlite3_column_int64(least.get(), 0)
-               : sqlite3_column_int64(least.get(), 1) + 1;
+  least->BindInt32(1, from);
+  if (least->Step() != SqlResult::kRow) return Failed(c, error);
+  *first = least->Type(0) != SqlType::kNull ? least->ColumnInt64(0) : least->ColumnInt64(1) + 1;
+  least->Reset();
   return true;
-}
-
-bool Failed(sqlite3* db, std::string* error) {
-  *error = sqlite3_errmsg(db);
-  return false;
 }
 
 }  // namespace
 
-bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
+bool ReadJournal(SqlConnection& conn, const std::string& schema, const JournalQuery& q,
                  const std::function<void(const JournalLine&)>& each, std::string* error) {
   const std::string in = QuotedName(schema) + ".";
-  Statement entries, changes;
+  Prepared entries, changes;
   // The entries are read in their own order from the period's first one,
   // found through the date key, so that a period costs what it holds and
   // not a pass over every entry before it. The bounds are written only
   // when given.
   int64_t first_entry = 0;
-  if (q.from != 0 && !FirstEntryOf(db, in, q.from, &first_entry)) return Failed(db, error);
-  std::string period = q.from != 0 ? " AND \"DATE\" >= ?1" : " AND ?1 = 0";
-  if (q.to != 0) period += " AND \"DATE\" <= ?2";
-  if (entries.Prepare(db, "SELECT \"RECNO\", \"DATE\", \"TIME\", \"USER\", \"PID\", \"KIND\", "
-                          "\"SOURCE\", \"RUN\" FROM " + in + "\"ENTRIES\" WHERE \"RECNO\" >= ?3" +
-                          period + " ORDER BY \"RECNO\"") != SQLITE_OK)
-    return Failed(db, error);
-  sqlite3_bind_int64(entries.get(), 3, first_entry);
+  if (q.from != 0 && !FirstEntryOf(conn, in, q.from, &first_entry, error)) return false;
+  std::string period;
+  if (q.from != 0) period += " AND \"DATE\" >= ?";
+  if (q.to != 0) period += " AND \"DATE\" <= ?";
+  if (!Ready(conn, &entries, "SELECT \"RECNO\", \"DATE\", \"TIME\", \"USER\", \"PID\", \"KIND\", "
+                             "\"SOURCE\", \"RUN\" FROM " + in + "\"ENTRIES\" WHERE \"RECNO\" >= ?" +
+                             period + " ORDER BY \"RECNO\"", error))
+    return false;
+  int mark = 1;
+  entries->BindInt64(mark++, first_entry);
+  if (q.from != 0) entries->BindInt32(mark++, q.from);
+  if (q.to != 0) entries->BindInt32(mark++, q.to);
   const bool by_customer = !q.cusno.empty();
-  std::string where = " WHERE \"RECNO\" >= ?3";
-  if (by_customer) where += " AND \"CUSNO\" = ?1";
-  if (q.file != nullptr) where += " AND \"FILE\" = ?2";
-  if (changes.Prepare(db, "SELECT \"ENTRY\", \"SEQ\", \"FILE\", \"RECORD\", \"ACTION\", \"CUSNO\", "
-                          "\"BEFORE\", \"AFTER\" FROM " + in + "\"CHANGES\"" +
-                          (by_customer ? " INDEXED BY \"CUSNDX\"" : "") + where +
-                          (by_customer ? " ORDER BY \"ENTRY\", \"SEQ\"" : " ORDER BY \"RECNO\"")) !=
-      SQLITE_OK)
-    return Failed(db, error);
-  sqlite3_bind_int64(changes.get(), 3, 0);
-  sqlite3_bind_int(entries.get(), 1, q.from);
-  sqlite3_bind_int(entries.get(), 2, q.to);
+  std::string where = " WHERE \"RECNO\" >= ?";
+  if (by_customer) where += " AND \"CUSNO\" = ?";
+  if (q.file != nullptr) where += " AND \"FILE\" = ?";
+  if (!Ready(conn, &changes, "SELECT \"ENTRY\", \"SEQ\", \"FILE\", \"RECORD\", \"ACTION\", "
+                             "\"CUSNO\", \"BEFORE\", \"AFTER\" FROM " + in + "\"CHANGES\"" +
+                             (by_customer ? conn.IndexHint("CUSNDX") : "") + where +
+                             (by_customer ? " ORDER BY \"ENTRY\", \"SEQ\"" : " ORDER BY \"RECNO\""),
+             error))
+    return false;
+  SqlStatement& c = *changes.get();
+  mark = 1;
+  c.BindInt64(mark++, 0);
   std::string cusno = q.cusno;
   cusno.resize(5, ' ');
-  if (by_customer) sqlite3_bind_blob(changes.get(), 1, cusno.data(), 5, SQLITE_TRANSIENT);
+  if (by_customer) c.BindBlob(mark++, cusno.data(), 5);
   std::string file = q.file != nullptr ? q.file : "";
   file.resize(12, ' ');
-  if (q.file != nullptr) sqlite3_bind_blob(changes.get(), 2, file.data(), 12, SQLITE_TRANSIENT);
+  if (q.file != nullptr) c.BindBlob(mark++, file.data(), 12);
 
-  sqlite3_stmt* c = changes.get();
   JournalLine line;
-  auto read_entry = [&](sqlite3_stmt* e) {
+  auto read_entry = [&](SqlStatement& e) {
     // The change's fields as a line without one has them, their strings
     // keeping their room.
     line.has_change = line.known_file = false;
@@ -128,14 +137,14 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
     line.file = FileId::REC;
     for (std::string* t : {&line.file_name, &line.action, &line.cusno, &line.before, &line.after})
       t->clear();
-    line.entry = sqlite3_column_int64(e, 0);
-    line.date = sqlite3_column_int(e, 1);
-    line.time = sqlite3_column_int(e, 2);
+    line.entry = e.ColumnInt64(0);
+    line.date = e.ColumnInt32(1);
+    line.time = e.ColumnInt32(2);
     Text(e, 3, true, &line.user);
-    line.pid = sqlite3_column_int64(e, 4);
+    line.pid = e.ColumnInt64(4);
     Text(e, 5, true, &line.kind);
     Text(e, 6, true, &line.source);
-    line.run = sqlite3_column_int(e, 7);
+    line.run = e.ColumnInt32(7);
   };
   // The file of the change before, which the next one mostly shares: its
   // name is then not looked up again.
@@ -144,7 +153,7 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
   FileId last_file = FileId::REC;
   auto read_change = [&] {
     line.has_change = true;
-    line.seq = sqlite3_column_int(c, 1);
+    line.seq = c.ColumnInt32(1);
     Text(c, 2, true, &line.file_name);
     if (line.file_name != last_file_name || last_file_name.empty()) {
       last_file_name = line.file_name;
@@ -157,38 +166,41 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
     }
     line.known_file = last_known;
     line.file = last_known ? last_file : FileId::REC;
-    line.recno = sqlite3_column_int(c, 3);
+    line.recno = c.ColumnInt32(3);
     Text(c, 4, true, &line.action);
     Text(c, 5, false, &line.cusno);
     Text(c, 6, false, &line.before);
     Text(c, 7, false, &line.after);
   };
-  int crc, erc = SQLITE_DONE;
+  const auto failed = [](SqlResult rc) {
+    return rc != SqlResult::kRow && rc != SqlResult::kDone;
+  };
+  SqlResult crc, erc = SqlResult::kDone;
   if (by_customer || q.file != nullptr) {
     // A few changes of many: each one's entry looked up by its number.
-    Statement one;
-    if (one.Prepare(db, "SELECT \"RECNO\", \"DATE\", \"TIME\", \"USER\", \"PID\", \"KIND\", "
-                        "\"SOURCE\", \"RUN\" FROM " + in + "\"ENTRIES\" WHERE \"RECNO\" = ?1") !=
-        SQLITE_OK)
-      return Failed(db, error);
+    Prepared one;
+    if (!Ready(conn, &one, "SELECT \"RECNO\", \"DATE\", \"TIME\", \"USER\", \"PID\", \"KIND\", "
+                           "\"SOURCE\", \"RUN\" FROM " + in + "\"ENTRIES\" WHERE \"RECNO\" = ?",
+               error))
+      return false;
     int64_t entry = -1;
     bool in_period = false;
-    while ((crc = sqlite3_step(c)) == SQLITE_ROW) {
-      if (sqlite3_column_int64(c, 0) != entry) {
-        entry = sqlite3_column_int64(c, 0);
-        sqlite3_bind_int64(one.get(), 1, entry);
-        erc = sqlite3_step(one.get());
-        if (erc == SQLITE_ROW) {
-          read_entry(one.get());
+    while ((crc = c.Step()) == SqlResult::kRow) {
+      if (c.ColumnInt64(0) != entry) {
+        entry = c.ColumnInt64(0);
+        one->BindInt64(1, entry);
+        erc = one->Step();
+        if (erc == SqlResult::kRow) {
+          read_entry(*one.get());
           in_period = (q.from == 0 || line.date >= q.from) && (q.to == 0 || line.date <= q.to);
         } else {
           line = JournalLine{};  // an entry gone: its changes still shown
           line.entry = entry;
           in_period = q.from == 0 && q.to == 0;
         }
-        sqlite3_reset(one.get());
-        if (erc != SQLITE_ROW && erc != SQLITE_DONE) return Failed(db, error);
-        erc = SQLITE_DONE;
+        one->Reset();
+        if (failed(erc)) return Failed(conn, error);
+        erc = SqlResult::kDone;
       }
       if (!in_period) continue;
       read_change();
@@ -197,25 +209,25 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
   } else {
     // Every entry and every change: two passes merged, the changes from
     // the first of the first entry in the period.
-    sqlite3_stmt* e = entries.get();
-    erc = sqlite3_step(e);
-    if (erc == SQLITE_ROW && q.from != 0) {
+    SqlStatement& e = *entries.get();
+    erc = e.Step();
+    if (erc == SqlResult::kRow && q.from != 0) {
       int64_t first = 0;
-      if (!FirstChangeOf(db, in, sqlite3_column_int64(e, 0), &first)) return Failed(db, error);
-      sqlite3_bind_int64(c, 3, first);
+      if (!FirstChangeOf(conn, in, e.ColumnInt64(0), &first, error)) return false;
+      c.BindInt64(1, first);
     }
     // The entry of the change the statement stands on, read once a change.
     int64_t at = 0;
     auto next_change = [&] {
-      crc = sqlite3_step(c);
-      at = crc == SQLITE_ROW ? sqlite3_column_int64(c, 0) : 0;
+      crc = c.Step();
+      at = crc == SqlResult::kRow ? c.ColumnInt64(0) : 0;
     };
     next_change();
-    for (; erc == SQLITE_ROW; erc = sqlite3_step(e)) {
+    for (; erc == SqlResult::kRow; erc = e.Step()) {
       read_entry(e);
       bool any = false;
-      while (crc == SQLITE_ROW && at < line.entry) next_change();
-      while (crc == SQLITE_ROW && at == line.entry) {
+      while (crc == SqlResult::kRow && at < line.entry) next_change();
+      while (crc == SqlResult::kRow && at == line.entry) {
         read_change();
         each(line);
         any = true;
@@ -224,7 +236,7 @@ bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& q,
       if (!any) each(line);
     }
   }
-  if (erc != SQLITE_DONE || (crc != SQLITE_ROW && crc != SQLITE_DONE)) return Failed(db, error);
+  if (erc != SqlResult::kDone || failed(crc)) return Failed(conn, error);
   return true;
 }
 

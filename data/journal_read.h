@@ -3,13 +3,12 @@
 // customer and file.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "data/record_file.h"
+#include "data/sql_engine.h"
 
 namespace tolva {
 
@@ -41,9 +40,10 @@ struct JournalLine {
   std::string before, after; // record images (journal_image.h), "" for none
 };
 
-// Reads the journal attached as `schema` on `db` for `query`, calling
-// `each` per line in order. False with `*error` when it cannot be read.
-bool ReadJournal(sqlite3* db, const std::string& schema, const JournalQuery& query,
+// Reads the journal that goes by `schema` on `c` (a folder's attached
+// file, or the server's schema) for `query`, calling `each` per line in
+// order. False with `*error` when it cannot be read.
+bool ReadJournal(SqlConnection& c, const std::string& schema, const JournalQuery& query,
                  const std::function<void(const JournalLine&)>& each, std::string* error);
 
 }  // namespace tolva

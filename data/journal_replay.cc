@@ -17,10 +17,7 @@ constexpr FileId kJournaled[] = {FileId::REC, FileId::DES, FileId::CUS, FileId::
                                  FileId::CON};
 
 
-std::string_view Column(sqlite3_stmt* s, int i) {
-  const void* p = sqlite3_column_blob(s, i);
-  return {static_cast<const char*>(p), static_cast<size_t>(p ? sqlite3_column_bytes(s, i) : 0)};
-}
+std::string_view Column(SqlStatement* s, int i) { return s->ColumnBlob(i); }
 
 // How the record on file differs from the replay's: the first field that
 // does, both ways.
@@ -61,38 +58,36 @@ namespace {
 // the file's.
 class FileReplay {
  public:
-  FileReplay(sqlite3* db, FileId id, const std::function<void(FileId, std::string,
-                                                               const ReplayDifference*)>& say)
-      : db_(db), id_(id), l_(LayoutOf(id)), say_(say) {}
+  FileReplay(SqlConnection& c, const ReplayTables& tables, FileId id,
+             const std::function<void(FileId, std::string, const ReplayDifference*)>& say)
+      : conn_(c), tables_(tables), id_(id), l_(LayoutOf(id)), say_(say) {}
 
   void Run() {
-    Statement changes, rows;
+    Prepared changes, rows;
     std::string cols;
     for (const FieldDef& f : l_.fields) cols += ", " + QuotedName(f.name);
-    const std::string jnl = QuotedName(FolderConnection::Schema(FileId::kJournal));
-    if (changes.Prepare(db_, "SELECT \"ENTRY\", \"SEQ\", \"RECORD\", \"ACTION\", \"BEFORE\", "
-                             "\"AFTER\" FROM " + jnl + ".\"CHANGES\" WHERE \"FILE\" = ?1 "
-                             "ORDER BY \"RECORD\", \"RECNO\"") != SQLITE_OK) {
-      say_(FileId::kJournal, std::string("cannot be played back: ") + sqlite3_errmsg(db_), nullptr);
+    if (!changes.Prepare(conn_, "SELECT \"ENTRY\", \"SEQ\", \"RECORD\", \"ACTION\", \"BEFORE\", "
+                                "\"AFTER\" FROM " + tables_(FileId::kJournal) +
+                                " WHERE \"FILE\" = ? ORDER BY \"RECORD\", \"RECNO\"")) {
+      say_(FileId::kJournal, "cannot be played back: " + conn_.LastFailure().text, nullptr);
       return;
     }
     std::string name = l_.file_name;
     name.resize(12, ' ');
-    sqlite3_bind_blob(changes.get(), 1, name.data(), 12, SQLITE_TRANSIENT);
-    if (rows.Prepare(db_, "SELECT \"RECNO\"" + cols + " FROM " + FolderConnection::Table(id_) +
-                              " ORDER BY \"RECNO\"") != SQLITE_OK)
+    changes->BindBlob(1, name.data(), 12);
+    if (!rows.Prepare(conn_, "SELECT \"RECNO\"" + cols + " FROM " + tables_(id_) +
+                                 " ORDER BY \"RECNO\""))
       return;  // the file's own check has said why
     c_ = changes.get();
-    crc_ = sqlite3_step(c_);
+    crc_ = c_->Step();
     std::vector<unsigned char> buffer(l_.buffer_size);
     int64_t next_replayed = NextReplayed();
-    while (sqlite3_step(rows.get()) == SQLITE_ROW) {
-      const int64_t recno = sqlite3_column_int64(rows.get(), 0);
+    while (rows->Step() == SqlResult::kRow) {
+      const int64_t recno = rows->ColumnInt64(0);
       for (; next_replayed != 0 && next_replayed < recno; next_replayed = NextReplayed())
         if (there_) Gone(next_replayed);
       for (size_t i = 0; i < l_.fields.size(); ++i)
-        ReadField(rows.get(), static_cast<int>(i) + 1, l_.fields[i],
-                  buffer.data() + l_.fields[i].offset);
+        rows->ReadField(static_cast<int>(i) + 1, l_.fields[i], buffer.data() + l_.fields[i].offset);
       const std::string image = RecordImage(l_, buffer.data());
       const bool matched = next_replayed == recno;
       const bool replayed = matched && there_;
@@ -119,17 +114,17 @@ class FileReplay {
   // Plays back the changes of the next record the journal has; its number
   // (0 when there are no more), with there_ and image_ what they leave it.
   int64_t NextReplayed() {
-    if (crc_ != SQLITE_ROW) {
+    if (crc_ != SqlResult::kRow) {
       there_ = false;
       return 0;
     }
-    const int64_t recno = sqlite3_column_int64(c_, 2);
+    const int64_t recno = c_->ColumnInt64(2);
     bool there = false;
     std::string image;
     const size_t size = static_cast<size_t>(ImageSize(l_));
-    for (; crc_ == SQLITE_ROW && sqlite3_column_int64(c_, 2) == recno; crc_ = sqlite3_step(c_)) {
-      const std::string at = "entry " + std::to_string(sqlite3_column_int64(c_, 0)) + " change " +
-                             std::to_string(sqlite3_column_int64(c_, 1));
+    for (; crc_ == SqlResult::kRow && c_->ColumnInt64(2) == recno; crc_ = c_->Step()) {
+      const std::string at = "entry " + std::to_string(c_->ColumnInt64(0)) + " change " +
+                             std::to_string(c_->ColumnInt64(1));
       std::string_view action = Column(c_, 3);
       while (!action.empty() && action.back() == ' ') action.remove_suffix(1);
       if (action == kJournalMoved) continue;  // the CHANGED beside it is played back
@@ -162,19 +157,21 @@ class FileReplay {
                   "another tool)", &d);
   }
 
-  sqlite3* db_;
+  SqlConnection& conn_;
+  const ReplayTables& tables_;
   FileId id_;
   const FileLayout& l_;
   const std::function<void(FileId, std::string, const ReplayDifference*)>& say_;
-  sqlite3_stmt* c_ = nullptr;
-  int crc_ = SQLITE_DONE;
+  SqlStatement* c_ = nullptr;
+  SqlResult crc_ = SqlResult::kDone;
   bool there_ = false;   // the record NextReplayed last played back is there
   std::string image_;    // and is this
 };
 
 }  // namespace
 
-int64_t CompareWithReplay(sqlite3* db, const ReplayReport& report) {
+int64_t CompareWithReplay(SqlConnection& c, const ReplayTables& tables,
+                          const ReplayReport& report) {
   int64_t found = 0;
   const std::function<void(FileId, std::string, const ReplayDifference*)> say =
       [&](FileId id, std::string text, const ReplayDifference* d) {
@@ -182,29 +179,39 @@ int64_t CompareWithReplay(sqlite3* db, const ReplayReport& report) {
         report(id, std::move(text), d);
       };
   // Changes of a file the journal does not know cannot be played back.
-  Statement others;
+  Prepared others;
   std::string known;
+  std::vector<std::string> names;
   for (FileId id : kJournaled) {
-    std::string name = LayoutOf(id).file_name;
-    name.resize(12, ' ');
-    known += std::string(known.empty() ? "" : ", ") + "CAST('" + name + "' AS BLOB)";
+    names.push_back(LayoutOf(id).file_name);
+    names.back().resize(12, ' ');
+    known += known.empty() ? "?" : ", ?";
   }
-  const std::string jnl = QuotedName(FolderConnection::Schema(FileId::kJournal));
-  if (others.Prepare(db, "SELECT \"ENTRY\", \"SEQ\", \"FILE\" FROM " + jnl +
-                             ".\"CHANGES\" WHERE \"FILE\" NOT IN (" + known + ") ORDER BY \"RECNO\"") !=
-      SQLITE_OK) {
-    say(FileId::kJournal, std::string("cannot be played back: ") + sqlite3_errmsg(db), nullptr);
+  if (!others.Prepare(c, "SELECT \"ENTRY\", \"SEQ\", \"FILE\" FROM " + tables(FileId::kJournal) +
+                             " WHERE \"FILE\" NOT IN (" + known + ") ORDER BY \"RECNO\"")) {
+    say(FileId::kJournal, "cannot be played back: " + c.LastFailure().text, nullptr);
     return found;
   }
-  while (sqlite3_step(others.get()) == SQLITE_ROW) {
+  for (size_t i = 0; i < names.size(); ++i)
+    others->BindBlob(static_cast<int>(i) + 1, names[i].data(), 12);
+  while (others->Step() == SqlResult::kRow) {
     std::string_view file = Column(others.get(), 2);
     while (!file.empty() && file.back() == ' ') file.remove_suffix(1);
-    say(FileId::kJournal, "entry " + std::to_string(sqlite3_column_int64(others.get(), 0)) + " change " +
-                         std::to_string(sqlite3_column_int64(others.get(), 1)) +
+    say(FileId::kJournal, "entry " + std::to_string(others->ColumnInt64(0)) + " change " +
+                         std::to_string(others->ColumnInt64(1)) +
                          ": no such file \"" + std::string(file) + "\"", nullptr);
   }
-  for (FileId id : kJournaled) FileReplay(db, id, say).Run();
+  for (FileId id : kJournaled) FileReplay(c, tables, id, say).Run();
   return found;
+}
+
+int64_t CompareWithReplay(sqlite3* db, const ReplayReport& report) {
+  SqliteConnection borrowed(db, "", SqliteConnection::kBorrowed);
+  return CompareWithReplay(borrowed, [](FileId id) {
+    return id == FileId::kJournal
+               ? QuotedName(FolderConnection::Schema(FileId::kJournal)) + ".\"CHANGES\""
+               : FolderConnection::Table(id);
+  }, report);
 }
 
 bool RecordRepair(sqlite3* db, const std::vector<ReplayDifference>& differences, int32_t day,

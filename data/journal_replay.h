@@ -14,6 +14,7 @@
 
 #include "data/file_layout.h"
 #include "data/record_file.h"
+#include "data/sql_engine.h"
 
 namespace tolva {
 
@@ -35,10 +36,17 @@ struct ReplayDifference {
 using ReplayReport =
     std::function<void(FileId file, std::string text, const ReplayDifference* difference)>;
 
-// Plays back the journal on `db` (a connection that has the five files and
-// JOURNAL.DAT under the schemas FolderConnection names, in one read
-// transaction) and compares the result with the files. Returns the number
-// of findings.
+// Where the replay reads, quoted for SQL text: each of the five files'
+// table, and for FileId::kJournal the journal's CHANGES.
+using ReplayTables = std::function<std::string(FileId)>;
+
+// Plays back the journal on `c` (inside one read transaction, so that it
+// reads one instant) and compares the result with the files. Returns the
+// number of findings.
+int64_t CompareWithReplay(SqlConnection& c, const ReplayTables& tables,
+                          const ReplayReport& report);
+// The same on a folder's connection, the files under the schemas
+// FolderConnection names.
 int64_t CompareWithReplay(sqlite3* db, const ReplayReport& report);
 
 // Records the differences in the journal as they are on file, in one

@@ -116,6 +116,12 @@ class PgConnection final : public SqlConnection {
   std::unique_ptr<SqlStatement> Prepare(const std::string& sql) override;
   std::unique_ptr<SqlStatement> PrepareScan(const ScanSql& scan) override;
   SqlResult Begin(bool write, int wait_ms) override;
+  // Without the writer lock: it writes nothing, so it waits for no save
+  // and no save for it. (DEFERRABLE would change nothing: the server
+  // heeds it only in a serializable transaction.)
+  SqlResult BeginSnapshot() override {
+    return Exec("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+  }
   SqlResult Commit() override;
   SqlResult Rollback() override;
   bool InTransaction() override;

@@ -59,6 +59,8 @@ enum class KeyId {
 };
 
 class DataStore;
+struct CheckRun;
+struct CheckOutcome;
 
 // One of the seven files. The buffer it reads into and writes from is the
 // context's buffer of that file (bound at construction). A failed operation
@@ -272,12 +274,22 @@ class DataStore {
   // files must be open and empty; then reads both back (Compare). Returns
   // "" when the copy holds exactly what `from` holds, else what differs;
   // `*rows` counts the rows copied. Nothing is journaled: the journal
-  // itself is copied.
+  // itself is copied. A database is read in one snapshot (its state at one
+  // instant) that keeps no save waiting, so it may be copied while the
+  // operators work.
   static std::string Copy(DataStore& from, DataStore& to, int64_t* rows);
   // Whether two stores hold the same: the same files, each with the same
   // kept count and, in every table, the same rows with the same record
   // numbers. "" when they do, else the first difference.
   static std::string Compare(DataStore& a, DataStore& b);
+
+  // Checks a database's tables as `tolva check` checks a folder's files,
+  // so far as the server does not keep them whole itself: each file's kept
+  // count against its rows, the customers of charges and payments, and the
+  // journal played back against the tables
+  // (data/journal_replay.h), in one snapshot. Reads only; the findings go
+  // to `run.report` with a folder's words (data/folder_check.h).
+  CheckOutcome CheckTables(const CheckRun& run);
 
   // Text of an error code as the error-text query gives it.
   static std::string TextOfCode(int code);
@@ -292,6 +304,8 @@ class DataStore {
  private:
   friend class PostingHistory;
   friend class ChangeJournal;
+  // Copy's rows, as one unit of `to`; "" or what stopped it.
+  static std::string CopyRows(DataStore& from, DataStore& to, int64_t* rows);
   std::unique_ptr<Impl> impl_;
 };
 

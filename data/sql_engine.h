@@ -156,6 +156,10 @@ class SqlConnection {
   // waiting for it at most `wait_ms` (kBusy when it did not come; on SQLite
   // the store's busy handler says how long).
   virtual SqlResult Begin(bool write, int wait_ms = 0) = 0;
+  // A transaction that only reads and sees one state of the data from its
+  // first read to its last, whatever others commit meanwhile, without
+  // keeping anyone waiting (a backup's). Ended by Rollback.
+  virtual SqlResult BeginSnapshot() { return Begin(false); }
   virtual SqlResult Commit() = 0;
   // After a write that ran outside a transaction, a commit of its own:
   // whatever else the engine needs before that commit stands.

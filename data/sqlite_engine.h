@@ -141,7 +141,13 @@ class SqliteConnection final : public SqlConnection {
  public:
   // `folder`: where the files are, synced for a commit of one file.
   SqliteConnection(sqlite3* db, std::string folder) : db_(db), folder_(std::move(folder)) {}
-  ~SqliteConnection() override { sqlite3_close_v2(db_); }
+  // Over a handle that stays its owner's, left open at the end.
+  enum Borrowed { kBorrowed };
+  SqliteConnection(sqlite3* db, std::string folder, Borrowed)
+      : db_(db), folder_(std::move(folder)), owns_(false) {}
+  ~SqliteConnection() override {
+    if (owns_) sqlite3_close_v2(db_);
+  }
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
@@ -177,6 +183,7 @@ class SqliteConnection final : public SqlConnection {
   SqlResult SyncFolder();
   sqlite3* db_;
   std::string folder_;
+  bool owns_ = true;
   Statement begin_, begin_write_, commit_, rollback_;
   int rc_ = SQLITE_OK;
   int sys_ = 0;

@@ -76,6 +76,21 @@ bool SameColumn(SqlStatement& a, SqlStatement& b, int i) {
 
 std::string DataStore::Copy(DataStore& from_store, DataStore& to_store, int64_t* rows) {
   Impl& from = *from_store.impl_;
+  // A database is read at one instant, its copy and the reading back
+  // alike, however the operators work on meanwhile.
+  const bool snapshot = !from.database.empty() && !from.conn->InTransaction();
+  if (snapshot) {
+    if (from.conn->BeginSnapshot() != SqlResult::kOk) from.FailEngine("ERROR IN NEXT", "");
+    for (FileId id : kAllFiles) from.F(id).count = -1;  // read again, in the snapshot
+  }
+  std::string differs = CopyRows(from_store, to_store, rows);
+  if (differs.empty()) differs = Compare(from_store, to_store);
+  if (snapshot) from.conn->Rollback();
+  return differs;
+}
+
+std::string DataStore::CopyRows(DataStore& from_store, DataStore& to_store, int64_t* rows) {
+  Impl& from = *from_store.impl_;
   Impl& to = *to_store.impl_;
   *rows = 0;
   to_store.BeginUnit();
@@ -124,7 +139,7 @@ std::string DataStore::Copy(DataStore& from_store, DataStore& to_store, int64_t*
     dst.count = -1;
   }
   to_store.CommitUnit();
-  return Compare(from_store, to_store);
+  return "";
 }
 
 std::string DataStore::Compare(DataStore& a_store, DataStore& b_store) {

@@ -83,7 +83,7 @@ AccountStory ReadAccountStory(Context& ctx, const Str<5>& cusno, int32_t from, i
   story.on_file = OnFile(ctx, cusno);
 
   std::string schema, error;
-  sqlite3* db = ctx.files.Journal().ReadConnection(&schema);
+  SqlConnection* db = ctx.files.Journal().ReadConnection(&schema);
   if (db == nullptr) {
     story.journal = false;
     story.opening = story.closing = story.on_file;
@@ -105,7 +105,7 @@ AccountStory ReadAccountStory(Context& ctx, const Str<5>& cusno, int32_t from, i
   auto contribution = [&](const RecRecord& r, bool there) {
     return there && r.CUSNO == cusno ? Cents::Round(r.AMOUNT).count() : 0;
   };
-  const bool read = ReadJournal(db, schema, q, [&](const JournalLine& l) {
+  const bool read = ReadJournal(*db, schema, q, [&](const JournalLine& l) {
     if (l.entry != held_entry) flush();
     if (!l.has_change || !l.known_file) {
       if (l.has_change) ++story.unreadable;

@@ -134,14 +134,14 @@ void MarkLater(Line& line, const JournalLine& l, const char* what) {
 template <class Each>
 void ReadFrom(Context& ctx, int32_t from, PeriodReading* reading, Each each) {
   std::string schema;
-  sqlite3* db = ctx.files.Journal().ReadConnection(&schema);
+  SqlConnection* db = ctx.files.Journal().ReadConnection(&schema);
   if (db == nullptr) {
     reading->journal = false;
     return;
   }
   JournalQuery q;
   q.from = from;
-  if (!ReadJournal(db, schema, q, each, &reading->error)) ++reading->unreadable;
+  if (!ReadJournal(*db, schema, q, each, &reading->error)) ++reading->unreadable;
 }
 
 // In the order of the days, and within a day as they were made.

@@ -24,9 +24,9 @@ std::string Hex(const std::string& bytes) {
 std::vector<std::string> JournalChanges(Context& ctx, bool with_images) {
   std::vector<std::string> out;
   std::string schema, error;
-  sqlite3* db = ctx.files.Journal().ReadConnection(&schema);
+  SqlConnection* db = ctx.files.Journal().ReadConnection(&schema);
   if (db == nullptr) return out;
-  if (!ReadJournal(db, schema, {}, [&](const JournalLine& l) {
+  if (!ReadJournal(*db, schema, {}, [&](const JournalLine& l) {
         std::string line = l.kind + " " + l.source + " " + std::to_string(l.run) + " " +
                            l.file_name + " " + std::to_string(l.recno) + " " + l.action;
         if (with_images) line += " " + Hex(l.before) + " " + Hex(l.after);

@@ -307,7 +307,7 @@ TEST(JournalReplay, APeriodReadsTheChangesOfItsDaysOnly) {
   }
   FilesContext f(dir.path(), 40010);
   std::string schema, error;
-  sqlite3* db = f.ctx.files.Journal().ReadConnection(&schema);
+  SqlConnection* db = f.ctx.files.Journal().ReadConnection(&schema);
   ASSERT_NE(db, nullptr);
   for (int32_t from = 40000; from < 40007; ++from)
     for (int32_t to : {from, from + 2, 0}) {
@@ -318,7 +318,7 @@ TEST(JournalReplay, APeriodReadsTheChangesOfItsDaysOnly) {
         q.to = to;
         q.cusno = cusno;
         std::vector<int32_t> days;
-        ASSERT_TRUE(ReadJournal(db, schema, q, [&](const JournalLine& l) {
+        ASSERT_TRUE(ReadJournal(*db, schema, q, [&](const JournalLine& l) {
           EXPECT_TRUE(l.has_change);
           days.push_back(l.date);
         }, &error)) << error;
