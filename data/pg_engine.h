@@ -119,7 +119,7 @@ class PgConnection final : public SqlConnection {
   // Without the writer lock: it writes nothing, so it waits for no save
   // and no save for it. (DEFERRABLE would change nothing: the server
   // heeds it only in a serializable transaction.)
-  SqlResult BeginSnapshot() override {
+  SqlResult BeginReadTransaction() override {
     return Exec("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
   }
   SqlResult Commit() override;

@@ -158,8 +158,8 @@ class SqlConnection {
   virtual SqlResult Begin(bool write, int wait_ms = 0) = 0;
   // A transaction that only reads and sees one state of the data from its
   // first read to its last, whatever others commit meanwhile, without
-  // keeping anyone waiting (a backup's). Ended by Rollback.
-  virtual SqlResult BeginSnapshot() { return Begin(false); }
+  // keeping anyone waiting (a backup's, a check's). Ended by Rollback.
+  virtual SqlResult BeginReadTransaction() { return Begin(false); }
   virtual SqlResult Commit() = 0;
   // After a write that ran outside a transaction, a commit of its own:
   // whatever else the engine needs before that commit stands.

@@ -20,7 +20,7 @@ CheckOutcome DataStore::CheckTables(const CheckRun& run) {
     ++(error ? out.counts.errors : out.counts.warnings);
     if (run.report) run.report({file, error, std::move(text), ""});
   };
-  if (s.conn->BeginSnapshot() != SqlResult::kOk) s.FailEngine("ERROR IN NEXT", "");
+  if (s.conn->BeginReadTransaction() != SqlResult::kOk) s.FailEngine("ERROR IN NEXT", "");
   auto table = [&](FileId id) {
     RecordFile::Impl& f = s.F(id);
     return QuotedName(f.schema) + "." + QuotedName(id == FileId::kJournal ? "CHANGES"

@@ -80,7 +80,7 @@ std::string DataStore::Copy(DataStore& from_store, DataStore& to_store, int64_t*
   // alike, however the operators work on meanwhile.
   const bool snapshot = !from.database.empty() && !from.conn->InTransaction();
   if (snapshot) {
-    if (from.conn->BeginSnapshot() != SqlResult::kOk) from.FailEngine("ERROR IN NEXT", "");
+    if (from.conn->BeginReadTransaction() != SqlResult::kOk) from.FailEngine("ERROR IN NEXT", "");
     for (FileId id : kAllFiles) from.F(id).count = -1;  // read again, in the snapshot
   }
   std::string differs = CopyRows(from_store, to_store, rows);
