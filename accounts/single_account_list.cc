@@ -354,9 +354,18 @@ bool EntryRows::ReadSelected() {
     BuildList();
     return false;
   }
-  rec_.Get(L_.LIST[i - 1].record);
+  const SglactablEntry& entry = L_.LIST[i - 1];
+  rec_.Get(entry.record);
   if (ctx_.files.ErrorCode() != 0) {
     ctx_.MESSAGE = ctx_.files.ErrorText();
+    BuildList();
+    return false;
+  }
+  // The number a delete freed goes to the next record added: a record of
+  // that number for another customer or day is not the entry shown, which
+  // is gone.
+  if (ctx_.REC.CUSNO != entry.cusno || ctx_.REC.DATE != entry.date) {
+    ctx_.MESSAGE = DataStore::TextOfCode(kErrNotFound);
     BuildList();
     return false;
   }

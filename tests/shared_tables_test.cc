@@ -352,6 +352,37 @@ TEST_P(SharedInquiry, AReturnFromAFormShowsWhatAnotherSavedTheBarOnTheNearest) {
   EXPECT_TRUE(Shows(form, "R106")) << form;
 }
 
+// The entry under the bar deleted by another, and its number taken by the
+// next charge added (for another customer): Enter opens nothing and shows
+// the list as it is now; Enter again opens the entry now under the bar,
+// never the record that took the number.
+TEST_P(SharedInquiry, EnterOnAnEntryWhoseNumberWasTakenAgainOpensNothing) {
+  // The newest record and the first entry of the list: the bar starts on it.
+  const int32_t early =
+      AddItems(mine.ctx, {Item("00010", 81000, 3.33, "EARLY", "SALE")}).front();
+  mine.ctx.files.LetGo();
+  std::string form;
+  int enters = 0;
+  keys.on_key = [&](int key) {
+    if (key == kKeyEnter && ++enters == 2) {
+      Context& c = theirs.ctx;
+      c.files.REC().Get(early);
+      ASSERT_EQ(c.files.ErrorCode(), 0);
+      c.files.REC().Delete();
+      c.REC = Item("00020", 82100, 55.55, "NEWREF", "SALE");
+      c.files.REC().Add();
+      ASSERT_EQ(c.files.REC().Pointer(), early) << "the freed number taken again";
+      c.files.LetGo();
+    }
+    if (key == kKeyEsc && form.empty()) form = ScreenText();
+  };
+  Inquire();  // its Enter is the first
+  keys.Push({kKeyEnter, kKeyEnter, kKeyEsc, kKeyEsc});
+  SNGLACCT(mine.ctx);
+  EXPECT_FALSE(Shows(form, "NEWREF")) << form;
+  EXPECT_TRUE(Shows(form, "R101")) << "the entry now first: " << form;
+}
+
 // The printer refuses the account listing's first page; while its prompt
 // waits for the operator, the other renames the first customer and the
 // last in one save. The listing holds on to what it read and prints the old
