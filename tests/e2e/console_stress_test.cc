@@ -462,6 +462,20 @@ class Operator {
     if (!failed_) ToMainMenu();
   }
 
+  // Waits for the cursor on the form's field `field`: true when it is
+  // there; false when `refusal` shows instead, or (failing the run) when
+  // `give_up` comes first.
+  bool AwaitCursorOn(std::string_view field, Clock::time_point give_up,
+                     std::string_view refusal = {}) {
+    for (;;) {
+      const std::string s = Screen(app_);
+      if (!refusal.empty() && Has(s, refusal)) return false;
+      if (app_->Cursor().y + 1 == FieldRow(s, std::string(field))) return true;
+      if (Clock::now() > give_up) return Fail(std::string(field) + " field");
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+  }
+
   void CustomerAdd() {
     if (!ToCustomers()) return;
     app_.Keys({"IC"});
@@ -470,27 +484,17 @@ class Operator {
     app_.Enter(save.number);
     // The number is checked on its Enter: on to the name, or the message.
     const auto give_up = Clock::now() + milliseconds(kOpTimeoutMs);
-    for (;;) {
-      const std::string s = Screen(app_);
-      if (Has(s, "DUPLICATE NOT ALLOWED")) {
-        save.told = Told::kDuplicate;
-        LeaveRefused(save, kCustomersTitle);
-        saves_.push_back(save);
-        if (!failed_) ToMainMenu();
-        return;
-      }
-      if (app_->Cursor().y + 1 == FieldRow(s, "Name")) break;
-      if (Clock::now() > give_up) return (void)Fail("number field");
-      std::this_thread::sleep_for(milliseconds(10));
+    if (!AwaitCursorOn("Name", give_up, "DUPLICATE NOT ALLOWED")) {
+      if (failed_) return;
+      save.told = Told::kDuplicate;
+      LeaveRefused(save, kCustomersTitle);
+      saves_.push_back(save);
+      if (!failed_) ToMainMenu();
+      return;
     }
     app_.Type(save.token);
     app_.Keys({"C-j"});  // checks the fields, stops at the labels choice
-    for (;;) {
-      const std::string s = Screen(app_);
-      if (app_->Cursor().y + 1 == FieldRow(s, "Labels")) break;
-      if (Clock::now() > give_up) return (void)Fail("labels field");
-      std::this_thread::sleep_for(milliseconds(10));
-    }
+    if (!AwaitCursorOn("Labels", give_up)) return;
     app_.Keys({"Enter"});
     if (KilledInFlight(save)) return;
     Finish(save, kCustomersTitle);
